@@ -1,0 +1,87 @@
+#include "db/cl_config.h"
+
+#include "db/cl_lib.h"
+#include "db/sqlite_db.h"
+
+#include <QDate>
+#include <QFileInfo>
+
+TConfig::TConfig() : FTableName(QStringLiteral("config")) {}
+
+void TConfig::SetDataBaseName(const QString &Value)
+{
+    FDataBaseName = Value;
+    FillData();
+}
+
+void TConfig::FillData()
+{
+    FData.clear();
+    if (FDataBaseName.isEmpty() || !QFileInfo(FDataBaseName).isFile())
+        return;
+
+    TSQLiteDatabase db(FDataBaseName);
+    const auto sltb = db.GetTable(QStringLiteral("SELECT * FROM ") + FTableName);
+    QStringList lines;
+    int cName = -1, cValue = -1;
+    while (!sltb->Eof()) {
+        if (cName < 0) {
+            cName = sltb->FieldIndex(QStringLiteral("confName"));
+            cValue = sltb->FieldIndex(QStringLiteral("confVal"));
+        }
+        // Each setting stays one line, whatever its value holds.
+        lines << sltb->FieldAsString(cName) + QLatin1Char('=') + sltb->FieldAsString(cValue);
+        sltb->Next();
+    }
+    FData = lines;
+}
+
+QString TConfig::Value(const QString &name) const
+{
+    for (const QString &line : FData) {
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (eq >= 0 && line.left(eq).compare(name, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return QString();
+}
+
+qint32 TConfig::IntValue(const QString &name, qint32 fallback) const
+{
+    qint32 value = 0;
+    return cl_Lib::TryStrToInt(Value(name), value) ? value : fallback;
+}
+
+qint32 TConfig::GetAge()
+{
+    if (FData.isEmpty())
+        FillData();
+    const qint32 year = QDate::currentDate().year();
+    return year - IntValue(QStringLiteral("yearOfBirth"), year);
+}
+
+qint32 TConfig::GetGender()
+{
+    if (FData.isEmpty())
+        FillData();
+    return IntValue(QStringLiteral("gender"), 0);
+}
+
+qint32 TConfig::GetWeight()
+{
+    if (FData.isEmpty())
+        FillData();
+    return IntValue(QStringLiteral("weight"), 0);
+}
+
+QString TConfig::GetCaptionText()
+{
+    const QString gender = IntValue(QStringLiteral("gender"), 0) != 0 ? QStringLiteral("Weiblich")
+                                                                       : QStringLiteral("Männlich");
+    const qint32 age = GetAge();
+    return QStringLiteral("%1 (%2), Größe: %3%4, Gewicht: %5%6")
+        .arg(gender)
+        .arg(age)
+        .arg(Value(QStringLiteral("height")), Value(QStringLiteral("heightUnit")), Value(QStringLiteral("weight")),
+             Value(QStringLiteral("weightUnit")));
+}

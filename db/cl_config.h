@@ -1,0 +1,39 @@
+#pragma once
+
+// The user's profile from the table "config": one line name=value per
+// setting, and the values derived from it.
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class TConfig
+{
+public:
+    TConfig();
+    virtual ~TConfig() = default;
+
+    const QStringList &Data() const { return FData; }
+    const QString &TableName() const { return FTableName; }
+    const QString &DataBaseName() const { return FDataBaseName; }
+    // Stores the path and reads the table.
+    void SetDataBaseName(const QString &Value);
+
+    void FillData();
+    qint32 GetAge();
+    qint32 GetGender();
+    qint32 GetWeight();
+    // "Männlich (45), Größe: 180cm, Gewicht: 75kg"
+    QString GetCaptionText();
+
+    // The value of a setting (first line, name without regard to case); empty
+    // when missing.
+    QString Value(const QString &name) const;
+
+private:
+    qint32 IntValue(const QString &name, qint32 fallback) const;
+
+    QString FTableName;
+    QString FDataBaseName;
+    QStringList FData;
+};

@@ -1,0 +1,160 @@
+#include "db/cl_fbData.h"
+
+#include "db/cl_config.h"
+#include "db/cl_lib.h"
+#include "db/sqlite_db.h"
+
+#include <QFileInfo>
+
+using namespace cl_Lib;
+
+TfbData::TfbData() : FTableName(QStringLiteral("fbData")) {}
+
+void TfbData::DefineFields(TRecordTable &_DS)
+{
+    _DS.Close();
+    _DS.FieldDefs.Clear();
+    _DS.FieldDefs.Add(QStringLiteral("datum"), TFieldType::DateTime);
+    _DS.FieldDefs.Add(QStringLiteral("puls"), TFieldType::Integer);
+    // The sample's UTC time, for the writers.
+    _DS.FieldDefs.Add(QStringLiteral("utcDate"), TFieldType::DateTime);
+    _DS.CreateDataSet();
+}
+
+void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
+{
+    DefineFields(_DS);
+    _DS.DisableControls();
+
+    if (!FDataBaseName.isEmpty() && QFileInfo(FDataBaseName).isFile()) {
+        TSQLiteDatabase db(FDataBaseName);
+        const auto sltb = db.GetTable(TimeWindowQuery(FTableName, utc_von, utc_bis));
+        FData.puls_avg = 0;
+        FData.puls_min = 999;
+        FData.puls_max = 0;
+        FData.anzahl = sltb->Count();
+        _DS.Reserve(sltb->Count());
+
+        // A whole database of samples overflows 32 bits: sum in 64.
+        qint64 sum = 0;
+        int cTimestamp = -1, cHr = -1;
+        while (!sltb->Eof()) {
+            if (cTimestamp < 0) {
+                cTimestamp = sltb->FieldIndex(QStringLiteral("timestamp"));
+                cHr = sltb->FieldIndex(QStringLiteral("correctedHr"));
+            }
+            FData.timestamp = SQLiteStrToInt64(*sltb, cTimestamp);
+            FData.utcDate = TimestampToUTC(FData.timestamp);
+            FData.datum = _UTCToLocalTime(FData.utcDate);
+            FData.puls = _SQLiteStrToInt(*sltb, cHr);
+            sum += FData.puls;
+            FData.puls_avg = qint32(sum);
+            if (FData.puls < FData.puls_min)
+                FData.puls_min = FData.puls;
+            if (FData.puls > FData.puls_max)
+                FData.puls_max = FData.puls;
+            _DS.AppendRecord(FData.datum, FData.puls, FData.utcDate);
+            sltb->Next();
+        }
+        if (FData.anzahl > 0)
+            FData.puls_avg = qint32(sum / FData.anzahl);
+    }
+}
+
+void TfbData::SetHrMax()
+{
+    TConfig config;
+    config.SetDataBaseName(FDataBaseName);
+    const qint32 weight = config.GetWeight();
+    qint32 hrMax;
+    if (weight > 0) {
+        const qint32 base = config.GetGender() == 1 ? 21400 : 21000;
+        hrMax = (base - 50 * config.GetAge() - 11 * weight) / 100;
+    } else if (config.GetGender() == 1) {
+        hrMax = (2230 - 9 * config.GetAge()) / 10;
+    } else {
+        hrMax = 226 - config.GetAge();
+    }
+    FHrMax = hrMax;
+}
+
+TbMinMax TfbData::ZoneRange(qint32 zone) const
+{
+    const qint32 h = FHrMax;
+    switch (zone) {
+    case 0:
+        return {0, h * 5 / 10};
+    case 1:
+        return {h * 5 / 10, h * 6 / 10};
+    case 2:
+        return {h * 6 / 10, h * 7 / 10};
+    case 3:
+        return {h * 7 / 10, h * 8 / 10};
+    case 4:
+        return {h * 8 / 10, h * 9 / 10};
+    case 5:
+        return {h * 9 / 10, h};
+    default:
+        return {0, 0};
+    }
+}
+
+TbMinMax TfbData::GetPulsZoneRange(qint32 zone)
+{
+    if (FHrMax == 0) {
+        SetHrMax();
+        FData.puls_max = FHrMax;
+    }
+    return ZoneRange(zone);
+}
+
+qint32 TfbData::GetPulsZone(qint32 hr)
+{
+    if (FHrMax == 0)
+        SetHrMax();
+    for (qint32 zone = 0; zone <= 5; ++zone) {
+        const TbMinMax mm = GetPulsZoneRange(zone);
+        if (mm.min <= hr && hr < mm.max)
+            return zone;
+    }
+    return 5;
+}
+
+TColor TfbData::GetPulsZoneColor(qint32 zone)
+{
+    switch (zone) {
+    case 0:
+    case 1:
+        return clSilver;
+    case 2:
+        return clAqua;
+    case 3:
+        return clLime;
+    case 4:
+        return clOrange;
+    case 5:
+        return clRed;
+    default:
+        return clBlack;
+    }
+}
+
+QString TfbData::GetPulsZonenInfo(qint32 zone)
+{
+    switch (zone) {
+    case 0:
+        return QStringLiteral("Ruhe");
+    case 1:
+        return QStringLiteral("Erholung / Gesundheit");
+    case 2:
+        return QStringLiteral("Fettverbrennung");
+    case 3:
+        return QStringLiteral("Fitness / Aerob");
+    case 4:
+        return QStringLiteral("Anaerob");
+    case 5:
+        return QStringLiteral("Maximum");
+    default:
+        return QString();
+    }
+}

@@ -1,0 +1,117 @@
+#include "db/cl_gpstrack.h"
+
+#include "db/cl_lib.h"
+#include "db/sqlite_db.h"
+
+#include <QFileInfo>
+
+using namespace cl_Lib;
+
+TGpsTrack::TGpsTrack() : FTableName(QStringLiteral("gpstrack")) {}
+
+void TGpsTrack::DefineFields(TRecordTable &_DS)
+{
+    _DS.Close();
+    _DS.FieldDefs.Clear();
+    _DS.FieldDefs.Add(QStringLiteral("datum"), TFieldType::DateTime);
+    _DS.FieldDefs.Add(QStringLiteral("longitude"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("latitude"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("altitude"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("groundspeed"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("direction"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("distance"), TFieldType::Float);
+    // The sample's UTC time, for the writers.
+    _DS.FieldDefs.Add(QStringLiteral("utcDate"), TFieldType::DateTime);
+    _DS.CreateDataSet();
+}
+
+void TGpsTrack::ClearRecord()
+{
+    TGpsTrackData &d = FData;
+    d.Datum = d.lon = d.lat = d.alt = d.speed = d.dist = d.dir = 0;
+    d.speed_avg = d.speed_max = d.dist_sum = d.alt_max = d.alt_hmp = d.alt_hmm = d.alt_prev = 0;
+    d.speed_min = d.alt_min = d.lat_min = d.lat_max = d.lon_min = d.lon_max = NoGpsValue;
+}
+
+void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
+{
+    DefineFields(_DS);
+    ClearRecord();
+    _DS.DisableControls();
+
+    if (FDataBaseName.isEmpty() || !QFileInfo(FDataBaseName).isFile())
+        return;
+
+    TSQLiteDatabase db(FDataBaseName);
+    const auto sltb = db.GetTable(TimeWindowQuery(FTableName, utc_von, utc_bis));
+    TGpsTrackData &d = FData;
+    d.anzahl = sltb->Count();
+    _DS.Reserve(sltb->Count());
+
+    int cTimestamp = -1, cLon, cLat, cAlt, cSpeed, cDist, cDir;
+    while (!sltb->Eof()) {
+        if (cTimestamp < 0) {
+            cTimestamp = sltb->FieldIndex(QStringLiteral("timestamp"));
+            cLon = sltb->FieldIndex(QStringLiteral("longnitude"));
+            cLat = sltb->FieldIndex(QStringLiteral("latitude"));
+            cAlt = sltb->FieldIndex(QStringLiteral("altitude"));
+            cSpeed = sltb->FieldIndex(QStringLiteral("groundspeed"));
+            cDist = sltb->FieldIndex(QStringLiteral("distance"));
+            cDir = sltb->FieldIndex(QStringLiteral("direction"));
+        }
+        d.timestamp = SQLiteStrToInt64(*sltb, cTimestamp);
+        d.utcDate = TimestampToUTC(d.timestamp);
+        d.Datum = _UTCToLocalTime(d.utcDate);
+        d.lon = _SQLiteStrToFloat(*sltb, cLon);
+        d.lat = _SQLiteStrToFloat(*sltb, cLat);
+        d.alt = _SQLiteStrToFloat(*sltb, cAlt);
+        d.speed = _SQLiteStrToFloat(*sltb, cSpeed);
+        d.dist = _SQLiteStrToFloat(*sltb, cDist);
+        d.dir = _SQLiteStrToFloat(*sltb, cDir);
+
+        if (d.lon != 0 && d.lat != 0) {
+            if (d.lat_min > 9999.0) {
+                d.lat_min = d.lat_max = d.lat;
+                d.lon_min = d.lon_max = d.lon;
+            } else {
+                if (d.lon > d.lon_max)
+                    d.lon_max = d.lon;
+                if (d.lon < d.lon_min)
+                    d.lon_min = d.lon;
+                if (d.lat > d.lat_max)
+                    d.lat_max = d.lat;
+                if (d.lat < d.lat_min)
+                    d.lat_min = d.lat;
+            }
+        }
+        if (d.speed != 0) {
+            d.speed_avg += d.speed;
+            if (d.speed < d.speed_min)
+                d.speed_min = d.speed;
+            if (d.speed > d.speed_max)
+                d.speed_max = d.speed;
+        }
+        d.dist_sum += d.dist;
+        // An altitude of 0 is no value: it neither counts in the range nor
+        // in ascent and descent, and the altitude before it stays the
+        // reference.
+        if (d.alt != 0) {
+            if (d.alt < d.alt_min)
+                d.alt_min = d.alt;
+            if (d.alt > d.alt_max)
+                d.alt_max = d.alt;
+            if (d.alt_prev != 0) {
+                if (d.alt_prev > d.alt)
+                    d.alt_hmm += d.alt_prev - d.alt;
+                if (d.alt_prev < d.alt)
+                    d.alt_hmp += d.alt - d.alt_prev;
+            }
+            d.alt_prev = d.alt;
+        }
+        _DS.AppendRecord(d.Datum, d.lon, d.lat, d.alt, d.speed, d.dir, d.dist, d.utcDate);
+        sltb->Next();
+    }
+
+    if (d.anzahl > 0)
+        d.speed_avg = d.speed_avg / d.anzahl;
+}

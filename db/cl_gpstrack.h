@@ -1,0 +1,71 @@
+#pragma once
+
+// GPS samples of one event from the table "gpstrack" and the statistics of
+// the track; the GPX and map-page writers work on the filled record table.
+
+#include "db/datetime.h"
+#include "db/record_table.h"
+
+#include <QString>
+#include <QtGlobal>
+
+// Start value of the minima and the bounding box; stands for "no value".
+constexpr double NoGpsValue = 99999.9;
+
+struct TGpsTrackData
+{
+    qint32 anzahl = 0;
+    qint64 timestamp = 0;
+    TDateTime Datum = 0;
+    TDateTime utcDate = 0;
+    double lon = 0;
+    double lat = 0;
+    double alt = 0;
+    double speed = 0;
+    double dist = 0;
+    double dir = 0;
+    double speed_avg = 0;
+    double speed_min = 0;
+    double speed_max = 0;
+    double dist_sum = 0;
+    double alt_min = 0;
+    double alt_max = 0;
+    double alt_hmp = 0;
+    double alt_hmm = 0;
+    double alt_prev = 0;
+    double lat_min = 0;
+    double lat_max = 0;
+    double lon_min = 0;
+    double lon_max = 0;
+};
+
+class TGpsTrack
+{
+public:
+    TGpsTrack();
+    virtual ~TGpsTrack() = default;
+
+    const TGpsTrackData &Data() const { return FData; }
+    const QString &TableName() const { return FTableName; }
+    const QString &DataBaseName() const { return FDataBaseName; }
+    void SetDataBaseName(const QString &Value) { FDataBaseName = Value; }
+
+    // Rebuilds _DS (fields "datum", "longitude", "latitude", "altitude",
+    // "groundspeed", "direction", "distance", and "utcDate" for the writers)
+    // with the samples of the window and recomputes Data. Leaves its notices
+    // suspended.
+    void SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis);
+
+    // Writers on a filled GPS record table (export/).
+    void ExportGPX(TRecordTable &_DS, const QString &fileName);
+    QString GetHTML(TRecordTable &_DS);
+
+    static void DefineFields(TRecordTable &_DS);
+
+private:
+    void ClearRecord();
+
+    QString FTableName;
+    QString FDataBaseName;
+    TGpsTrackData FData;
+};

@@ -1,0 +1,242 @@
+#include "db/cl_lib.h"
+
+#include "db/errors.h"
+#include "db/timezone.h"
+
+#include <QLocale>
+#include <cmath>
+#include <limits>
+
+namespace cl_Lib {
+
+QString IntegerError(const QString &text) { return QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text); }
+QString FloatError(const QString &text) { return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text); }
+QString DateTimeError(const QString &text)
+{
+    return QStringLiteral("'%1' ist keine gültige Datums- und Uhrzeitangabe").arg(text);
+}
+
+qint32 _varStr2Int(const QString &s)
+{
+    qint64 value = 0;
+    bool any = false;
+    for (QChar c : s) {
+        if (c == QLatin1Char(',') || c == QLatin1Char('.'))
+            break;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+            any = true;
+            value = value * 10 + (c.unicode() - '0');
+            if (value > std::numeric_limits<qint32>::max())
+                return 0;
+        }
+    }
+    return any ? qint32(value) : 0;
+}
+
+namespace {
+
+// Subtracts minutes as whole hours and then the rest, as the zone offsets
+// are applied.
+TDateTime SubtractMinutes(TDateTime value, qint32 minutes)
+{
+    const qint32 hours = minutes / 60;
+    const qint32 rest = minutes % 60;
+    value -= double(hours) / 24.0;
+    value -= double(rest * 60) / dt::SecondsPerDay;
+    return value;
+}
+
+} // namespace
+
+TDateTime _UTCToLocalTime(TDateTime dateTime)
+{
+    TTimeZoneInformation info;
+    const quint32 status = CurrentTimeZoneSource()->GetTimeZoneInformation(dateTime, info);
+    if (status == TIME_ZONE_ID_INVALID)
+        throw EHartlynError(QStringLiteral("Zeitzone ungültig"));
+    TDateTime result = SubtractMinutes(dateTime, info.Bias);
+    if (status == TIME_ZONE_ID_DAYLIGHT)
+        result = SubtractMinutes(result, info.DaylightBias);
+    // Keep whole seconds exact: the sum of fractions may miss by a few ulps.
+    return std::round(result * dt::SecondsPerDay * 1000.0) / (dt::SecondsPerDay * 1000.0);
+}
+
+TDateTime _SecondsToTime(qint64 wSeconds)
+{
+    return double(wSeconds) / dt::SecondsPerDay;
+}
+
+QString _DateTime2GPS(TDateTime datum)
+{
+    const QDateTime d = dt::ToQDateTime(datum);
+    const QDate date = d.date();
+    const QTime time = d.time();
+    return QString::asprintf("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.000Z", date.year(), date.month(), date.day(),
+                             time.hour(), time.minute(), time.second());
+}
+
+// --- texts as numbers ---------------------------------------------------
+
+namespace {
+
+// Optional leading blanks, an optional sign, decimal digits; nothing else.
+bool ParseInt64(const QString &text, qint64 &value)
+{
+    int i = 0;
+    const int n = text.size();
+    while (i < n && text[i] == QLatin1Char(' '))
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
+        negative = text[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == n)
+        return false;
+    quint64 magnitude = 0;
+    const quint64 limit = negative ? quint64(std::numeric_limits<qint64>::max()) + 1
+                                   : quint64(std::numeric_limits<qint64>::max());
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+        const quint64 digit = quint64(c.unicode() - '0');
+        if (magnitude > (limit - digit) / 10)
+            return false;
+        magnitude = magnitude * 10 + digit;
+    }
+    value = negative ? qint64(0 - magnitude) : qint64(magnitude);
+    return true;
+}
+
+} // namespace
+
+qint64 StrToInt64(const QString &text)
+{
+    qint64 value = 0;
+    if (!ParseInt64(text, value))
+        throw EHartlynError(IntegerError(text));
+    return value;
+}
+
+bool TryStrToInt(const QString &text, qint32 &value)
+{
+    qint64 v = 0;
+    if (!ParseInt64(text, v) || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        return false;
+    value = qint32(v);
+    return true;
+}
+
+qint32 StrToInt(const QString &text)
+{
+    qint32 value = 0;
+    if (!TryStrToInt(text, value))
+        throw EHartlynError(IntegerError(text));
+    return value;
+}
+
+double StrToFloat(const QString &text)
+{
+    // The database writes a decimal point; a decimal comma is read as well.
+    // A text holding both is no number (no digit grouping in the database).
+    QString t = text.trimmed();
+    const bool hasPoint = t.contains(QLatin1Char('.'));
+    const int comma = t.indexOf(QLatin1Char(','));
+    if (comma >= 0) {
+        if (hasPoint || t.indexOf(QLatin1Char(','), comma + 1) >= 0)
+            throw EHartlynError(FloatError(text));
+        t[comma] = QLatin1Char('.');
+    }
+    bool ok = false;
+    const double v = t.isEmpty() ? 0.0 : QLocale::c().toDouble(t, &ok);
+    if (!ok || !std::isfinite(v))
+        throw EHartlynError(FloatError(text));
+    return v;
+}
+
+// --- columns of a query result -------------------------------------------
+
+qint64 SQLiteStrToInt64(const TSQLiteTable &sltb, int column)
+{
+    if (sltb.CellKind(column) == TCellKind::Integer)
+        return sltb.CellInteger(column);
+    return StrToInt64(sltb.FieldAsString(column));
+}
+
+qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, int column)
+{
+    if (sltb.CellKind(column) == TCellKind::Integer) {
+        const qint64 v = sltb.CellInteger(column);
+        if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max())
+            return qint32(v);
+    }
+    return StrToInt(sltb.FieldAsString(column));
+}
+
+qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, const QString &fn)
+{
+    return _SQLiteStrToInt(sltb, sltb.FieldIndex(fn));
+}
+
+double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column)
+{
+    switch (sltb.CellKind(column)) {
+    case TCellKind::Integer:
+        return double(sltb.CellInteger(column));
+    case TCellKind::Float:
+        return sltb.CellFloat(column);
+    default:
+        return StrToFloat(sltb.FieldAsString(column));
+    }
+}
+
+double _SQLiteStrToFloat(const TSQLiteTable &sltb, const QString &fn)
+{
+    return _SQLiteStrToFloat(sltb, sltb.FieldIndex(fn));
+}
+
+qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, int column)
+{
+    const double v = std::trunc(_SQLiteStrToFloat(sltb, column));
+    if (!(v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()))
+        throw EHartlynError(IntegerError(sltb.FieldAsString(column)));
+    return qint32(v);
+}
+
+qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, const QString &fn)
+{
+    return _SQLiteStrToFInt(sltb, sltb.FieldIndex(fn));
+}
+
+QString _FloatToStr(double value)
+{
+    QString s = QString::asprintf("%.6f", value);
+    if (s == QLatin1String("-0.000000"))
+        s = QStringLiteral("0.000000");
+    return s;
+}
+
+// --- time ---------------------------------------------------------------
+
+TDateTime TimestampToUTC(qint64 timestamp)
+{
+    const TDateTime value = dt::FromUnixSeconds(timestamp / 1000);
+    if (!dt::InRange(value))
+        throw EHartlynError(DateTimeError(QString::number(timestamp)));
+    return value;
+}
+
+QString TimeWindowQuery(const QString &tableName, qint64 utc_von, qint64 utc_bis)
+{
+    QString sql = QStringLiteral("SELECT * FROM ") + tableName + QStringLiteral(" WHERE (timestamp >");
+    if (utc_von > 0)
+        sql += QStringLiteral("= ") + QString::number(utc_von) + QStringLiteral("000)");
+    else
+        sql += QStringLiteral(" 0)");
+    if (utc_bis > 0)
+        sql += QStringLiteral(" AND (timestamp <= ") + QString::number(utc_bis) + QStringLiteral("000)");
+    return sql;
+}
+
+} // namespace cl_Lib

@@ -1,0 +1,73 @@
+#pragma once
+
+// Conversions shared by every reader and writer: numbers out of query
+// results, UTC to local time, durations, and the number and time forms of
+// the export files.
+
+#include "db/datetime.h"
+#include "db/sqlite_db.h"
+
+#include <QString>
+#include <QtGlobal>
+
+namespace cl_Lib {
+
+// The whole number at the start of a text shown on the window: ASCII digits
+// up to the first "," or ".", everything else skipped; 0 when there are no
+// digits or they leave the 32-bit range. Never raises.
+qint32 _varStr2Int(const QString &s);
+
+// UTC date-time to local date-time, with the offsets in force at that
+// instant; raises "Zeitzone ungültig" when the zone is invalid.
+TDateTime _UTCToLocalTime(TDateTime dateTime);
+
+// Seconds as a day fraction; the whole count, no wrap at 65536.
+TDateTime _SecondsToTime(qint64 wSeconds);
+
+// "yyyy-mm-ddThh:nn:ss.000Z"; no zone conversion.
+QString _DateTime2GPS(TDateTime datum);
+
+// A column of the current row as a signed 32-bit integer; raises
+// "'%s' ist kein gültiger Integerwert".
+qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, const QString &fn);
+qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, int column);
+
+// A column as a double, read the same under every locale ("72.5", "72,5",
+// "1.5E-5" or a real cell); raises "'%s' ist kein gültiger Gleitkommawert".
+double _SQLiteStrToFloat(const TSQLiteTable &sltb, const QString &fn);
+double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column);
+
+// As _SQLiteStrToFloat, truncated toward zero.
+qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, const QString &fn);
+qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, int column);
+
+// "%.6f" with a decimal point: 48.1234567 gives "48.123457".
+QString _FloatToStr(double value);
+
+// --- helpers of the readers ------------------------------------------
+
+// A column holding a timestamp (milliseconds since 1970) as a 64-bit integer;
+// raises "'%s' ist kein gültiger Integerwert".
+qint64 SQLiteStrToInt64(const TSQLiteTable &sltb, int column);
+
+// The UTC date-time of a timestamp: day 25569 plus (timestamp div 1000)
+// seconds; raises "'%s' ist keine gültige Datums- und Uhrzeitangabe" when it
+// falls outside the years 1 to 9999.
+TDateTime TimestampToUTC(qint64 timestamp);
+
+// Texts as numbers, independent of the locale; raise the errors above.
+qint64 StrToInt64(const QString &text);
+qint32 StrToInt(const QString &text);
+double StrToFloat(const QString &text);
+bool TryStrToInt(const QString &text, qint32 &value);
+
+// "SELECT * FROM <table> WHERE (timestamp >= <von>000) AND (timestamp <=
+// <bis>000)" with an open bound (not above 0) left out.
+QString TimeWindowQuery(const QString &tableName, qint64 utc_von, qint64 utc_bis);
+
+// The message texts.
+QString IntegerError(const QString &text);
+QString FloatError(const QString &text);
+QString DateTimeError(const QString &text);
+
+} // namespace cl_Lib

@@ -1,0 +1,97 @@
+#include "db/cl_trainingevent.h"
+
+#include "db/cl_lib.h"
+#include "db/sqlite_db.h"
+
+#include <QFileInfo>
+
+using namespace cl_Lib;
+
+TTrainingevent::TTrainingevent() : FTableName(QStringLiteral("trainingevent")) {}
+
+void TTrainingevent::DefineFields(TRecordTable &_DS)
+{
+    _DS.Close();
+    _DS.FieldDefs.Clear();
+    _DS.FieldDefs.Add(QStringLiteral("datum"), TFieldType::DateTime);
+    _DS.FieldDefs.Add(QStringLiteral("eventType"), TFieldType::Integer);
+    _DS.FieldDefs.Add(QStringLiteral("trainingTime"), TFieldType::String, 10);
+    _DS.FieldDefs.Add(QStringLiteral("trainingEnded"), TFieldType::DateTime);
+    _DS.FieldDefs.Add(QStringLiteral("caloriesBurned"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("maxHR"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("avgHR"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("trainingIntensity"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("trainingEffect"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("recoveryAfterSports"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("avgSpeed"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("maxSpeed"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("distance"), TFieldType::Float);
+    _DS.FieldDefs.Add(QStringLiteral("trainingLoadPeak"), TFieldType::Integer);
+    _DS.FieldDefs.Add(QStringLiteral("eventClass"), TFieldType::Integer);
+    _DS.FieldDefs.Add(QStringLiteral("utcDateBegin"), TFieldType::DateTime);
+    _DS.FieldDefs.Add(QStringLiteral("utcDateEnded"), TFieldType::DateTime);
+    _DS.CreateDataSet();
+}
+
+void TTrainingevent::SetDataSet(TRecordTable &_DS)
+{
+    DefineFields(_DS);
+    _DS.DisableControls();
+
+    if (FDataBaseName.isEmpty() || !QFileInfo(FDataBaseName).isFile())
+        return;
+
+    TSQLiteDatabase db(FDataBaseName);
+    const auto sltb = db.GetTable(QStringLiteral("SELECT * FROM ") + FTableName);
+    _DS.Reserve(sltb->Count());
+
+    // Columns are looked up when the first row needs them.
+    int cTimestamp = -1, cEventType, cTrainingTime, cCalories, cMaxHR, cAvgHR, cIntensity, cEffect, cRecovery,
+        cAvgSpeed, cMaxSpeed, cDistance, cLoadPeak, cEventClass;
+    while (!sltb->Eof()) {
+        if (cTimestamp < 0) {
+            cTimestamp = sltb->FieldIndex(QStringLiteral("timestamp"));
+            cEventType = sltb->FieldIndex(QStringLiteral("eventType"));
+            cTrainingTime = sltb->FieldIndex(QStringLiteral("trainingTime"));
+            cCalories = sltb->FieldIndex(QStringLiteral("caloriesBurned"));
+            cMaxHR = sltb->FieldIndex(QStringLiteral("maxHR"));
+            cAvgHR = sltb->FieldIndex(QStringLiteral("avgHR"));
+            cIntensity = sltb->FieldIndex(QStringLiteral("trainingIntensity"));
+            cEffect = sltb->FieldIndex(QStringLiteral("trainingEffect"));
+            cRecovery = sltb->FieldIndex(QStringLiteral("recoveryAfterSports"));
+            cAvgSpeed = sltb->FieldIndex(QStringLiteral("avgSpeed"));
+            cMaxSpeed = sltb->FieldIndex(QStringLiteral("maxSpeed"));
+            cDistance = sltb->FieldIndex(QStringLiteral("distance"));
+            cLoadPeak = sltb->FieldIndex(QStringLiteral("trainingLoadPeak"));
+            cEventClass = sltb->FieldIndex(QStringLiteral("eventClass"));
+        }
+        TrainingeventRec &r = FData;
+        r.timestamp = SQLiteStrToInt64(*sltb, cTimestamp);
+        r.utcDateBegin = TimestampToUTC(r.timestamp);
+        r.datum = _UTCToLocalTime(r.utcDateBegin);
+        r.eventType = _SQLiteStrToInt(*sltb, cEventType);
+        r.trainingTime = _SQLiteStrToFInt(*sltb, cTrainingTime);
+        // The whole duration counts; a negative one is none.
+        const qint32 seconds = r.trainingTime > 0 ? r.trainingTime : 0;
+        r.trainingDauer = _SecondsToTime(seconds);
+        r.trainingEnde = r.datum + r.trainingDauer;
+        r.utcDateEnded = r.utcDateBegin + r.trainingDauer;
+        r.caloriesBurned = _SQLiteStrToFloat(*sltb, cCalories);
+        r.maxHR = _SQLiteStrToFloat(*sltb, cMaxHR);
+        r.avgHR = _SQLiteStrToFloat(*sltb, cAvgHR);
+        r.trainingIntensuty = _SQLiteStrToFloat(*sltb, cIntensity);
+        r.trainingEffect = _SQLiteStrToFloat(*sltb, cEffect);
+        r.recoveryAfterSports = _SQLiteStrToFloat(*sltb, cRecovery);
+        r.avgSpeed = _SQLiteStrToFloat(*sltb, cAvgSpeed);
+        r.maxSpeed = _SQLiteStrToFloat(*sltb, cMaxSpeed);
+        r.distance = _SQLiteStrToFloat(*sltb, cDistance);
+        r.trainingLoadPeak = _SQLiteStrToInt(*sltb, cLoadPeak);
+        r.eventClass = _SQLiteStrToInt(*sltb, cEventClass);
+        const QString dauerText = dt::FormatDuration(seconds);
+
+        _DS.AppendRecord(r.datum, r.eventType, dauerText, r.trainingEnde, r.caloriesBurned, r.maxHR, r.avgHR,
+                         r.trainingIntensuty, r.trainingEffect, r.recoveryAfterSports, r.avgSpeed, r.maxSpeed,
+                         r.distance, r.trainingLoadPeak, r.eventClass, r.utcDateBegin, r.utcDateEnded);
+        sltb->Next();
+    }
+}

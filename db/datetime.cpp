@@ -1,0 +1,158 @@
+#include "db/datetime.h"
+
+#include "db/errors.h"
+
+#include <QTime>
+#include <cmath>
+
+namespace dt {
+
+namespace {
+
+const QDate kDayZero(1899, 12, 30);
+
+// Qt's format letters: drop the zone marker and its blanks from a time format.
+QString StripZone(QString format)
+{
+    QString out;
+    bool quoted = false;
+    for (QChar c : format) {
+        if (c == QLatin1Char('\''))
+            quoted = !quoted;
+        if (!quoted && c == QLatin1Char('t'))
+            continue;
+        out += c;
+    }
+    return out.trimmed();
+}
+
+} // namespace
+
+TDateTime FromUnixSeconds(qint64 seconds)
+{
+    return UnixEpochDay + double(seconds) / SecondsPerDay;
+}
+
+qint64 ToUnixMSecs(TDateTime value)
+{
+    return qint64(std::llround((value - UnixEpochDay) * double(MSecsPerDay)));
+}
+
+qint64 ToUnixSeconds(TDateTime value)
+{
+    // Whole milliseconds, then whole seconds toward zero: the sign follows
+    // the side of 1970 the value lies on.
+    return ToUnixMSecs(value) / 1000;
+}
+
+bool InRange(TDateTime value)
+{
+    // 0001-01-01 is day -693593, 9999-12-31 ends at day 2958466.
+    return std::isfinite(value) && value >= -693593.0 && value < 2958466.0;
+}
+
+QDateTime ToQDateTime(TDateTime value)
+{
+    const qint64 ms = qint64(std::llround(value * double(MSecsPerDay)));
+    qint64 days = ms / MSecsPerDay;
+    qint64 rest = ms % MSecsPerDay;
+    if (rest < 0) {
+        rest += MSecsPerDay;
+        --days;
+    }
+    return QDateTime(kDayZero.addDays(days), QTime::fromMSecsSinceStartOfDay(int(rest)), Qt::UTC);
+}
+
+TDateTime FromQDateTime(const QDateTime &value)
+{
+    const qint64 days = kDayZero.daysTo(value.date());
+    return double(days) + double(value.time().msecsSinceStartOfDay()) / double(MSecsPerDay);
+}
+
+QString ShortDateFormat(const QLocale &locale)
+{
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QString LongTimeFormat(const QLocale &locale)
+{
+    return StripZone(locale.timeFormat(QLocale::LongFormat));
+}
+
+QString FormatDateTime(TDateTime value, const QLocale &locale)
+{
+    const QDateTime d = ToQDateTime(value);
+    QString text = locale.toString(d.date(), ShortDateFormat(locale));
+    if (d.time() != QTime(0, 0))
+        text += QLatin1Char(' ') + locale.toString(d.time(), LongTimeFormat(locale));
+    return text;
+}
+
+QString FormatTime(TDateTime value, const QLocale &locale)
+{
+    return locale.toString(ToQDateTime(value).time(), LongTimeFormat(locale));
+}
+
+QString FormatDuration(qint64 seconds, const QLocale &locale)
+{
+    if (seconds < 0)
+        seconds = 0;
+    if (seconds < 86400)
+        return locale.toString(QTime::fromMSecsSinceStartOfDay(int(seconds * 1000)), LongTimeFormat(locale));
+
+    // From a day on the hours go on counting: the hour letters of the format
+    // take the whole hours, an AM/PM marker has no meaning and goes.
+    const qint64 hours = seconds / 3600;
+    const QTime rest = QTime::fromMSecsSinceStartOfDay(int((seconds % 3600) * 1000));
+    const QString format = LongTimeFormat(locale);
+    QString out;
+    bool quoted = false;
+    for (int i = 0; i < format.size();) {
+        const QChar c = format[i];
+        int run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+        } else if (quoted) {
+            out += QString(run, c);
+        } else if (c == QLatin1Char('H') || c == QLatin1Char('h')) {
+            out += run >= 2 ? QStringLiteral("%1").arg(hours, 2, 10, QLatin1Char('0')) : QString::number(hours);
+        } else if (c == QLatin1Char('m') || c == QLatin1Char('s')) {
+            out += locale.toString(rest, QString(run, c));
+        } else if (c == QLatin1Char('A') || c == QLatin1Char('a') || c == QLatin1Char('p') ||
+                   c == QLatin1Char('P')) {
+            // dropped
+        } else {
+            out += QString(run, c);
+        }
+        i += run;
+    }
+    return out.trimmed();
+}
+
+TDateTime StrToDateTime(const QString &text, const QLocale &locale)
+{
+    const QString t = text.trimmed();
+    const QString dateFormat = ShortDateFormat(locale);
+    const QString timeFormat = LongTimeFormat(locale);
+    if (!t.isEmpty()) {
+        const QDateTime both = locale.toDateTime(t, dateFormat + QLatin1Char(' ') + timeFormat);
+        if (both.isValid())
+            return FromQDateTime(QDateTime(both.date(), both.time(), Qt::UTC));
+        const QDate date = locale.toDate(t, dateFormat);
+        if (date.isValid())
+            return double(kDayZero.daysTo(date));
+        QTime time = locale.toTime(t, timeFormat);
+        if (!time.isValid())
+            time = locale.toTime(t, locale.timeFormat(QLocale::ShortFormat));
+        if (time.isValid())
+            return double(time.msecsSinceStartOfDay()) / double(MSecsPerDay);
+    }
+    throw EHartlynError(QStringLiteral("'%1' ist keine gültige Datums- und Uhrzeitangabe").arg(text));
+}
+
+} // namespace dt

@@ -1,0 +1,56 @@
+#pragma once
+
+// The program's date-time: a double counting days since 1899-12-30 00:00,
+// the fraction being the time of day. 1970-01-01 00:00 is day 25569.
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <QtGlobal>
+
+using TDateTime = double;
+
+namespace dt {
+
+constexpr double UnixEpochDay = 25569.0;
+constexpr double SecondsPerDay = 86400.0;
+constexpr qint64 MSecsPerDay = 86400000;
+
+// Whole seconds since 1970 (UTC) as a date-time.
+TDateTime FromUnixSeconds(qint64 seconds);
+
+// A date-time as whole seconds since 1970: the distance to day 25569 in
+// whole milliseconds (rounded), divided by 1000 dropping the remainder,
+// negative before 1970.
+qint64 ToUnixSeconds(TDateTime value);
+
+// A date-time as milliseconds since day 0 of the Unix epoch, rounded.
+qint64 ToUnixMSecs(TDateTime value);
+
+// A date-time taken apart as a calendar date and a time of day. The
+// QDateTime is tagged UTC only so that no zone rule touches it.
+QDateTime ToQDateTime(TDateTime value);
+TDateTime FromQDateTime(const QDateTime &value);
+
+// Date-times the program can show and write: years 1 to 9999.
+bool InRange(TDateTime value);
+
+// The locale's date format with a four-digit year ("dd.MM.yyyy" in German)
+// and its long time format without a zone ("HH:mm:ss" in German).
+QString ShortDateFormat(const QLocale &locale = QLocale());
+QString LongTimeFormat(const QLocale &locale = QLocale());
+
+// Date and time, separated by a blank; the time left out at exactly midnight.
+QString FormatDateTime(TDateTime value, const QLocale &locale = QLocale());
+// Time of day in the long time format.
+QString FormatTime(TDateTime value, const QLocale &locale = QLocale());
+// A duration in the long time format; from a day on the hours go on counting
+// (90000 s gives "25:00:00").
+QString FormatDuration(qint64 seconds, const QLocale &locale = QLocale());
+
+// A text in the locale's date and time formats (date, time, or date blank
+// time) as a date-time; raises "'%s' ist keine gültige Datums- und
+// Uhrzeitangabe" when it doesn't parse.
+TDateTime StrToDateTime(const QString &text, const QLocale &locale = QLocale());
+
+} // namespace dt

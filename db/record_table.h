@@ -1,0 +1,165 @@
+#pragma once
+
+// An in-memory table of typed fields with a current row. The window keeps
+// three of them: the training events, the heart-rate samples and the GPS
+// samples. Values live in one vector per field, so a million rows cost no
+// allocation per row.
+
+#include "db/datetime.h"
+#include "db/errors.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <functional>
+#include <type_traits>
+#include <vector>
+
+enum class TFieldType
+{
+    DateTime,
+    Integer,
+    Float,
+    String
+};
+
+struct TFieldDef
+{
+    QString Name;
+    TFieldType DataType;
+    int Size;
+};
+
+class TFieldDefs
+{
+public:
+    void Clear() { FItems.clear(); }
+    void Add(const QString &name, TFieldType type, int size = 0) { FItems.push_back({name, type, size}); }
+    int Count() const { return int(FItems.size()); }
+    const TFieldDef &operator[](int i) const { return FItems[size_t(i)]; }
+
+private:
+    std::vector<TFieldDef> FItems;
+};
+
+class TRecordTable;
+
+// One field of the current row.
+class TField
+{
+public:
+    TField(const TRecordTable *table, int column) : FTable(table), FColumn(column) {}
+
+    TDateTime AsDateTime() const;
+    double AsFloat() const;
+    qint32 AsInteger() const;
+    QString AsString() const;
+    int Index() const { return FColumn; }
+
+private:
+    const TRecordTable *FTable;
+    int FColumn;
+};
+
+class TRecordTable
+{
+public:
+    TFieldDefs FieldDefs;
+    // Free for the owner (the event table uses 1 while it is being filled).
+    int Tag = 0;
+    // Called after the current row changed through First, Next, Prior,
+    // Last or Locate.
+    std::function<void(TRecordTable &)> AfterScroll;
+
+    // Opens the table empty with the fields of FieldDefs.
+    void CreateDataSet();
+    void Close();
+    bool Active() const { return FActive; }
+    int RecordCount() const { return FCount; }
+    int FieldCount() const { return int(FColumns.size()); }
+    void Reserve(int rows);
+
+    // One value per field, in field order: numbers for date-time, integer and
+    // float fields, a QString for a string field.
+    template <class... V>
+    void AppendRecord(const V &...values)
+    {
+        BeginAppend(int(sizeof...(V)));
+        int column = 0;
+        (SetAppended(column++, values), ...);
+        EndAppend();
+    }
+
+    void First();
+    void Next();
+    void Prior();
+    void Last();
+    bool Eof() const { return FEof; }
+    bool Bof() const { return FBof; }
+    // The current row, counted from 0 (-1 on an empty table).
+    int RecNo() const { return FCount == 0 ? -1 : FRow; }
+
+    TField FieldByName(const QString &name) const;
+    // -1 when the table has no such field.
+    int FieldIndex(const QString &name) const;
+    const TFieldDef &FieldDef(int column) const;
+
+    // The first row whose field shows the text becomes current (AfterScroll
+    // fires); date-time fields are compared as date and time texts.
+    bool Locate(const QString &fieldName, const QString &value);
+
+    void DisableControls() { ++FDisableCount; }
+    void EnableControls()
+    {
+        if (FDisableCount > 0)
+            --FDisableCount;
+    }
+    bool ControlsDisabled() const { return FDisableCount > 0; }
+
+    // Whole columns, for walks that need no cursor.
+    const std::vector<double> &FloatColumn(int column) const;
+    const std::vector<qint32> &IntegerColumn(int column) const;
+    const std::vector<QString> &StringColumn(int column) const;
+
+    // A cell of any row.
+    double FloatAt(int column, int row) const;
+    qint32 IntegerAt(int column, int row) const;
+    QString StringAt(int column, int row) const;
+
+private:
+    friend class TField;
+
+    struct Column
+    {
+        TFieldType Type;
+        int Size;
+        std::vector<double> Floats;
+        std::vector<qint32> Integers;
+        std::vector<QString> Strings;
+    };
+
+    void RequireActive() const;
+    void BeginAppend(int valueCount);
+    void EndAppend();
+    void SetAppended(int column, double value);
+    void SetAppended(int column, qint64 value);
+    void SetAppended(int column, const QString &value);
+    template <class T>
+    void SetAppended(int column, const T &value)
+    {
+        if constexpr (std::is_floating_point_v<T>)
+            SetAppended(column, double(value));
+        else if constexpr (std::is_integral_v<T>)
+            SetAppended(column, qint64(value));
+        else
+            SetAppended(column, QString(value));
+    }
+    void Scrolled();
+
+    std::vector<Column> FColumns;
+    bool FActive = false;
+    int FCount = 0;
+    int FRow = 0;
+    bool FEof = true;
+    bool FBof = true;
+    int FDisableCount = 0;
+};

@@ -1,0 +1,66 @@
+#pragma once
+
+// Where the local time offsets come from. The system source asks Qt's zone
+// rules for the offsets in force at the instant being converted; tests put
+// fixed offsets and statuses in its place.
+
+#include "db/datetime.h"
+
+#include <QTimeZone>
+#include <QtGlobal>
+#include <memory>
+#include <mutex>
+
+constexpr quint32 TIME_ZONE_ID_UNKNOWN = 0;
+constexpr quint32 TIME_ZONE_ID_STANDARD = 1;
+constexpr quint32 TIME_ZONE_ID_DAYLIGHT = 2;
+constexpr quint32 TIME_ZONE_ID_INVALID = 0xFFFFFFFF;
+
+// Offsets in minutes, UTC = local time + bias, as the Windows call has them.
+struct TTimeZoneInformation
+{
+    qint32 Bias = 0;
+    qint32 StandardBias = 0;
+    qint32 DaylightBias = 0;
+};
+
+class TTimeZoneSource
+{
+public:
+    virtual ~TTimeZoneSource() = default;
+    // The offsets in force at the UTC instant utcDateTime, and the status
+    // (TIME_ZONE_ID_*).
+    virtual quint32 GetTimeZoneInformation(TDateTime utcDateTime, TTimeZoneInformation &info) const = 0;
+};
+
+class TSystemTimeZoneSource : public TTimeZoneSource
+{
+public:
+    explicit TSystemTimeZoneSource(const QTimeZone &zone = QTimeZone::systemTimeZone());
+    quint32 GetTimeZoneInformation(TDateTime utcDateTime, TTimeZoneInformation &info) const override;
+
+private:
+    QTimeZone FZone;
+    bool FHasDaylight;
+    // Samples come in runs within one offset period: remember the last period.
+    mutable std::mutex FLock;
+    mutable qint64 FFrom = 1;
+    mutable qint64 FTo = 0;
+    mutable quint32 FStatus = TIME_ZONE_ID_UNKNOWN;
+    mutable TTimeZoneInformation FInfo;
+};
+
+class TFixedTimeZoneSource : public TTimeZoneSource
+{
+public:
+    TFixedTimeZoneSource(quint32 status, qint32 bias, qint32 daylightBias = 0);
+    quint32 GetTimeZoneInformation(TDateTime utcDateTime, TTimeZoneInformation &info) const override;
+
+private:
+    quint32 FStatus;
+    TTimeZoneInformation FInfo;
+};
+
+// The source every conversion asks; nullptr puts the system's back.
+void SetTimeZoneSource(std::shared_ptr<const TTimeZoneSource> source);
+std::shared_ptr<const TTimeZoneSource> CurrentTimeZoneSource();

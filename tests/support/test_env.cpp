@@ -1,0 +1,40 @@
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+
+namespace testenv {
+
+void PrepareProcess()
+{
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 1);
+    setenv("LANG", "de_DE.UTF-8", 1);
+    setenv("LC_ALL", "de_DE.UTF-8", 1);
+    // Nothing a test does may depend on the user's own settings.
+    unsetenv("HARTLYN_DB");
+    unsetenv("HARTLYN_GOOGLE_MAPS_KEY");
+}
+
+void PrepareLocale()
+{
+    QLocale::setDefault(German());
+}
+
+QString SharedDir() { return QDir::cleanPath(QStringLiteral(HARTLYN_SHARED_DIR)); }
+QString SourceDir() { return QStringLiteral(HARTLYN_SOURCE_DIR); }
+QString BuildDir() { return QStringLiteral(HARTLYN_BUILD_DIR); }
+
+QString TempDir()
+{
+    static std::vector<std::unique_ptr<QTemporaryDir>> dirs;
+    dirs.push_back(std::make_unique<QTemporaryDir>());
+    return dirs.back()->path();
+}
+
+} // namespace testenv
