@@ -57,8 +57,8 @@ TDateTime _UTCToLocalTime(TDateTime dateTime)
     TDateTime result = SubtractMinutes(dateTime, info.Bias);
     if (status == TIME_ZONE_ID_DAYLIGHT)
         result = SubtractMinutes(result, info.DaylightBias);
-    // Keep whole seconds exact: the sum of fractions may miss by a few ulps.
-    return std::round(result * dt::SecondsPerDay * 1000.0) / (dt::SecondsPerDay * 1000.0);
+    // The sum of fractions may miss by a few ulps.
+    return dt::Normalize(result);
 }
 
 TDateTime _SecondsToTime(qint64 wSeconds)

@@ -74,8 +74,8 @@ void TTrainingevent::SetDataSet(TRecordTable &_DS)
         // The whole duration counts; a negative one is none.
         const qint32 seconds = r.trainingTime > 0 ? r.trainingTime : 0;
         r.trainingDauer = _SecondsToTime(seconds);
-        r.trainingEnde = r.datum + r.trainingDauer;
-        r.utcDateEnded = r.utcDateBegin + r.trainingDauer;
+        r.trainingEnde = dt::Normalize(r.datum + r.trainingDauer);
+        r.utcDateEnded = dt::Normalize(r.utcDateBegin + r.trainingDauer);
         r.caloriesBurned = _SQLiteStrToFloat(*sltb, cCalories);
         r.maxHR = _SQLiteStrToFloat(*sltb, cMaxHR);
         r.avgHR = _SQLiteStrToFloat(*sltb, cAvgHR);

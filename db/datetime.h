@@ -19,6 +19,12 @@ constexpr qint64 MSecsPerDay = 86400000;
 // Whole seconds since 1970 (UTC) as a date-time.
 TDateTime FromUnixSeconds(qint64 seconds);
 
+TDateTime FromUnixMSecs(qint64 msecs);
+
+// The value rounded to the millisecond in its one canonical form: sums of
+// date-times and durations compare equal to the same instant read anew.
+TDateTime Normalize(TDateTime value);
+
 // A date-time as whole seconds since 1970: the distance to day 25569 in
 // whole milliseconds (rounded), divided by 1000 dropping the remainder,
 // negative before 1970.

@@ -59,7 +59,9 @@ void Exec(const QString &path, const QString &sql)
     if (sqlite3_open(path.toUtf8().constData(), &db) != SQLITE_OK)
         throw std::runtime_error("cannot open test database");
     char *err = nullptr;
-    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, &err);
+    // One transaction without syncing: test files need no durability.
+    const QString all = QStringLiteral("PRAGMA synchronous=OFF; BEGIN;\n") + sql + QStringLiteral("\nCOMMIT;");
+    const int rc = sqlite3_exec(db, all.toUtf8().constData(), nullptr, nullptr, &err);
     QString message = err ? QString::fromUtf8(err) : QString();
     sqlite3_free(err);
     sqlite3_close(db);

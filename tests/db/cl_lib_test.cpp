@@ -1,0 +1,202 @@
+#include "db/cl_lib.h"
+#include "db/errors.h"
+#include "db/timezone.h"
+#include "tests/support/test_db.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+
+using namespace cl_Lib;
+
+namespace {
+
+TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0)
+{
+    return dt::FromQDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC));
+}
+
+// A one-row, one-column result whose cell holds the given SQL value.
+std::unique_ptr<TSQLiteTable> Cell(const QString &declType, const QString &sqlValue)
+{
+    const QString path = testdb::Create(QStringLiteral("CREATE TABLE t (v %1); INSERT INTO t VALUES (%2);")
+                                            .arg(declType, sqlValue));
+    TSQLiteDatabase db(path);
+    auto table = db.GetTable(QStringLiteral("SELECT * FROM t"));
+    return table;
+}
+
+} // namespace
+
+TEST(VarStr2Int, TakesTheDigitsBeforeTheFirstSeparator)
+{
+    const struct {
+        const char *text;
+        qint32 value;
+    } cases[] = {{"523,0 Kcal", 523}, {"2345,6 m", 2345}, {"12 345 m", 12345}, {"-7", 7},     {"", 0},
+                 {"m", 0},            {"1.999", 1},       {"0042", 42},       {"9999999999", 0}, {"2147483647", 2147483647}};
+    for (const auto &c : cases)
+        EXPECT_EQ(_varStr2Int(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(UTCToLocalTime, AppliesBiasAndDaylightBiasOfTheSource)
+{
+    const struct {
+        quint32 status;
+        qint32 bias, daylightBias;
+        int hour, minute;
+    } cases[] = {
+        {TIME_ZONE_ID_STANDARD, -60, -60, 11, 0},
+        {TIME_ZONE_ID_DAYLIGHT, -60, -60, 12, 0},
+        {TIME_ZONE_ID_STANDARD, -330, 0, 15, 30},
+        {TIME_ZONE_ID_UNKNOWN, -540, -60, 19, 0},
+        {TIME_ZONE_ID_STANDARD, 300, -60, 5, 0}, // west of Greenwich
+    };
+    for (const auto &c : cases) {
+        testenv::ZoneGuard zone(std::make_shared<TFixedTimeZoneSource>(c.status, c.bias, c.daylightBias));
+        EXPECT_EQ(_UTCToLocalTime(At(2016, 6, 13, 10, 0, 0)), At(2016, 6, 13, c.hour, c.minute, 0))
+            << "bias " << c.bias << " status " << c.status;
+    }
+}
+
+TEST(UTCToLocalTime, InvalidZoneRaises)
+{
+    testenv::ZoneGuard zone(std::make_shared<TFixedTimeZoneSource>(TIME_ZONE_ID_INVALID, 0));
+    try {
+        _UTCToLocalTime(At(2016, 6, 13, 10, 0, 0));
+        FAIL();
+    } catch (const EHartlynError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Zeitzone ungültig"));
+    }
+}
+
+TEST(UTCToLocalTime, UsesTheOffsetInForceAtTheInstant)
+{
+    // Europe/Berlin: winter +1 h, summer +2 h, whatever today's offset is.
+    EXPECT_EQ(_UTCToLocalTime(At(2016, 1, 13, 10, 0, 0)), At(2016, 1, 13, 11, 0, 0));
+    EXPECT_EQ(_UTCToLocalTime(At(2016, 7, 13, 10, 0, 0)), At(2016, 7, 13, 12, 0, 0));
+    // Around the change to summer time on 2016-03-27 at 01:00 UTC.
+    EXPECT_EQ(_UTCToLocalTime(At(2016, 3, 27, 0, 59, 59)), At(2016, 3, 27, 1, 59, 59));
+    EXPECT_EQ(_UTCToLocalTime(At(2016, 3, 27, 1, 0, 0)), At(2016, 3, 27, 3, 0, 0));
+    // Southern zone with summer time in January.
+    testenv::ZoneGuard zone(std::make_shared<TSystemTimeZoneSource>(QTimeZone("America/Sao_Paulo")));
+    EXPECT_EQ(_UTCToLocalTime(At(2016, 1, 13, 10, 0, 0)), At(2016, 1, 13, 8, 0, 0));
+    EXPECT_EQ(_UTCToLocalTime(At(2016, 7, 13, 10, 0, 0)), At(2016, 7, 13, 7, 0, 0));
+}
+
+TEST(SecondsToTime, CountsTheWholeDuration)
+{
+    EXPECT_DOUBLE_EQ(_SecondsToTime(3600), 1.0 / 24);
+    EXPECT_EQ(_SecondsToTime(0), 0.0);
+    EXPECT_DOUBLE_EQ(_SecondsToTime(65535), 65535.0 / 86400);
+    EXPECT_DOUBLE_EQ(_SecondsToTime(70000), 70000.0 / 86400);
+}
+
+TEST(DateTime2GPS, WritesWholeSecondsWithZeroMilliseconds)
+{
+    EXPECT_EQ(_DateTime2GPS(At(2016, 6, 13, 7, 5, 9, 600)), QStringLiteral("2016-06-13T07:05:09.000Z"));
+    EXPECT_EQ(_DateTime2GPS(At(5, 1, 2, 0, 0, 0)), QStringLiteral("0005-01-02T00:00:00.000Z"));
+    EXPECT_EQ(_DateTime2GPS(dt::FromUnixSeconds(1465812930)), QStringLiteral("2016-06-13T10:15:30.000Z"));
+}
+
+TEST(FloatToStr, SixDecimalsWithAPointUnderEveryLocale)
+{
+    for (const QLocale &locale : {testenv::German(), testenv::English()}) {
+        testenv::LocaleGuard guard(locale);
+        EXPECT_EQ(_FloatToStr(48.1234567), QStringLiteral("48.123457"));
+        EXPECT_EQ(_FloatToStr(-0.5), QStringLiteral("-0.500000"));
+        EXPECT_EQ(_FloatToStr(0), QStringLiteral("0.000000"));
+        EXPECT_EQ(_FloatToStr(9.9999996), QStringLiteral("10.000000"));
+        EXPECT_EQ(_FloatToStr(12345678.5), QStringLiteral("12345678.500000"));
+    }
+}
+
+TEST(SQLiteStrToFloat, ReadsPointAndCommaTextsAndRealCellsUnderEveryLocale)
+{
+    const struct {
+        const char *decl;
+        const char *sql;
+        double value;
+    } cases[] = {
+        {"TEXT", "'72.5'", 72.5},   {"TEXT", "'72'", 72.0},   {"TEXT", "'1.5E-5'", 0.000015},
+        {"TEXT", "'72,5'", 72.5},   {"REAL", "72.5", 72.5},   {"REAL", "'72.5'", 72.5},
+        {"INTEGER", "72", 72.0},    {"", "-0.5", -0.5},       {"NUMERIC", "3.25", 3.25},
+    };
+    for (const QLocale &locale : {testenv::German(), testenv::English()}) {
+        testenv::LocaleGuard guard(locale);
+        for (const auto &c : cases) {
+            auto t = Cell(c.decl, c.sql);
+            EXPECT_DOUBLE_EQ(_SQLiteStrToFloat(*t, QStringLiteral("v")), c.value)
+                << c.decl << " " << c.sql << " under " << locale.name().toStdString();
+        }
+    }
+}
+
+TEST(SQLiteStrToFloat, TextThatIsNoNumberRaises)
+{
+    for (const QLocale &locale : {testenv::German(), testenv::English()}) {
+        testenv::LocaleGuard guard(locale);
+        for (const char *sql : {"NULL", "''", "'abc'", "'1.234,5'", "'inf'"}) {
+            auto t = Cell("TEXT", sql);
+            try {
+                _SQLiteStrToFloat(*t, QStringLiteral("v"));
+                ADD_FAILURE() << sql;
+            } catch (const EHartlynError &e) {
+                const QString text = t->FieldAsString(0);
+                EXPECT_EQ(e.Message(), QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text));
+            }
+        }
+    }
+}
+
+TEST(SQLiteStrToInt, WholeNumbersAndTheirErrors)
+{
+    EXPECT_EQ(_SQLiteStrToInt(*Cell("INTEGER", "42"), QStringLiteral("V")), 42); // names without regard to case
+    EXPECT_EQ(_SQLiteStrToInt(*Cell("TEXT", "'-17'"), QStringLiteral("v")), -17);
+    EXPECT_EQ(_SQLiteStrToInt(*Cell("INTEGER", "42.9"), QStringLiteral("v")), 42); // a real in an integer column
+    for (const char *sql : {"NULL", "'abc'", "'12abc'", "3000000000"}) {
+        auto t = Cell("INTEGER", sql);
+        try {
+            _SQLiteStrToInt(*t, QStringLiteral("v"));
+            ADD_FAILURE() << sql;
+        } catch (const EHartlynError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("'%1' ist kein gültiger Integerwert").arg(t->FieldAsString(0)));
+        }
+    }
+}
+
+TEST(SQLiteStrToFInt, TruncatesTowardZero)
+{
+    EXPECT_EQ(_SQLiteStrToFInt(*Cell("TEXT", "'3599.9'"), QStringLiteral("v")), 3599);
+    EXPECT_EQ(_SQLiteStrToFInt(*Cell("TEXT", "'-2.7'"), QStringLiteral("v")), -2);
+    EXPECT_EQ(_SQLiteStrToFInt(*Cell("REAL", "3723.9"), QStringLiteral("v")), 3723);
+}
+
+TEST(TimeWindowQuery, OpenBoundsAreLeftOut)
+{
+    const struct {
+        qint64 von, bis;
+        const char *sql;
+    } cases[] = {
+        {1465800000, 1465803600,
+         "SELECT * FROM fbData WHERE (timestamp >= 1465800000000) AND (timestamp <= 1465803600000)"},
+        {0, 1465803600, "SELECT * FROM fbData WHERE (timestamp > 0) AND (timestamp <= 1465803600000)"},
+        {1465800000, 0, "SELECT * FROM fbData WHERE (timestamp >= 1465800000000)"},
+        {0, 0, "SELECT * FROM fbData WHERE (timestamp > 0)"},
+        {-5, -1, "SELECT * FROM fbData WHERE (timestamp > 0)"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TimeWindowQuery(QStringLiteral("fbData"), c.von, c.bis), QString::fromUtf8(c.sql));
+}
+
+TEST(DateTimeTexts, GermanFormatsAndCountingHours)
+{
+    EXPECT_EQ(dt::FormatDateTime(At(2016, 6, 13, 9, 5, 9)), QStringLiteral("13.06.2016 09:05:09"));
+    EXPECT_EQ(dt::FormatDateTime(At(2016, 6, 13, 0, 0, 0)), QStringLiteral("13.06.2016"));
+    EXPECT_EQ(dt::FormatDuration(3723), QStringLiteral("01:02:03"));
+    EXPECT_EQ(dt::FormatDuration(70000), QStringLiteral("19:26:40"));
+    EXPECT_EQ(dt::FormatDuration(90000), QStringLiteral("25:00:00"));
+    EXPECT_EQ(dt::StrToDateTime(QStringLiteral("13.06.2016 09:05:09")), At(2016, 6, 13, 9, 5, 9));
+    EXPECT_THROW(dt::StrToDateTime(QString()), EHartlynError);
+    EXPECT_EQ(dt::ToUnixSeconds(At(2016, 6, 13, 9, 5, 9)), 1465808709);
+    EXPECT_EQ(dt::ToUnixSeconds(At(1969, 12, 31, 23, 59, 59)), -1);
+}

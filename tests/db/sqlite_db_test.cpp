@@ -1,0 +1,111 @@
+#include "db/cl_config.h"
+#include "db/cl_fbData.h"
+#include "db/cl_gpstrack.h"
+#include "db/cl_trainingevent.h"
+#include "db/sqlite_db.h"
+#include "tests/support/test_db.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+TEST(SQLiteLayer, ReadsColumnsByDeclaredType)
+{
+    const QString path = testdb::Create(
+        "CREATE TABLE t (i INTEGER, r REAL, s TEXT, n, b BOOLEAN);"
+        "INSERT INTO t VALUES (7, 72.5, 'x y', 1.5, 1);"
+        "INSERT INTO t VALUES (NULL, 3, 12, 'text', 0);");
+    TSQLiteDatabase db(path);
+    auto t = db.GetTable("SELECT * FROM t");
+    ASSERT_EQ(t->Count(), 2);
+    EXPECT_EQ(t->FieldAsString(t->FieldIndex("i")), QStringLiteral("7"));
+    EXPECT_EQ(t->FieldAsString(t->FieldIndex("R")), QStringLiteral("72,5")); // the locale's form
+    EXPECT_EQ(t->FieldAsString(t->FieldIndex("s")), QStringLiteral("x y"));
+    EXPECT_EQ(t->FieldAsString(t->FieldIndex("n")), QStringLiteral("1,5")); // undeclared: real in row 1
+    t->Next();
+    EXPECT_EQ(t->FieldAsString(0), QString());
+    EXPECT_EQ(t->FieldAsString(1), QStringLiteral("3"));
+    EXPECT_EQ(t->FieldAsString(2), QStringLiteral("12"));
+    EXPECT_EQ(t->FieldAsString(3), QStringLiteral("text"));
+    t->Next();
+    EXPECT_TRUE(t->Eof());
+    EXPECT_THROW(t->Next(), EHartlynError);
+    EXPECT_THROW(t->FieldIndex("missing"), EHartlynError);
+}
+
+TEST(SQLiteLayer, BadFilesAndQueriesRaiseSQLitesMessage)
+{
+    const QString notDb = testenv::TempDir() + "/pulsedb.sqlite";
+    QFile f(notDb);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(4096, 'x'));
+    f.close();
+    try {
+        TSQLiteDatabase db(notDb);
+        db.GetTable("SELECT * FROM trainingevent");
+        FAIL();
+    } catch (const EHartlynError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("file is not a database"));
+    }
+
+    const QString path = testdb::Create("DROP TABLE gpstrack;");
+    TSQLiteDatabase db(path);
+    try {
+        db.GetTable("SELECT * FROM gpstrack");
+        FAIL();
+    } catch (const EHartlynError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("no such table: gpstrack"));
+    }
+    EXPECT_THROW(db.GetTable("DELETE FROM fbData"), EHartlynError);
+    EXPECT_THROW(TSQLiteDatabase(testenv::TempDir() + "/missing.sqlite"), EHartlynError);
+}
+
+TEST(SQLiteLayer, EveryReaderLeavesTheDatabaseUntouched)
+{
+    const QString path = testdb::Create(testdb::Event(1465801509000, 3600) + testdb::Hr(1465801510000, 120) +
+                                        testdb::Gps(1465801510000, 9.5, 48.1, 500) +
+                                        testdb::Conf("weight", "75"));
+    const QString dir = QFileInfo(path).absolutePath();
+    const QByteArray before = testdb::Hash(path);
+    const QStringList filesBefore = QDir(dir).entryList(QDir::Files);
+
+    TRecordTable ads1, ads2, ads3;
+    TTrainingevent te;
+    te.SetDataBaseName(path);
+    te.SetDataSet(ads1);
+    TConfig config;
+    config.SetDataBaseName(path);
+    config.GetCaptionText();
+    TfbData hr;
+    hr.SetDataBaseName(path);
+    hr.SetDataSet(ads2, 0, 0);
+    hr.GetPulsZone(120);
+    TGpsTrack gps;
+    gps.SetDataBaseName(path);
+    gps.SetDataSet(ads3, 0, 0);
+
+    EXPECT_EQ(ads1.RecordCount(), 1);
+    EXPECT_EQ(ads2.RecordCount(), 1);
+    EXPECT_EQ(ads3.RecordCount(), 1);
+    EXPECT_EQ(testdb::Hash(path), before);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), filesBefore);
+}
+
+TEST(SQLiteLayer, MissingPathCreatesNothing)
+{
+    const QString path = testenv::TempDir() + "/nowhere.sqlite";
+    TRecordTable ads;
+    TTrainingevent te;
+    te.SetDataBaseName(path);
+    te.SetDataSet(ads);
+    TGpsTrack gps;
+    gps.SetDataBaseName(path);
+    gps.SetDataSet(ads, 0, 0);
+    TConfig config;
+    config.SetDataBaseName(path);
+    EXPECT_EQ(config.GetCaptionText(), QStringLiteral("Männlich (0), Größe: , Gewicht: "));
+    EXPECT_TRUE(ads.Active());
+    EXPECT_EQ(ads.RecordCount(), 0);
+    EXPECT_FALSE(QFile::exists(path));
+}
