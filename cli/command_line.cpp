@@ -1,0 +1,195 @@
+#include "cli/command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QList>
+
+namespace {
+
+struct TOptions
+{
+    QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Zeigt diese Hilfe.")};
+    QCommandLineOption db{QStringLiteral("db"),
+                          QStringLiteral("Die Datenbank pulsedb.sqlite. Ohne --db wird gesucht wie im "
+                                         "Programmfenster: HARTLYN_DB oder der eingebaute Pfad, dann "
+                                         "pulsedb.sqlite neben dem Programm."),
+                          QStringLiteral("PFAD")};
+    QCommandLineOption gps{QStringLiteral("gps"), QStringLiteral("tcx: mit GPS-Positionen.")};
+    QCommandLineOption noGps{QStringLiteral("no-gps"), QStringLiteral("tcx: ohne GPS-Positionen.")};
+    QCommandLineOption hr{QStringLiteral("hr"),
+                          QStringLiteral("gpx: jeder Trackpunkt bekommt die Herzfrequenz des zeitlich "
+                                         "nächsten Herzfrequenzwerts (höchstens 5 s entfernt).")};
+    QCommandLineOption formats{QStringLiteral("formats"),
+                               QStringLiteral("all: die Formate, durch Kommas getrennt (Vorgabe: tcx,gpx,html)."),
+                               QStringLiteral("LISTE"), QStringLiteral("tcx,gpx,html")};
+
+    QList<const QCommandLineOption *> All() const { return {&db, &gps, &noGps, &hr, &formats, &help}; }
+};
+
+QString OptionName(const QCommandLineOption &option)
+{
+    QStringList names;
+    for (const QString &name : option.names())
+        names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+    QString text = names.join(QStringLiteral(", "));
+    if (!option.valueName().isEmpty())
+        text += QLatin1Char(' ') + option.valueName();
+    return text;
+}
+
+int ExpectedOperands(TCommandLine::TCommand command)
+{
+    switch (command) {
+    case TCommandLine::TCommand::List: return 0;
+    case TCommandLine::TCommand::All: return 1;
+    default: return 2;
+    }
+}
+
+} // namespace
+
+QString TCommandLine::UsageText()
+{
+    return QStringLiteral("Aufruf:\n"
+                          "  hartlyn-export [--db PFAD] list\n"
+                          "  hartlyn-export [--db PFAD] tcx N DATEI [--gps | --no-gps]\n"
+                          "  hartlyn-export [--db PFAD] gpx N DATEI [--hr]\n"
+                          "  hartlyn-export [--db PFAD] html N DATEI\n"
+                          "  hartlyn-export [--db PFAD] all ORDNER [--formats tcx,gpx,html]\n");
+}
+
+QString TCommandLine::HelpText()
+{
+    QString text = UsageText();
+    text += QStringLiteral(
+        "\n"
+        "Exportiert die Trainingsereignisse einer Datenbank pulsedb.sqlite ohne Programmfenster.\n"
+        "N zählt die Ereignisse ab 1 in der Reihenfolge der Reiter des Programmfensters.\n"
+        "\n"
+        "Befehle:\n"
+        "  list        Eine Zeile je Ereignis, durch Tabulatoren getrennt: N, Reiter (Beginn),\n"
+        "              Dauer, Strecke in Metern, Kalorien (je eine Nachkommastelle mit Punkt),\n"
+        "              Anzahl der Herzfrequenzwerte, Anzahl der GPS-Werte.\n"
+        "  tcx N DATEI Schreibt die TCX-Datei des Ereignisses wie die Schaltfläche \"TCX Export\";\n"
+        "              GPS-Positionen mit --gps, keine mit --no-gps, sonst wie das Kontrollkästchen\n"
+        "              \"TCX Export mit GPS Info\" es setzen würde.\n"
+        "  gpx N DATEI Schreibt die GPX-Datei wie die Schaltfläche \"GPX Export\" (mit --hr auch\n"
+        "              die Herzfrequenz je Trackpunkt).\n"
+        "  html N DATEI Schreibt die Kartenseite wie die Schaltfläche \"Anzeige OS Map\".\n"
+        "  all ORDNER  Schreibt für jedes Ereignis die Dateien unter den Namen, die der\n"
+        "              Speichern-Dialog vorschlägt (\"Activity 13-06-2016 09_05_09.tcx\"), und\n"
+        "              ersetzt gleichnamige Dateien; gleiche Namen bekommen \" (2)\", \" (3)\".\n"
+        "              Ohne Herzfrequenzwerte keine TCX-Datei, ohne GPS-Werte keine GPX-Datei\n"
+        "              und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien.\n"
+        "\n"
+        "Optionen:\n");
+    const TOptions options;
+    for (const QCommandLineOption *option : options.All())
+        text += QStringLiteral("  %1\n      %2\n").arg(OptionName(*option), option->description());
+    text += QStringLiteral("\n"
+                           "Rückgabewert:\n"
+                           "  0  fertig\n"
+                           "  1  Datenbank nicht gefunden oder nicht lesbar, Ereignis gibt es nicht,\n"
+                           "     Datei nicht schreibbar (eine Zeile auf stderr; keine halb\n"
+                           "     geschriebene Datei bleibt zurück)\n"
+                           "  2  falsche Argumente\n");
+    return text;
+}
+
+TCommandLine TCommandLine::Parse(const QStringList &arguments)
+{
+    const TOptions o;
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const QCommandLineOption *option : o.All())
+        parser.addOption(*option);
+
+    if (!parser.parse(arguments)) {
+        if (!parser.unknownOptionNames().isEmpty())
+            throw TUsageError{QStringLiteral("Unbekannte Option: %1").arg(parser.unknownOptionNames().first())};
+        throw TUsageError{QStringLiteral("Einer Option fehlt ihr Wert.")};
+    }
+
+    TCommandLine result;
+    if (parser.isSet(o.help))
+        return result;
+
+    const QStringList operands = parser.positionalArguments();
+    if (operands.isEmpty())
+        throw TUsageError{QStringLiteral("Kein Befehl angegeben.")};
+    const QString command = operands.first();
+    if (command == QLatin1String("list"))
+        result.Command = TCommand::List;
+    else if (command == QLatin1String("tcx"))
+        result.Command = TCommand::Tcx;
+    else if (command == QLatin1String("gpx"))
+        result.Command = TCommand::Gpx;
+    else if (command == QLatin1String("html"))
+        result.Command = TCommand::Html;
+    else if (command == QLatin1String("all"))
+        result.Command = TCommand::All;
+    else
+        throw TUsageError{QStringLiteral("Unbekannter Befehl: %1").arg(command)};
+
+    const int expected = ExpectedOperands(result.Command);
+    if (operands.size() - 1 < expected)
+        throw TUsageError{QStringLiteral("Zu wenige Argumente für %1.").arg(command)};
+    if (operands.size() - 1 > expected)
+        throw TUsageError{QStringLiteral("Zu viele Argumente für %1: %2").arg(command, operands.at(expected + 1))};
+    if (expected == 2) {
+        result.Event = operands.at(1);
+        result.Target = operands.at(2);
+    } else if (expected == 1) {
+        result.Target = operands.at(1);
+    }
+
+    const auto onlyFor = [&](const QCommandLineOption &option, TCommand allowed, const char *allowedName) {
+        if (parser.isSet(option) && result.Command != allowed)
+            throw TUsageError{QStringLiteral("Die Option --%1 gilt nur für %2.")
+                                  .arg(option.names().first(), QLatin1String(allowedName))};
+    };
+    onlyFor(o.gps, TCommand::Tcx, "tcx");
+    onlyFor(o.noGps, TCommand::Tcx, "tcx");
+    onlyFor(o.hr, TCommand::Gpx, "gpx");
+    onlyFor(o.formats, TCommand::All, "all");
+
+    if (parser.isSet(o.gps) && parser.isSet(o.noGps))
+        throw TUsageError{QStringLiteral("--gps und --no-gps schließen einander aus.")};
+    if (parser.isSet(o.gps))
+        result.UseGps = 1;
+    else if (parser.isSet(o.noGps))
+        result.UseGps = 0;
+    result.HeartRate = parser.isSet(o.hr);
+
+    if (parser.isSet(o.db)) {
+        result.DataBase = parser.value(o.db);
+        if (result.DataBase.isEmpty())
+            throw TUsageError{QStringLiteral("--db braucht einen Pfad.")};
+    }
+
+    if (result.Command == TCommand::All) {
+        result.Tcx = result.Gpx = result.Html = false;
+        const QStringList formats = parser.value(o.formats).split(QLatin1Char(','), Qt::SkipEmptyParts);
+        if (formats.isEmpty())
+            throw TUsageError{QStringLiteral("--formats nennt kein Format.")};
+        for (const QString &raw : formats) {
+            const QString format = raw.trimmed().toLower();
+            if (format == QLatin1String("tcx"))
+                result.Tcx = true;
+            else if (format == QLatin1String("gpx"))
+                result.Gpx = true;
+            else if (format == QLatin1String("html"))
+                result.Html = true;
+            else
+                throw TUsageError{QStringLiteral("Unbekanntes Format: %1 (möglich sind tcx, gpx, html).").arg(raw)};
+        }
+    }
+
+    if (!result.Event.isEmpty()) {
+        bool ok = false;
+        result.Event.toInt(&ok);
+        if (!ok)
+            throw TUsageError{QStringLiteral("Die Ereignisnummer ist keine Zahl: %1").arg(result.Event)};
+    }
+    return result;
+}

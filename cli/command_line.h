@@ -1,0 +1,40 @@
+#pragma once
+
+// The arguments of hartlyn-export, checked: which command, its operands and
+// options. Wrong arguments raise TUsageError (exit code 2).
+
+#include <QString>
+#include <QStringList>
+
+struct TUsageError
+{
+    QString Message;
+};
+
+struct TCommandLine
+{
+    enum class TCommand
+    {
+        Help,
+        List,
+        Tcx,
+        Gpx,
+        Html,
+        All
+    };
+
+    TCommand Command = TCommand::Help;
+    QString DataBase;  // --db, empty when not given
+    QString Event;     // N as typed (tcx, gpx, html)
+    QString Target;    // FILE or DIR
+    int UseGps = -1;   // tcx: 1 --gps, 0 --no-gps, -1 by the check-box rule
+    bool HeartRate = false; // gpx --hr
+    bool Tcx = true, Gpx = true, Html = true; // all --formats
+
+    // Raises TUsageError for wrong arguments.
+    static TCommandLine Parse(const QStringList &arguments);
+    // The whole --help text.
+    static QString HelpText();
+    // The short form shown after a wrong argument.
+    static QString UsageText();
+};

@@ -1,0 +1,52 @@
+#include "cli/event_export.h"
+
+#include "cli/event_catalog.h"
+#include "db/cl_fbData.h"
+#include "export/gpx_writer.h"
+#include "export/line_list.h"
+
+#include <cmath>
+
+TEventExport::TEventExport(const QString &dataBaseName, const TEventCatalog &events, int event)
+    : FEvents(events), FEvent(event)
+{
+    const qint64 utc_von = events.UtcVon(event);
+    const qint64 utc_bis = events.UtcBis(event);
+
+    TfbData hr;
+    hr.SetDataBaseName(dataBaseName);
+    hr.SetDataSet(FHr, utc_von, utc_bis);
+    FHr.EnableControls();
+
+    TGpsTrack gps;
+    gps.SetDataBaseName(dataBaseName);
+    gps.SetDataSet(FGps, utc_von, utc_bis);
+    FGps.EnableControls();
+    FGpsData = gps.Data();
+}
+
+bool TEventExport::GpsByDefault() const
+{
+    if (FGpsData.anzahl <= 0)
+        return false;
+    return std::fabs(FGpsData.lat_max - FGpsData.lat_min) > 0.01 ||
+           std::fabs(FGpsData.lon_max - FGpsData.lon_min) > 0.01;
+}
+
+void TEventExport::WriteTcx(const QString &fileName, int useGps)
+{
+    const bool expGps = useGps < 0 ? GpsByDefault() : useGps > 0;
+    TfbData writer;
+    writer.ExportTCX(FHr, FGps, fileName, expGps, FEvents.TcxDistance(FEvent), FEvents.TcxCalories(FEvent));
+}
+
+void TEventExport::WriteGpx(const QString &fileName, bool withHeartRate)
+{
+    gpxexport::ExportGPX(FGps, fileName, withHeartRate ? &FHr : nullptr);
+}
+
+void TEventExport::WriteHtml(const QString &fileName)
+{
+    TGpsTrack page;
+    SaveTextFile(fileName, page.GetHTML(FGps));
+}

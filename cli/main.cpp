@@ -1,0 +1,228 @@
+// hartlyn-export: the exports of the main window for scripts and for many
+// events at once, without a window.
+
+#include "cli/command_line.h"
+#include "cli/database_search.h"
+#include "cli/event_catalog.h"
+#include "cli/event_export.h"
+#include "cli/progress_bar.h"
+#include "cli/sample_counter.h"
+#include "db/errors.h"
+#include "db/sqlite_db.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QHash>
+#include <cstdio>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Ends the program with a code and a one-line message on stderr.
+struct TExit
+{
+    int Code;
+    QString Message;
+};
+
+void Print(FILE *stream, const QString &text)
+{
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+}
+
+void Error(const QString &message)
+{
+    QString line = message;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    Print(stderr, line + QLatin1Char('\n'));
+}
+
+QString Native(const QString &path) { return QDir::toNativeSeparators(path); }
+
+// Runs a step that reads the database; its errors become exit code 1.
+template <class F>
+auto Reading(const QString &dataBase, F &&step)
+{
+    try {
+        return step();
+    } catch (const EHartlynError &e) {
+        throw TExit{1, QStringLiteral("Datenbank kann nicht gelesen werden: %1 (%2)").arg(Native(dataBase), e.Message())};
+    }
+}
+
+// Runs a step that writes a file; its message names the file.
+void Writing(const std::function<void()> &step)
+{
+    try {
+        step();
+    } catch (const EHartlynError &e) {
+        throw TExit{1, e.Message()};
+    }
+}
+
+QString LocateDataBase(const TCommandLine &cmd)
+{
+    if (!cmd.DataBase.isEmpty()) {
+        if (!QFileInfo(cmd.DataBase).isFile())
+            throw TExit{1, QStringLiteral("Datenbank nicht gefunden: %1").arg(Native(cmd.DataBase))};
+        return cmd.DataBase;
+    }
+    const QString programDir = QCoreApplication::applicationDirPath();
+    const QString found = dbsearch::FindDatabase(programDir);
+    if (found.isEmpty()) {
+        QStringList places;
+        for (const QString &path : dbsearch::Candidates(programDir))
+            places << Native(path);
+        throw TExit{1, QStringLiteral("Datenbank nicht gefunden: %1").arg(places.join(QStringLiteral(" oder ")))};
+    }
+    return found;
+}
+
+int EventIndex(const TCommandLine &cmd, const TEventCatalog &events)
+{
+    const int n = cmd.Event.toInt();
+    if (events.Count() == 0)
+        throw TExit{1, QStringLiteral("Ereignis %1 gibt es nicht (die Datenbank enthält keine Ereignisse).").arg(n)};
+    if (n < 1 || n > events.Count())
+        throw TExit{1, QStringLiteral("Ereignis %1 gibt es nicht (1 bis %2).").arg(n).arg(events.Count())};
+    return n - 1;
+}
+
+void List(const QString &dataBase, const TEventCatalog &events)
+{
+    std::vector<TTimeWindow> windows;
+    windows.reserve(size_t(events.Count()));
+    for (int i = 0; i < events.Count(); ++i)
+        windows.push_back({events.UtcVon(i), events.UtcBis(i)});
+    TSampleCounter hr(windows), gps(windows);
+    Reading(dataBase, [&] {
+        TSQLiteDatabase db(dataBase);
+        hr.CountTable(db, QStringLiteral("fbData"));
+        gps.CountTable(db, QStringLiteral("gpstrack"));
+        return 0;
+    });
+    QString out;
+    for (int i = 0; i < events.Count(); ++i) {
+        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
+                   .arg(i + 1)
+                   .arg(events.Caption(i), events.DurationText(i), QString::number(events.Distance(i), 'f', 1),
+                        QString::number(events.Calories(i), 'f', 1))
+                   .arg(hr.Counts()[size_t(i)])
+                   .arg(gps.Counts()[size_t(i)]);
+    }
+    Print(stdout, out);
+}
+
+void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &events)
+{
+    const QDir dir(cmd.Target);
+    if (!QFileInfo(cmd.Target).isDir())
+        throw TExit{1, QStringLiteral("Ordner nicht gefunden: %1").arg(Native(cmd.Target))};
+
+    QHash<QString, int> taken;
+    int written = 0;
+    TProgressBar progress(events.Count());
+    progress.Show(0);
+    const auto note = [&](const QString &text) {
+        progress.Break();
+        Error(text);
+    };
+    for (int i = 0; i < events.Count(); ++i) {
+        const QString base = events.FileBaseName(i);
+        const int seen = ++taken[base];
+        const QString name = seen == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(seen);
+        const QString label = QStringLiteral("Ereignis %1 (%2)").arg(i + 1).arg(events.Caption(i));
+
+        auto event = Reading(dataBase, [&] { return std::make_unique<TEventExport>(dataBase, events, i); });
+        if (cmd.Tcx) {
+            if (event->HeartRateCount() > 0) {
+                Writing([&] { event->WriteTcx(dir.filePath(name + QStringLiteral(".tcx")), -1); });
+                ++written;
+            } else {
+                note(label + QStringLiteral(": keine Herzfrequenzwerte, keine TCX-Datei."));
+            }
+        }
+        if (cmd.Gpx || cmd.Html) {
+            if (event->GpsCount() > 0) {
+                if (cmd.Gpx) {
+                    Writing([&] { event->WriteGpx(dir.filePath(name + QStringLiteral(".gpx")), false); });
+                    ++written;
+                }
+                if (cmd.Html) {
+                    Writing([&] { event->WriteHtml(dir.filePath(name + QStringLiteral(".html"))); });
+                    ++written;
+                }
+            } else {
+                QStringList skipped;
+                if (cmd.Gpx)
+                    skipped << QStringLiteral("keine GPX-Datei");
+                if (cmd.Html)
+                    skipped << QStringLiteral("keine Kartenseite");
+                note(label + QStringLiteral(": keine GPS-Werte, ") + skipped.join(QStringLiteral(" und ")) +
+                     QLatin1Char('.'));
+            }
+        }
+        progress.Show(i + 1);
+    }
+    progress.Break();
+    Print(stdout, written == 1 ? QStringLiteral("1 Datei geschrieben.\n")
+                               : QStringLiteral("%1 Dateien geschrieben.\n").arg(written));
+}
+
+int Run(const QStringList &arguments)
+{
+    TCommandLine cmd;
+    try {
+        cmd = TCommandLine::Parse(arguments);
+    } catch (const TUsageError &e) {
+        Error(e.Message);
+        Print(stderr, TCommandLine::UsageText() + QStringLiteral("Mehr mit --help.\n"));
+        return 2;
+    }
+    if (cmd.Command == TCommandLine::TCommand::Help) {
+        Print(stdout, TCommandLine::HelpText());
+        return 0;
+    }
+
+    try {
+        const QString dataBase = LocateDataBase(cmd);
+        const auto events = Reading(dataBase, [&] { return std::make_unique<TEventCatalog>(dataBase); });
+        switch (cmd.Command) {
+        case TCommandLine::TCommand::List:
+            List(dataBase, *events);
+            break;
+        case TCommandLine::TCommand::All:
+            All(cmd, dataBase, *events);
+            break;
+        default: {
+            const int event = EventIndex(cmd, *events);
+            auto loaded = Reading(dataBase, [&] { return std::make_unique<TEventExport>(dataBase, *events, event); });
+            Writing([&] {
+                if (cmd.Command == TCommandLine::TCommand::Tcx)
+                    loaded->WriteTcx(cmd.Target, cmd.UseGps);
+                else if (cmd.Command == TCommandLine::TCommand::Gpx)
+                    loaded->WriteGpx(cmd.Target, cmd.HeartRate);
+                else
+                    loaded->WriteHtml(cmd.Target);
+            });
+            break;
+        }
+        }
+    } catch (const TExit &e) {
+        Error(e.Message);
+        return e.Code;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("hartlyn-export"));
+    return Run(QCoreApplication::arguments());
+}

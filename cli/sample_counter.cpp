@@ -1,0 +1,57 @@
+#include "cli/sample_counter.h"
+
+#include "db/cl_lib.h"
+#include "db/sqlite_db.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <sqlite3.h>
+
+TSampleCounter::TSampleCounter(const std::vector<TTimeWindow> &windows) : FCounts(windows.size(), 0)
+{
+    // The readers' rule: timestamp >= von*1000 (or > 0 without a lower bound),
+    // timestamp <= bis*1000 when there is an upper bound.
+    const auto low = [](const TTimeWindow &w) { return w.utc_von > 0 ? w.utc_von * 1000 : qint64(1); };
+    const auto high = [](const TTimeWindow &w) {
+        return w.utc_bis > 0 ? w.utc_bis * 1000 : std::numeric_limits<qint64>::max();
+    };
+    FIndex.resize(windows.size());
+    std::iota(FIndex.begin(), FIndex.end(), 0);
+    std::stable_sort(FIndex.begin(), FIndex.end(),
+                     [&](int a, int b) { return low(windows[size_t(a)]) < low(windows[size_t(b)]); });
+    FLow.reserve(windows.size());
+    FHigh.reserve(windows.size());
+    FHighPrefixMax.reserve(windows.size());
+    qint64 highest = std::numeric_limits<qint64>::min();
+    for (const int i : FIndex) {
+        FLow.push_back(low(windows[size_t(i)]));
+        FHigh.push_back(high(windows[size_t(i)]));
+        highest = std::max(highest, FHigh.back());
+        FHighPrefixMax.push_back(highest);
+    }
+}
+
+void TSampleCounter::Add(qint64 timestamp)
+{
+    // Windows that begin at or before the sample; of those, walk back while a
+    // window that far back can still reach it.
+    auto j = std::upper_bound(FLow.begin(), FLow.end(), timestamp) - FLow.begin() - 1;
+    for (; j >= 0 && FHighPrefixMax[size_t(j)] >= timestamp; --j) {
+        if (FHigh[size_t(j)] >= timestamp)
+            ++FCounts[size_t(FIndex[size_t(j)])];
+    }
+}
+
+void TSampleCounter::CountTable(TSQLiteDatabase &db, const QString &tableName)
+{
+    db.ForEachRow(QStringLiteral("SELECT timestamp FROM ") + tableName + QStringLiteral(" WHERE (timestamp > 0)"),
+                  [this](sqlite3_stmt *stmt) {
+                      if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) {
+                          Add(sqlite3_column_int64(stmt, 0));
+                      } else {
+                          const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
+                          Add(cl_Lib::StrToInt64(QString::fromUtf8(text ? text : "")));
+                      }
+                  });
+}

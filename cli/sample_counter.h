@@ -1,0 +1,42 @@
+#pragma once
+
+// The number of samples of a sample table ("fbData", "gpstrack") that falls
+// into each event's time window, from one walk over the table: every row is
+// assigned to its events by a binary search over the windows sorted by
+// their begin.
+
+#include <QString>
+#include <QtGlobal>
+#include <vector>
+
+class TSQLiteDatabase;
+
+struct TTimeWindow
+{
+    qint64 utc_von = 0; // whole seconds since 1970; not above 0: open
+    qint64 utc_bis = 0;
+};
+
+class TSampleCounter
+{
+public:
+    explicit TSampleCounter(const std::vector<TTimeWindow> &windows);
+
+    // Counts the rows of one timestamp (milliseconds since 1970).
+    void Add(qint64 timestamp);
+    // Walks the table once and counts its rows.
+    void CountTable(TSQLiteDatabase &db, const QString &tableName);
+
+    // Per window, in the order given.
+    const std::vector<qint32> &Counts() const { return FCounts; }
+
+private:
+    // Windows as inclusive bounds in milliseconds, sorted by the lower bound.
+    std::vector<qint64> FLow;
+    std::vector<qint64> FHigh;
+    // The highest upper bound among the windows up to each one, so that the
+    // search back over overlapping windows knows when to stop.
+    std::vector<qint64> FHighPrefixMax;
+    std::vector<int> FIndex;
+    std::vector<qint32> FCounts;
+};

@@ -1,0 +1,145 @@
+// TGpsTrack::ExportGPX: the GPS samples of one event as a GPX 1.1 track.
+
+#include "export/gpx_writer.h"
+
+#include "db/cl_gpstrack.h"
+#include "db/cl_lib.h"
+#include "export/line_list.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace gpxexport {
+
+namespace {
+
+using cl_Lib::_DateTime2GPS;
+using cl_Lib::_FloatToStr;
+
+// Heart rates of a heart-rate table by time, for the look-up of the sample
+// nearest to a GPS time.
+class THeartRates
+{
+public:
+    explicit THeartRates(const TRecordTable &hr)
+    {
+        const int colUtc = hr.FieldByName("utcDate").Index();
+        const int colPuls = hr.FieldByName("puls").Index();
+        const int n = hr.RecordCount();
+        FMSecs.reserve(size_t(n));
+        FPuls.reserve(size_t(n));
+        for (int row = 0; row < n; ++row) {
+            FMSecs.push_back(dt::ToUnixMSecs(hr.FloatAt(colUtc, row)));
+            FPuls.push_back(hr.IntegerAt(colPuls, row));
+        }
+    }
+
+    // The heart rate nearest to msecs within the reach (the earlier sample on
+    // a tie), or 0 when there is none. Successive look-ups with rising times
+    // move a hint forward, so a whole track costs one pass.
+    qint32 Nearest(qint64 msecs)
+    {
+        const size_t n = FMSecs.size();
+        if (n == 0)
+            return 0;
+        // First sample at or after msecs, starting from the last answer; falls
+        // back to a binary search when the times go backwards.
+        if (FHint > 0 && FMSecs[FHint - 1] >= msecs)
+            FHint = size_t(std::lower_bound(FMSecs.begin(), FMSecs.end(), msecs) - FMSecs.begin());
+        while (FHint < n && FMSecs[FHint] < msecs)
+            ++FHint;
+        const qint64 reach = HeartRateReachSeconds * 1000;
+        qint64 best = reach + 1;
+        qint32 puls = 0;
+        if (FHint > 0 && msecs - FMSecs[FHint - 1] < best) {
+            best = msecs - FMSecs[FHint - 1];
+            puls = FPuls[FHint - 1];
+        }
+        if (FHint < n && FMSecs[FHint] - msecs < best)
+            puls = FPuls[FHint];
+        return puls;
+    }
+
+private:
+    std::vector<qint64> FMSecs;
+    std::vector<qint32> FPuls;
+    size_t FHint = 0;
+};
+
+} // namespace
+
+QString XmlEscape(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1StringView("&amp;"); break;
+        case '<': out += QLatin1StringView("&lt;"); break;
+        case '>': out += QLatin1StringView("&gt;"); break;
+        case '"': out += QLatin1StringView("&quot;"); break;
+        case '\'': out += QLatin1StringView("&apos;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTable *hr)
+{
+    const int colLat = _DS.FieldByName("latitude").Index();
+    const int colLon = _DS.FieldByName("longitude").Index();
+    const int colAlt = _DS.FieldByName("altitude").Index();
+    const int colUtc = _DS.FieldByName("utcDate").Index();
+    const int n = _DS.RecordCount();
+
+    std::optional<THeartRates> rates;
+    if (hr)
+        rates.emplace(*hr);
+
+    TLineList sl;
+    sl.Reserve(qsizetype(n) * (hr ? 250 : 130) + 1024);
+    sl.Add("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>");
+    sl.Add("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"");
+    sl.Add(" xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" creator=\"OruxMaps\" "
+           "version=\"1.1\"");
+    sl.Add(" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
+    sl.Add(" xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">");
+    sl.Add("<trk>");
+    sl.Add("  <name>", XmlEscape(QFileInfo(fileName).fileName()), "</name>");
+    sl.Add("  <trkseg>");
+    for (int row = 0; row < n; ++row) {
+        const double lat = _DS.FloatAt(colLat, row);
+        const double lon = _DS.FloatAt(colLon, row);
+        // Longitude and latitude both 0: the receiver had no fix; such a
+        // sample is no position and gets no track point.
+        if (lat == 0.0 && lon == 0.0)
+            continue;
+        const TDateTime utc = _DS.FloatAt(colUtc, row);
+        sl.Add("    <trkpt lat=\"", _FloatToStr(lat), "\" lon=\"", _FloatToStr(lon), "\">");
+        // GPX wants ele before time.
+        sl.Add("      <ele>", _FloatToStr(_DS.FloatAt(colAlt, row)), "</ele>");
+        sl.Add("      <time>", _DateTime2GPS(utc), "</time>");
+        if (rates) {
+            const qint32 puls = rates->Nearest(dt::ToUnixMSecs(utc));
+            // gpxtpx:hr takes 1 to 255.
+            if (puls >= 1 && puls <= 255)
+                sl.Add("      <extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>", QString::number(puls),
+                       "</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>");
+        }
+        sl.Add("    </trkpt>");
+    }
+    sl.Add("  </trkseg>");
+    sl.Add("</trk>");
+    sl.Add("</gpx>");
+    sl.SaveToFile(fileName);
+}
+
+} // namespace gpxexport
+
+void TGpsTrack::ExportGPX(TRecordTable &_DS, const QString &fileName)
+{
+    gpxexport::ExportGPX(_DS, fileName, nullptr);
+}
