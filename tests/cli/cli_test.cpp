@@ -1,0 +1,351 @@
+// hartlyn-export as a user runs it: exit codes, messages, and the files of
+// each command on small databases.
+
+#include "db/cl_fbData.h"
+#include "db/cl_gpstrack.h"
+#include "db/cl_lib.h"
+#include "db/cl_trainingevent.h"
+#include "tests/support/test_db.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+#ifdef HARTLYN_HAVE_DEMO_DB
+#include "tools/demo_db.h"
+#endif
+
+namespace {
+
+struct TRun
+{
+    int Code = -1;
+    QString Out;
+    QString Err;
+};
+
+// Runs the program; environment additions as NAME=VALUE, "NAME=" removes.
+TRun RunCli(const QStringList &args, const QStringList &env = {})
+{
+    QProcess p;
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const QString &pair : env) {
+        const QString name = pair.section(QLatin1Char('='), 0, 0);
+        const QString value = pair.section(QLatin1Char('='), 1);
+        if (value.isEmpty())
+            e.remove(name);
+        else
+            e.insert(name, value);
+    }
+    p.setProcessEnvironment(e);
+    p.start(QStringLiteral(HARTLYN_EXPORT_EXE), args);
+    p.closeWriteChannel();
+    TRun r;
+    if (!p.waitForFinished(120000)) {
+        p.kill();
+        p.waitForFinished();
+        ADD_FAILURE() << "hartlyn-export did not finish";
+        return r;
+    }
+    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.Out = QString::fromUtf8(p.readAllStandardOutput());
+    r.Err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QString SchemaErrors(const QString &fileName, const char *schema)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
+                                        testenv::SharedDir() + QStringLiteral("/schemas/") + QLatin1String(schema),
+                                        fileName});
+    p.waitForFinished(60000);
+    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll());
+}
+
+QByteArray Bytes(const QString &fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// 2016-06-13 07:05:09 UTC: 09:05:09 in Berlin.
+constexpr qint64 T0 = 1465801509000;
+
+// Three events: a run with GPS spread over 0.02 degree, an indoor one with
+// GPS on the spot, one without any samples. Samples outside every event and
+// on the window's bounds.
+QString ThreeEvents()
+{
+    QString sql = testdb::Event(T0, 60, 523.04, 1234.96) + testdb::Event(T0 + 3600000, 30, 99.95, 0.04) +
+                  testdb::Event(T0 + 7200000, 10, 0, 0);
+    sql += testdb::Hr(T0 - 1000, 77); // before the first event
+    for (int s = 0; s <= 60; ++s)     // both bounds inside
+        sql += testdb::Hr(T0 + s * 1000, 100 + s % 50);
+    sql += testdb::Hr(T0 + 61000, 78); // after it
+    for (int s = 0; s < 30; s += 2)
+        sql += testdb::Gps(T0 + s * 1000, 9.5 + s * 0.001, 48.1, 500.0 + s);
+    for (int s = 0; s <= 30; ++s)
+        sql += testdb::Hr(T0 + 3600000 + s * 1000, 90);
+    for (int s = 0; s < 30; s += 3)
+        sql += testdb::Gps(T0 + 3600000 + s * 1000, 9.5, 48.1 + s * 0.0001, 500.0);
+    return testdb::Create(sql);
+}
+
+} // namespace
+
+TEST(Cli, WrongArgumentsGiveUsageAndCode2)
+{
+    const QString db = ThreeEvents();
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("export")},
+        {QStringLiteral("list"), QStringLiteral("extra")},
+        {QStringLiteral("tcx"), QStringLiteral("1")},
+        {QStringLiteral("tcx"), QStringLiteral("eins"), QStringLiteral("x.tcx")},
+        {QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("x.tcx"), QStringLiteral("--gps"), QStringLiteral("--no-gps")},
+        {QStringLiteral("gpx"), QStringLiteral("1"), QStringLiteral("x.gpx"), QStringLiteral("--gps")},
+        {QStringLiteral("list"), QStringLiteral("--hr")},
+        {QStringLiteral("all"), QStringLiteral("."), QStringLiteral("--formats"), QStringLiteral("tcx,kml")},
+        {QStringLiteral("--bogus"), QStringLiteral("list")},
+        {QStringLiteral("list"), QStringLiteral("--db")},
+    };
+    for (const QStringList &args : cases) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const TRun r = RunCli(QStringList{QStringLiteral("--db"), db} + args);
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_TRUE(r.Err.contains(QLatin1String("Aufruf:"))) << r.Err.toStdString();
+        EXPECT_FALSE(r.Err.section(QLatin1Char('\n'), 0, 0).isEmpty());
+        EXPECT_TRUE(r.Out.isEmpty());
+    }
+}
+
+TEST(Cli, HelpListsCommandsAndOptions)
+{
+    const TRun r = RunCli({QStringLiteral("--help")});
+    EXPECT_EQ(r.Code, 0);
+    for (const char *word : {"list", "tcx N DATEI", "gpx N DATEI", "html N DATEI", "all ORDNER", "--db", "--gps",
+                             "--no-gps", "--hr", "--formats", "HARTLYN_DB", "Rückgabewert"})
+        EXPECT_TRUE(r.Out.contains(QString::fromUtf8(word))) << word;
+}
+
+// Missing or unreadable database, no such event, unwritable file: code 1 and
+// one German line on stderr; no file is left behind.
+TEST(Cli, FailuresGiveOneLineAndCode1)
+{
+    const QString db = ThreeEvents();
+    const QString dir = testenv::TempDir();
+    const QString garbage = QDir(dir).filePath(QStringLiteral("garbage.sqlite"));
+    {
+        QFile f(garbage);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QString noTables = testenv::TempDir() + QStringLiteral("/empty.sqlite");
+    testdb::Exec(noTables, QStringLiteral("CREATE TABLE other (x INTEGER);"));
+
+    const struct
+    {
+        QStringList args;
+        QStringList env;
+        QString message; // the start of the line
+        QString file;    // must not exist afterwards
+    } cases[] = {
+        {{QStringLiteral("--db"), dir + QStringLiteral("/nichts.sqlite"), QStringLiteral("list")},
+         {},
+         QStringLiteral("Datenbank nicht gefunden: ") + dir + QStringLiteral("/nichts.sqlite"),
+         {}},
+        {{QStringLiteral("list")},
+         {QStringLiteral("HARTLYN_DB=") + dir + QStringLiteral("/fehlt.sqlite")},
+         QStringLiteral("Datenbank nicht gefunden: ") + dir + QStringLiteral("/fehlt.sqlite oder "),
+         {}},
+        {{QStringLiteral("--db"), garbage, QStringLiteral("list")},
+         {},
+         QStringLiteral("Datenbank kann nicht gelesen werden: ") + garbage,
+         {}},
+        {{QStringLiteral("--db"), noTables, QStringLiteral("list")},
+         {},
+         QStringLiteral("Datenbank kann nicht gelesen werden: ") + noTables,
+         {}},
+        {{QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("4"), dir + QStringLiteral("/a.tcx")},
+         {},
+         QStringLiteral("Ereignis 4 gibt es nicht (1 bis 3)."),
+         dir + QStringLiteral("/a.tcx")},
+        {{QStringLiteral("--db"), db, QStringLiteral("gpx"), QStringLiteral("0"), dir + QStringLiteral("/a.gpx")},
+         {},
+         QStringLiteral("Ereignis 0 gibt es nicht (1 bis 3)."),
+         dir + QStringLiteral("/a.gpx")},
+        {{QStringLiteral("--db"), db, QStringLiteral("html"), QStringLiteral("1"), dir + QStringLiteral("/fehlt/a.html")},
+         {},
+         QStringLiteral("Datei kann nicht geschrieben werden: ") + dir + QStringLiteral("/fehlt/a.html"),
+         dir + QStringLiteral("/fehlt/a.html")},
+        {{QStringLiteral("--db"), db, QStringLiteral("all"), dir + QStringLiteral("/fehlt")},
+         {},
+         QStringLiteral("Ordner nicht gefunden: ") + dir + QStringLiteral("/fehlt"),
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const TRun r = RunCli(c.args, c.env);
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_TRUE(r.Err.startsWith(c.message)) << r.Err.toStdString();
+        EXPECT_EQ(r.Err.count(QLatin1Char('\n')), 1) << r.Err.toStdString();
+        if (!c.file.isEmpty())
+            EXPECT_FALSE(QFileInfo::exists(c.file));
+    }
+}
+
+// Without --db: HARTLYN_DB takes the built-in path's place.
+TEST(Cli, DatabaseFromTheEnvironment)
+{
+    const QString db = ThreeEvents();
+    const TRun r = RunCli({QStringLiteral("list")}, {QStringLiteral("HARTLYN_DB=") + db});
+    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out.count(QLatin1Char('\n')), 3);
+}
+
+// One line per event; the counts are those the window's loaders find for
+// the event's window.
+TEST(Cli, ListLinesAndCounts)
+{
+    const QString db = ThreeEvents();
+    const TRun r = RunCli({QStringLiteral("--db"), db, QStringLiteral("list")});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out.toStdString(), "1\t13.06.2016 09:05:09\t00:01:00\t1235.0\t523.0\t61\t15\n"
+                                   "2\t13.06.2016 10:05:09\t00:00:30\t0.0\t100.0\t31\t10\n"
+                                   "3\t13.06.2016 11:05:09\t00:00:10\t0.0\t0.0\t0\t0\n");
+
+    // The same counts as loading each event.
+    TRecordTable events;
+    TTrainingevent reader;
+    reader.SetDataBaseName(db);
+    reader.SetDataSet(events);
+    const QStringList lines = r.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = 0; i < events.RecordCount(); ++i) {
+        const qint64 von = dt::ToUnixSeconds(events.FloatAt(events.FieldIndex(QStringLiteral("utcDateBegin")), i));
+        const qint64 bis = dt::ToUnixSeconds(events.FloatAt(events.FieldIndex(QStringLiteral("utcDateEnded")), i));
+        TRecordTable hr, gps;
+        TfbData h;
+        h.SetDataBaseName(db);
+        h.SetDataSet(hr, von, bis);
+        TGpsTrack g;
+        g.SetDataBaseName(db);
+        g.SetDataSet(gps, von, bis);
+        const QStringList cells = lines.at(i).split(QLatin1Char('\t'));
+        EXPECT_EQ(cells.at(5).toInt(), hr.RecordCount());
+        EXPECT_EQ(cells.at(6).toInt(), gps.RecordCount());
+    }
+}
+
+// tcx: GPS positions as the check box would be set (a spread over 0.01
+// degree), or as --gps / --no-gps say; distance and calories as the summary
+// shows them. gpx --hr and html write what their buttons write.
+TEST(Cli, SingleEventExports)
+{
+    const QString db = ThreeEvents();
+    const QString dir = testenv::TempDir();
+    const auto tcx = [&](const char *event, const QStringList &extra) {
+        const QString file = QDir(dir).filePath(QStringLiteral("e%1.tcx").arg(QLatin1String(event)));
+        const TRun r = RunCli(QStringList{QStringLiteral("--db"), db, QStringLiteral("tcx"), QLatin1String(event), file} + extra);
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
+        EXPECT_EQ(SchemaErrors(file, "tcx-with-extensions.xsd"), QString());
+        return QString::fromUtf8(Bytes(file));
+    };
+    const QString moving = tcx("1", {});
+    EXPECT_TRUE(moving.contains(QLatin1String("<Position>")));
+    EXPECT_TRUE(moving.contains(QLatin1String("        <DistanceMeters>1235.0</DistanceMeters>\r\n")));
+    EXPECT_TRUE(moving.contains(QLatin1String("        <Calories>523</Calories>\r\n")));
+    EXPECT_FALSE(tcx("1", {QStringLiteral("--no-gps")}).contains(QLatin1String("<Position>")));
+    EXPECT_FALSE(tcx("2", {}).contains(QLatin1String("<Position>")));
+    const QString forced = tcx("2", {QStringLiteral("--gps")});
+    EXPECT_TRUE(forced.contains(QLatin1String("<Position>")));
+    EXPECT_TRUE(forced.contains(QLatin1String("        <Calories>100</Calories>\r\n")));
+
+    const QString gpx = QDir(dir).filePath(QStringLiteral("e1.gpx"));
+    TRun r = RunCli({QStringLiteral("--db"), db, QStringLiteral("gpx"), QStringLiteral("1"), gpx, QStringLiteral("--hr")});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(SchemaErrors(gpx, "gpx-with-extensions.xsd"), QString());
+    EXPECT_EQ(QString::fromUtf8(Bytes(gpx)).count(QLatin1String("<gpxtpx:hr>")), 15);
+
+    const QString html = QDir(dir).filePath(QStringLiteral("e2.html"));
+    r = RunCli({QStringLiteral("--db"), db, QStringLiteral("html"), QStringLiteral("2"), html});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    const QString page = QString::fromUtf8(Bytes(html));
+    EXPECT_EQ(page.count(QLatin1String("\r\n")), 54 + 10);
+    EXPECT_TRUE(page.contains(QLatin1String("\r\nAddMarker(10, 9.500000, 48.102700);\r\n")));
+}
+
+// all: the names the save dialog proposes, " (2)" for a name taken, notes on
+// stderr for events without samples, a last line with the count; files of
+// the same name are replaced.
+TEST(Cli, AllWritesEveryEvent)
+{
+    QString sql = testdb::Event(T0, 20) + testdb::Event(T0, 20) + testdb::Event(T0 + 86400000, 20) +
+                  testdb::Event(T0 + 2 * 86400000, 20);
+    for (int s = 0; s < 20; ++s) {
+        sql += testdb::Hr(T0 + s * 1000, 120);
+        sql += testdb::Gps(T0 + s * 1000, 9.5 + s * 0.001, 48.1, 500.0);
+        sql += testdb::Gps(T0 + 86400000 + s * 1000, 9.5 + s * 0.001, 48.1, 500.0);
+        sql += testdb::Hr(T0 + 2 * 86400000 + s * 1000, 120);
+    }
+    const QString db = testdb::Create(sql);
+    const QString dir = testenv::TempDir();
+    {
+        QFile old(QDir(dir).filePath(QStringLiteral("Activity 13-06-2016 09_05_09.tcx")));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    const TRun r = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), dir});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out.toStdString(), "9 Dateien geschrieben.\n");
+    EXPECT_EQ(r.Err.toStdString(),
+              "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine TCX-Datei.\n"
+              "Ereignis 4 (15.06.2016 09:05:09): keine GPS-Werte, keine GPX-Datei und keine Kartenseite.\n");
+    const QStringList names = QDir(dir).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(names.join(QLatin1Char('|')).toStdString(),
+              "Activity 13-06-2016 09_05_09 (2).gpx|Activity 13-06-2016 09_05_09 (2).html|"
+              "Activity 13-06-2016 09_05_09 (2).tcx|Activity 13-06-2016 09_05_09.gpx|"
+              "Activity 13-06-2016 09_05_09.html|Activity 13-06-2016 09_05_09.tcx|"
+              "Activity 14-06-2016 09_05_09.gpx|Activity 14-06-2016 09_05_09.html|"
+              "Activity 15-06-2016 09_05_09.tcx");
+    EXPECT_NE(Bytes(QDir(dir).filePath(QStringLiteral("Activity 13-06-2016 09_05_09.tcx"))), QByteArray("old"));
+
+    // Only some formats.
+    const QString tcxOnly = testenv::TempDir();
+    const TRun t = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), tcxOnly, QStringLiteral("--formats"),
+                        QStringLiteral("tcx")});
+    ASSERT_EQ(t.Code, 0) << t.Err.toStdString();
+    EXPECT_EQ(t.Out.toStdString(), "3 Dateien geschrieben.\n");
+    EXPECT_EQ(t.Err.toStdString(), "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine TCX-Datei.\n");
+}
+
+#ifdef HARTLYN_HAVE_DEMO_DB
+// The demo database: every file written validates.
+TEST(Cli, AllOnTheDemoDatabaseValidates)
+{
+    const QString db = testenv::TempDir() + QStringLiteral("/pulsedb.sqlite");
+    demodb::MakeDemoDatabase(db);
+    const QString dir = testenv::TempDir();
+    const TRun r = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), dir});
+    ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
+    const QStringList files = QDir(dir).entryList(QDir::Files, QDir::Name);
+    EXPECT_EQ(r.Out, QStringLiteral("%1 Dateien geschrieben.\n").arg(files.size()));
+    int checked = 0;
+    for (const QString &name : files) {
+        const QString path = QDir(dir).filePath(name);
+        if (name.endsWith(QLatin1String(".tcx")))
+            EXPECT_EQ(SchemaErrors(path, "tcx-with-extensions.xsd"), QString()) << name.toStdString();
+        else if (name.endsWith(QLatin1String(".gpx")))
+            EXPECT_EQ(SchemaErrors(path, "gpx-with-extensions.xsd"), QString()) << name.toStdString();
+        else
+            continue;
+        ++checked;
+    }
+    EXPECT_GT(checked, 10);
+}
+#endif
