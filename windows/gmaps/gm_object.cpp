@@ -1,0 +1,11 @@
+#include "windows/gmaps/gm_object.h"
+
+#include "windows/gmaps/gm_script.h"
+
+namespace gmaps {
+
+TJsObject::TJsObject(TScript *script, qint64 id) : FScript(script), FId(id) {}
+
+TScript *TJsObject::Owner() const { return FScript.data(); }
+
+} // namespace gmaps

@@ -1,0 +1,107 @@
+#include "windows/gps_map.h"
+
+#include "db/cl_lib.h"
+#include "db/errors.h"
+#include "ui_gps_map.h"
+#include "windows/gmaps/browser_tools.h"
+#include "windows/gmaps/gm_script.h"
+
+#include <QPointer>
+#include <QShowEvent>
+#include <QWebEngineView>
+
+using namespace gmaps;
+
+namespace {
+
+// One side of a list line as a number, read the same under every locale.
+double ListNumber(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        throw EHartlynError(cl_Lib::FloatError(t));
+    return cl_Lib::StrToFloat(t);
+}
+
+} // namespace
+
+TMapForm::TMapForm(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::MapForm>())
+{
+    ui->setupUi(this);
+    WebBrowser1 = ui->WebBrowser1;
+}
+
+TMapForm::~TMapForm()
+{
+    FormDestroy(this);
+}
+
+void TMapForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow(this);
+}
+
+void TMapForm::FormShow(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    if (Script() != nullptr)
+        return;
+    auto *script = new TScript(WebBrowser1);
+    // The caller frees LatLonList as soon as the window has closed: a late
+    // notice from the page must not reach a closed or destroyed window.
+    QPointer<TMapForm> self(this);
+    script->LoadAPIAsync(
+        [self](QObject *sender) {
+            if (self && self->isVisible())
+                self->InitMap(sender);
+        },
+        QStringLiteral("default"), QStringLiteral("default"), 0, false, QStringList());
+}
+
+void TMapForm::FormDestroy(QObject *Sender)
+{
+    Q_UNUSED(Sender);
+    delete Script();
+}
+
+void TMapForm::InitMap(QObject *Sender)
+{
+    auto *script = qobject_cast<TScript *>(Sender);
+    if (!script || !LatLonList)
+        return;
+    TMaps *maps = script->Google()->Maps();
+
+    TMapOptions mapOptions;
+    mapOptions.SetZoom(14);
+    mapOptions.SetCenter(maps->LatLng(latm, lonm, true));
+    mapOptions.SetMapTypeID(maps->MapTypeID()->Terrain());
+    const TMap map = maps->Map(mapOptions);
+
+    TPolylineOptions lineOptions(script);
+    lineOptions.SetStrokeColor(WebColorStrToColor(QStringLiteral("#FF0000")));
+    lineOptions.SetStrokeOpacity(1.0);
+    lineOptions.SetStrokeWeight(2);
+    lineOptions.SetGeodesic(true);
+    for (int i = 0; i < LatLonList->size(); ++i) {
+        const TGPSKoord k = GetListValue(i);
+        // A sample without a fix is no point of the track.
+        if (k.lat == 0 && k.lon == 0)
+            continue;
+        lineOptions.Path().Push(maps->LatLng(k.lat, k.lon, true));
+    }
+
+    TPolyline line = maps->Polyline(lineOptions);
+    line.SetMap(map);
+}
+
+TGPSKoord TMapForm::GetListValue(int i) const
+{
+    const QString &line = LatLonList->at(i);
+    const qsizetype p = line.indexOf(QLatin1Char('#'));
+    TGPSKoord k;
+    k.lon = ListNumber(p < 0 ? QString() : line.left(p));
+    k.lat = ListNumber(p < 0 ? line : line.mid(p + 1));
+    return k;
+}
