@@ -100,7 +100,7 @@ void ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTa
         rates.emplace(*hr);
 
     TLineList sl;
-    sl.Reserve(qsizetype(n) * (hr ? 250 : 130) + 1024);
+    sl.Reserve(qsizetype(n) * (hr ? 240 : 150) + 1024);
     sl.Add("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>");
     sl.Add("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"");
     sl.Add(" xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" creator=\"OruxMaps\" "

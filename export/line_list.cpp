@@ -5,9 +5,9 @@
 #include <QDir>
 #include <QSaveFile>
 
-void TLineList::SaveToFile(const QString &fileName) const { SaveTextFile(fileName, FText); }
+void TLineList::SaveToFile(const QString &fileName) const { SaveBytesFile(fileName, FBytes); }
 
-void SaveTextFile(const QString &fileName, const QString &text)
+void SaveBytesFile(const QString &fileName, const QByteArray &bytes)
 {
     const auto fail = [&fileName] {
         return EHartlynError(
@@ -15,7 +15,6 @@ void SaveTextFile(const QString &fileName, const QString &text)
     };
     if (fileName.isEmpty())
         throw fail();
-    const QByteArray bytes = text.toUtf8();
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         throw fail();
@@ -26,3 +25,5 @@ void SaveTextFile(const QString &fileName, const QString &text)
     if (!file.commit())
         throw fail();
 }
+
+void SaveTextFile(const QString &fileName, const QString &text) { SaveBytesFile(fileName, text.toUtf8()); }

@@ -6,6 +6,7 @@
 // when everything has been written, so a failed write leaves no half-written
 // file and keeps the file it was to replace.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -13,40 +14,40 @@
 class TLineList
 {
 public:
-    // Room for about this many characters, to spare re-allocations on long
-    // files.
-    void Reserve(qsizetype characters) { FText.reserve(characters); }
+    // Room for about this many bytes, to spare re-allocations on long files.
+    void Reserve(qsizetype bytes) { FBytes.reserve(bytes); }
 
-    // One line made of the given pieces (QString, QStringView, QLatin1StringView,
-    // QChar or an ASCII literal).
+    // One line made of the given pieces: ASCII literals, or QStrings (written
+    // as UTF-8).
     template <class... P>
     void Add(const P &...pieces)
     {
         (Append(pieces), ...);
-        FText.append(QLatin1StringView("\r\n"));
+        FBytes.append("\r\n", 2);
         ++FCount;
     }
 
     int Count() const { return FCount; }
-    // All lines, each followed by CR LF.
-    const QString &Text() const { return FText; }
+    // All lines, each followed by CR LF, as UTF-8 and as text.
+    const QByteArray &Bytes() const { return FBytes; }
+    QString Text() const { return QString::fromUtf8(FBytes); }
 
-    // Writes Text() to fileName, replacing a file of that name; raises
+    // Writes the lines to fileName, replacing a file of that name; raises
     // EHartlynError "Datei kann nicht geschrieben werden: ..." on failure.
     void SaveToFile(const QString &fileName) const;
 
 private:
-    void Append(const QString &s) { FText.append(s); }
-    void Append(QStringView s) { FText.append(s); }
-    void Append(QLatin1StringView s) { FText.append(s); }
-    void Append(QChar c) { FText.append(c); }
-    void Append(const char *ascii) { FText.append(QLatin1StringView(ascii)); }
+    // The files are ASCII but for names the user chose; the literals go in
+    // as they are, texts through UTF-8.
+    void Append(const char *ascii) { FBytes.append(ascii); }
+    void Append(const QString &s) { FBytes.append(s.toUtf8()); }
 
-    QString FText;
+    QByteArray FBytes;
     int FCount = 0;
 };
 
-// Writes text as UTF-8 to fileName in one go (through a temporary file, as
-// above); raises EHartlynError on failure. For texts made elsewhere, such as
-// the map page.
+// Writes bytes, or a text as UTF-8, to fileName in one go (through a
+// temporary file, as above); raises EHartlynError on failure. For texts made
+// elsewhere, such as the map page.
+void SaveBytesFile(const QString &fileName, const QByteArray &bytes);
 void SaveTextFile(const QString &fileName, const QString &text);

@@ -62,10 +62,12 @@ void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString 
     const int colPuls = _DSHR.FieldByName("puls").Index();
 
     // Times are taken from the UTC field: the local "datum" may carry different
-    // offsets before and after a change to or from summer time.
+    // offsets before and after a change to or from summer time. The duration
+    // is counted in whole milliseconds, so that a difference of day fractions
+    // can't come out as 4.999999 seconds.
     const TDateTime first = hrCount > 0 ? _DSHR.FloatAt(colHrUtc, 0) : 0.0;
     const TDateTime last = hrCount > 0 ? _DSHR.FloatAt(colHrUtc, hrCount - 1) : 0.0;
-    const double dauer = (last - first) * 24 * 60 * 60;
+    const double dauer = double(dt::ToUnixMSecs(last) - dt::ToUnixMSecs(first)) / 1000.0;
 
     qint64 pulsSum = 0;
     qint32 pulsMax = 0;
@@ -77,7 +79,7 @@ void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString 
     const qint32 pulsAvg = hrCount > 0 ? qint32(pulsSum / hrCount) : 0;
 
     TLineList sl;
-    sl.Reserve(qsizetype(hrCount) * (gd ? 420 : 200) + 2048);
+    sl.Reserve(qsizetype(hrCount) * (gd ? 760 : 240) + 2048);
 
     const QString startTime = _DateTime2GPS(first);
     sl.Add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");

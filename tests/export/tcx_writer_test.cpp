@@ -260,6 +260,13 @@ TEST(TcxWriter, LapFigures)
          {}},
         {{{At(10, 0, 0), 120}}, 0, 70000, {"        <DistanceMeters>0.0</DistanceMeters>", "        <Calories>65535</Calories>"}, {}},
         {{{At(10, 0, 0), 120}}, 5, -3, {"        <Calories>0</Calories>"}, {}},
+        // Durations are whole seconds, also over many hours.
+        {{{At(7, 13, 27), 120}, {At(7, 13, 27) + 86399, 120}},
+         1,
+         1,
+         {"        <TotalTimeSeconds>86399.000000</TotalTimeSeconds>"},
+         {}},
+        {{{At(9, 0, 1), 120}, {At(9, 0, 1) + 3607, 120}}, 1, 1, {"        <TotalTimeSeconds>3607.000000</TotalTimeSeconds>"}, {}},
         // Heart rates 0 and 300: the lap's average (150) stays, the maximum
         // (300) and both trackpoints' heart rates are left out.
         {{{At(10, 0, 0), 0}, {At(10, 0, 1), 300}},
