@@ -67,10 +67,13 @@ TEST(GpxWriter, LinesOfATrack)
   </trkseg>
 </trk>
 </gpx>)").split(QLatin1Char('\n'));
-    const QStringList lines = Export(gps);
-    ASSERT_EQ(lines.size(), expected.size());
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines.at(i).toStdString(), expected.at(i).toStdString()) << "line " << i + 1;
+    for (const QLocale &locale : {testenv::German(), testenv::English()}) {
+        testenv::LocaleGuard guard(locale);
+        const QStringList lines = Export(gps);
+        ASSERT_EQ(lines.size(), expected.size());
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines.at(i).toStdString(), expected.at(i).toStdString()) << "line " << i + 1;
+    }
 }
 
 // 11 + 4 N lines for N samples with a fix; samples at 0/0 are left out, and

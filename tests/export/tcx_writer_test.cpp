@@ -178,10 +178,13 @@ xsi:schemaLocation="http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2 h
   </Activities>
 </TrainingCenterDatabase>)");
 
-    const QStringList lines = Export(hr, gps, true);
-    ASSERT_EQ(lines.size(), expected.size()) << lines.join(QLatin1Char('\n')).toStdString();
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        EXPECT_EQ(lines.at(i).toStdString(), expected.at(i).toStdString()) << "line " << i + 1;
+    for (const QLocale &locale : {testenv::German(), testenv::English()}) {
+        testenv::LocaleGuard guard(locale);
+        const QStringList lines = Export(hr, gps, true);
+        ASSERT_EQ(lines.size(), expected.size()) << lines.join(QLatin1Char('\n')).toStdString();
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines.at(i).toStdString(), expected.at(i).toStdString()) << "line " << i + 1;
+    }
     // Both tables' notices are resumed.
     EXPECT_FALSE(hr.ControlsDisabled());
     EXPECT_FALSE(gps.ControlsDisabled());
