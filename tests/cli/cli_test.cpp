@@ -28,7 +28,8 @@ struct TRun
 };
 
 // Runs the program; environment additions as NAME=VALUE, "NAME=" removes.
-TRun RunCli(const QStringList &args, const QStringList &env = {})
+TRun RunCli(const QStringList &args, const QStringList &env = {},
+            const QString &program = QStringLiteral(HARTLYN_EXPORT_EXE))
 {
     QProcess p;
     QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
@@ -41,7 +42,7 @@ TRun RunCli(const QStringList &args, const QStringList &env = {})
             e.insert(name, value);
     }
     p.setProcessEnvironment(e);
-    p.start(QStringLiteral(HARTLYN_EXPORT_EXE), args);
+    p.start(program, args);
     p.closeWriteChannel();
     TRun r;
     if (!p.waitForFinished(120000)) {
@@ -199,13 +200,28 @@ TEST(Cli, FailuresGiveOneLineAndCode1)
     }
 }
 
-// Without --db: HARTLYN_DB takes the built-in path's place.
-TEST(Cli, DatabaseFromTheEnvironment)
+// Without --db: HARTLYN_DB (in place of the built-in path), then
+// pulsedb.sqlite beside the program.
+TEST(Cli, DatabaseSearch)
 {
-    const QString db = ThreeEvents();
-    const TRun r = RunCli({QStringLiteral("list")}, {QStringLiteral("HARTLYN_DB=") + db});
-    EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_EQ(r.Out.count(QLatin1Char('\n')), 3);
+    const QString configured = ThreeEvents();
+    // A copy of the program with a one-event database beside it.
+    const QString programDir = testenv::TempDir();
+    const QString program = QDir(programDir).filePath(QStringLiteral("hartlyn-export"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(HARTLYN_EXPORT_EXE), program));
+    QFile::setPermissions(program, QFile::permissions(program) | QFileDevice::ExeOwner);
+    ASSERT_TRUE(QFile::copy(testdb::Create(testdb::Event(T0, 10)), QDir(programDir).filePath(QStringLiteral("pulsedb.sqlite"))));
+
+    const auto lines = [&](const QString &exe, const QStringList &env) {
+        const TRun r = RunCli({QStringLiteral("list")}, env, exe);
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        return r.Out.count(QLatin1Char('\n'));
+    };
+    EXPECT_EQ(lines(program, {QStringLiteral("HARTLYN_DB=") + configured}), 3) << "HARTLYN_DB first";
+    EXPECT_EQ(lines(program, {QStringLiteral("HARTLYN_DB=") + programDir + QStringLiteral("/nichts.sqlite")}), 1)
+        << "then beside the program";
+    EXPECT_EQ(lines(program, {QStringLiteral("HARTLYN_DB=")}), 1) << "built-in path missing";
+    EXPECT_EQ(lines(QStringLiteral(HARTLYN_EXPORT_EXE), {QStringLiteral("HARTLYN_DB=") + configured}), 3);
 }
 
 // One line per event; the counts are those the window's loaders find for
