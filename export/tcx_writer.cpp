@@ -117,8 +117,9 @@ void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString 
         // merged. Rows without a fix count too (their distance, usually 0, was
         // still covered), so the sum never depends on which rows were merged.
         // A trackpoint without a position (before the track, on a row without
-        // a fix, after the track) repeats the last distance written, which
-        // keeps the distances of the file rising.
+        // a fix, after the track) repeats the last distance written, so the
+        // distances of the file never fall back. The merge compares the UTC
+        // times, which orders the rows as their local times do.
         cumulative.resize(size_t(gpsCount));
         double sum = 0.0;
         for (int row = 0; row < gpsCount; ++row) {
