@@ -1,0 +1,110 @@
+# shellcheck shell=bash
+# Set-up shared by scripts/run and scripts/test: installs what is missing
+# (Debian packages, the German locale, the OpenLayers copy for the map-page
+# test) and configures the build folder. Sourced, not run.
+
+HARTLYN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+HARTLYN_BUILD="${HARTLYN_ROOT}/build"
+HARTLYN_OL_PREFIX="${HARTLYN_BUILD}/ol"
+HARTLYN_OL_DIR="${HARTLYN_OL_PREFIX}/node_modules/openlayers"
+HARTLYN_OL_VERSION="3.4.0"
+
+HARTLYN_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  libsqlite3-dev googletest libgtest-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev
+  qt6-translations-l10n qt6-l10n-tools
+  libgl-dev libxkbcommon-dev libvulkan-dev
+  fonts-wine
+  gpsbabel libxml2-utils chromium
+  locales nodejs
+)
+
+hartlyn_log() { printf '==> %s\n' "$*" >&2; }
+
+# Runs a command as root: directly when we are root, else through sudo.
+hartlyn_as_root() {
+  if [ "$(id -u)" -eq 0 ]; then
+    "$@"
+  elif command -v sudo >/dev/null 2>&1; then
+    sudo "$@"
+  else
+    echo "Root-Rechte nötig für: $* (als root starten oder sudo einrichten)" >&2
+    return 1
+  fi
+}
+
+hartlyn_install_packages() {
+  local missing=() p
+  for p in "${HARTLYN_PACKAGES[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
+      missing+=("$p")
+    fi
+  done
+  # Some Node.js builds bring npm along; Debian's comes as a package of its own.
+  if ! command -v npm >/dev/null 2>&1; then
+    missing+=(npm)
+  fi
+  if [ "${#missing[@]}" -eq 0 ]; then
+    return 0
+  fi
+  hartlyn_log "Installiere: ${missing[*]}"
+  hartlyn_as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
+  hartlyn_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+# The German UTF-8 locale, for running the program as its users do.
+hartlyn_install_locale() {
+  if locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+    return 0
+  fi
+  hartlyn_log "Erzeuge die Locale de_DE.UTF-8"
+  if [ -f /etc/locale.gen ]; then
+    hartlyn_as_root sed -i 's/^#[[:space:]]*\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
+  fi
+  hartlyn_as_root localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
+}
+
+# OpenLayers 3.4.0 from the npm registry into build/ol/node_modules/openlayers,
+# for the test that opens the map page in Chromium. Only the package itself
+# is needed (dist/ol.js, dist/ol.css), not its build tools: fetch it with
+# npm pack and unpack it.
+hartlyn_install_openlayers() {
+  if [ -f "${HARTLYN_OL_DIR}/dist/ol.js" ] && [ -f "${HARTLYN_OL_DIR}/dist/ol.css" ] &&
+     grep -q "\"version\": \"${HARTLYN_OL_VERSION}\"" "${HARTLYN_OL_DIR}/package.json" 2>/dev/null; then
+    return 0
+  fi
+  hartlyn_log "Hole openlayers@${HARTLYN_OL_VERSION} (npm)"
+  local tmp try
+  tmp="$(mktemp -d)"
+  for try in 1 2 3; do
+    if (cd "$tmp" && npm pack "openlayers@${HARTLYN_OL_VERSION}" --silent --no-audit --no-fund >/dev/null); then
+      break
+    fi
+    if [ "$try" -eq 3 ]; then
+      rm -rf "$tmp"
+      echo "openlayers@${HARTLYN_OL_VERSION} konnte nicht geladen werden" >&2
+      return 1
+    fi
+    sleep 5
+  done
+  rm -rf "${HARTLYN_OL_DIR}"
+  mkdir -p "${HARTLYN_OL_DIR}"
+  tar -xzf "$tmp/openlayers-${HARTLYN_OL_VERSION}.tgz" -C "${HARTLYN_OL_DIR}" --strip-components=1
+  rm -rf "$tmp"
+}
+
+# Configures build/ (Ninja, release build, every folder).
+hartlyn_configure() {
+  # A build folder made with another generator can't be reused.
+  if [ -f "${HARTLYN_BUILD}/CMakeCache.txt" ] &&
+     ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "${HARTLYN_BUILD}/CMakeCache.txt"; then
+    rm -rf "${HARTLYN_BUILD}/CMakeCache.txt" "${HARTLYN_BUILD}/CMakeFiles"
+  fi
+  cmake -S "${HARTLYN_ROOT}" -B "${HARTLYN_BUILD}" -G Ninja \
+    -DCMAKE_BUILD_TYPE=Release \
+    -DHARTLYN_PARTS= \
+    -DHARTLYN_OPENLAYERS_DIR="${HARTLYN_OL_DIR}"
+}
+
+hartlyn_jobs() { nproc 2>/dev/null || echo 2; }
