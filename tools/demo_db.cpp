@@ -244,6 +244,8 @@ public:
         FHillWaves = double(rng.Int(2, 4));
         FHillPhase = rng.Range(0.0, 2.0 * Pi);
         FWigglePhase = rng.Range(0.0, 2.0 * Pi);
+        FWiggles = double(rng.Int(3, 8));
+        FWiggleSize = rng.Range(12.0, 35.0);
         // Start a few dozen metres away from last time.
         geo::Destination(route.Lat, route.Lon, rng.Range(0.0, 360.0), rng.Range(0.0, 60.0), FLat, FLon);
         FHeading0 = route.Heading + (route.OutAndBack ? 0.0 : rng.Range(-20.0, 20.0));
@@ -353,7 +355,8 @@ private:
     {
         if (FRoute.OutAndBack)
             return FHeading0 + 12.0 * std::sin(2.0 * Pi * 7.0 * p + FWigglePhase) + (p >= 0.5 ? 180.0 : 0.0);
-        return FHeading0 + 360.0 * p + 25.0 * std::sin(2.0 * Pi * 5.0 * p + FWigglePhase);
+        return FHeading0 + 360.0 * p + FWiggleSize * std::sin(2.0 * Pi * FWiggles * p + FWigglePhase) +
+               8.0 * std::sin(2.0 * Pi * 13.0 * p);
     }
 
     TEventPlan FPlan;
@@ -366,6 +369,8 @@ private:
     double FHillWaves = 3;
     double FHillPhase = 0;
     double FWigglePhase = 0;
+    double FWiggles = 5;
+    double FWiggleSize = 25;
     double FPace = 1;
     double FEffort = 0;
 };
