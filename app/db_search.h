@@ -1,0 +1,35 @@
+#pragma once
+
+// Where the activity database is looked for, in this order: a path given on
+// the command line, the configured path (the built-in one, which the
+// environment variable HARTLYN_DB replaces), "pulsedb.sqlite" beside the
+// executable. The open dialog that comes last belongs to the main window.
+// Qt Core only, so that the command-line exporter can search the same way.
+
+#include <QString>
+#include <QStringList>
+
+// The built-in place of the database.
+inline const QString DefaultDatabasePath = QStringLiteral("c:\\projekte\\ovk\\tcx\\data\\pulsedb.sqlite");
+inline const QString DatabaseFileName = QStringLiteral("pulsedb.sqlite");
+
+struct TDatabaseLocation
+{
+    // The first candidate that exists; when none does, the last candidate
+    // (the file beside the executable).
+    QString Path;
+    bool Exists = false;
+};
+
+// HARTLYN_DB when set and not empty, the built-in path otherwise.
+QString ConfiguredDatabasePath();
+
+// The first argument after the program name that is no option ("-..."); empty
+// when there is none.
+QString CommandLineDatabasePath(const QStringList &arguments);
+
+// The candidates in search order; a command-line path only when one is given.
+QStringList DatabaseCandidates(const QString &commandLinePath, const QString &executableDir);
+
+// Walks the candidates; executableDir defaults to the running program's folder.
+TDatabaseLocation FindDatabase(const QString &commandLinePath, const QString &executableDir = QString());

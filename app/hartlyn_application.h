@@ -1,0 +1,27 @@
+#pragma once
+
+// The application object. Every event passes through notify, the one place
+// where an error that leaves an event handler is caught: it is shown in the
+// error box with its German text, the cursor is set back, and the program
+// goes on.
+
+#include <QApplication>
+#include <QString>
+#include <functional>
+
+class THartlynApplication : public QApplication
+{
+    Q_OBJECT
+public:
+    THartlynApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+
+    // Shows the error's text; a modal message box by default. Tests put their
+    // own function here so that nothing waits for a click.
+    static std::function<void(const QString &)> ShowError;
+    static void DefaultErrorBox(const QString &message);
+
+    // Passes an error caught outside notify to the error box.
+    static void ShowException(const QString &message);
+};

@@ -1,0 +1,314 @@
+#include "app/mainform.h"
+
+#include "app/db_search.h"
+#include "app/file_filter.h"
+#include "app/hourglass.h"
+#include "app/labeled_edit.h"
+#include "app/paint_box.h"
+#include "app/scope_exit.h"
+#include "app/screen_format.h"
+#include "db/cl_config.h"
+#include "db/cl_trainingevent.h"
+#include "db/datetime.h"
+
+#include "ui_mainform.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLayout>
+#include <QMetaObject>
+#include <QPainter>
+#include <QResizeEvent>
+#include <QSignalBlocker>
+
+TMainForm *MainForm = nullptr;
+
+namespace {
+
+// Smallest outer size of the window, 880 x 490, less a standard title bar
+// and frame (16 x 39): the smallest client area. Fixed, so that the window
+// behaves the same whatever frame a window manager draws or reports.
+constexpr int MinClientWidth = 880 - 16;
+constexpr int MinClientHeight = 490 - 39;
+
+QFont TahomaPixels(int pixels)
+{
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(pixels);
+    return font;
+}
+
+} // namespace
+
+TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplication::arguments()),
+                                        ui(std::make_unique<Ui::TMainForm>())
+{
+    ui->setupUi(this);
+    if (MainForm == nullptr)
+        MainForm = this;
+
+    Panel1 = ui->Panel1;
+    Label1 = ui->Label1;
+    Button5 = ui->Button5;
+    Button3 = ui->Button3;
+    Button6 = ui->Button6;
+    Button7 = ui->Button7;
+    CheckBox1 = ui->CheckBox1;
+    Panel3 = ui->Panel3;
+    SpeedButton2 = ui->SpeedButton2;
+    SpeedButton1 = ui->SpeedButton1;
+    TabControl1 = ui->TabControl1;
+    GroupBox1 = ui->GroupBox1;
+    LabeledEdit1 = ui->LabeledEdit1;
+    LabeledEdit2 = ui->LabeledEdit2;
+    LabeledEdit3 = ui->LabeledEdit3;
+    LabeledEdit4 = ui->LabeledEdit4;
+    LabeledEdit5 = ui->LabeledEdit5;
+    LabeledEdit8 = ui->LabeledEdit8;
+    LabeledEdit11 = ui->LabeledEdit11;
+    LabeledEdit12 = ui->LabeledEdit12;
+    LabeledEdit13 = ui->LabeledEdit13;
+    LabeledEdit14 = ui->LabeledEdit14;
+    LabeledEdit15 = ui->LabeledEdit15;
+    LabeledEdit16 = ui->LabeledEdit16;
+    LabeledEdit17 = ui->LabeledEdit17;
+    LabeledEdit18 = ui->LabeledEdit18;
+    LabeledEdit19 = ui->LabeledEdit19;
+    LabeledEdit20 = ui->LabeledEdit20;
+    LabeledEdit21 = ui->LabeledEdit21;
+    LabeledEdit22 = ui->LabeledEdit22;
+    Button1 = ui->Button1;
+    PB_Puls = ui->PB_Puls;
+
+    // Fonts: Tahoma, 11 pixels; the profile line 16, the check box 9; the
+    // chart's labels 8 points (11 pixels at 96 dpi).
+    setFont(TahomaPixels(11));
+    Label1->setFont(TahomaPixels(16));
+    CheckBox1->setFont(TahomaPixels(9));
+    PB_Puls->setFont(TahomaPixels(11));
+    setAttribute(Qt::WA_AlwaysShowToolTips);
+
+    TabControl1->setDocumentMode(true);
+    TabControl1->setDrawBase(false);
+    TabControl1->setExpanding(false);
+    TabControl1->setUsesScrollButtons(true);
+    TabControl1->setElideMode(Qt::ElideNone);
+    TabControl1->setFocusPolicy(Qt::TabFocus);
+
+    SaveDialog1 = new QFileDialog(this);
+    SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+    SaveDialog1->setAcceptMode(QFileDialog::AcceptSave);
+    SaveDialog1->setFileMode(QFileDialog::AnyFile);
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    // A typed name need not exist; FormActivate looks for the file itself.
+    OpenDialog1->setFileMode(QFileDialog::AnyFile);
+
+    for (QWidget *control : {static_cast<QWidget *>(Button5), static_cast<QWidget *>(Button3),
+                             static_cast<QWidget *>(Button6), static_cast<QWidget *>(Button7),
+                             static_cast<QWidget *>(CheckBox1)})
+        FAnchoredRight.push_back({control, control->x()});
+    FDesignPanelWidth = width();
+    Panel1->installEventFilter(this);
+
+    ADS1.AfterScroll = [this](TRecordTable &table) { ADS1AfterScroll(table); };
+    PB_Puls->OnPaint = [this](QPainter &canvas) { PB_PulsPaint(canvas); };
+
+    connect(TabControl1, &QTabBar::currentChanged, this, [this](int) { TabControl1Change(); });
+    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
+    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
+    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool) { CheckBox1Click(); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
+    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
+    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+
+    setMinimumSize(MinClientWidth, MinClientHeight);
+    layout()->activate();
+}
+
+TMainForm::~TMainForm()
+{
+    ADS1.AfterScroll = nullptr;
+    if (MainForm == this)
+        MainForm = nullptr;
+}
+
+// --- start-up --------------------------------------------------------------
+
+void TMainForm::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The search and the load run once, when the window first comes up.
+    if (!FActivated && !FActivationQueued) {
+        FActivationQueued = true;
+        QMetaObject::invokeMethod(this, [this] { FormActivate(); }, Qt::QueuedConnection);
+    }
+}
+
+void TMainForm::FormActivate()
+{
+    if (FActivated)
+        return;
+    FActivated = true;
+
+    const TDatabaseLocation found = FindDatabase(CommandLineDatabasePath(Arguments));
+    DBName = found.Path;
+    if (!found.Exists) {
+        OpenDialog1->selectFile(DatabaseFileName);
+        OpenDialog1->setDefaultSuffix(QStringLiteral("sqlite"));
+        OpenDialog1->setNameFilters(FilterToQt(QStringLiteral("Datenbank (*.sqlite)|*.sqlite|Alle Dateien (*.*)|*.*")));
+        const QString chosen = RunOpenDialog();
+        if (!chosen.isEmpty())
+            DBName = chosen;
+    }
+    if (QFileInfo(DBName).isFile()) {
+        GetConfig();
+        OpenEvents();
+    }
+}
+
+QString TMainForm::RunOpenDialog()
+{
+    if (OpenDialog1->exec() != QDialog::Accepted)
+        return {};
+    return OpenDialog1->selectedFiles().value(0);
+}
+
+QString TMainForm::RunSaveDialog()
+{
+    if (SaveDialog1->exec() != QDialog::Accepted)
+        return {};
+    return SaveDialog1->selectedFiles().value(0);
+}
+
+void TMainForm::GetConfig()
+{
+    TConfig config;
+    config.SetDataBaseName(DBName);
+    Label1->setText(config.GetCaptionText());
+}
+
+// --- events and summary ----------------------------------------------------
+
+void TMainForm::OpenEvents()
+{
+    // Tabs are added while the strip is hidden: a visible strip lays out all
+    // its tabs again for every tab added.
+    const bool stripVisible = !TabControl1->isHidden();
+    TabControl1->hide();
+    TScopeExit showStrip([this, stripVisible] { TabControl1->setVisible(stripVisible); });
+    const QSignalBlocker blockTabs(TabControl1);
+
+    while (TabControl1->count() > 0)
+        TabControl1->removeTab(TabControl1->count() - 1);
+
+    TTrainingevent events;
+    events.SetDataBaseName(DBName);
+    {
+        TScopeExit resetTag([this] { ADS1.Tag = 0; });
+        THourglass hourglass;
+        ADS1.Tag = 1;
+        events.SetDataSet(ADS1);
+        const int datum = ADS1.FieldByName(QStringLiteral("datum")).Index();
+        ADS1.First();
+        while (!ADS1.Eof()) {
+            TabControl1->addTab(dt::FormatDateTime(ADS1.FloatAt(datum, ADS1.RecNo())));
+            ADS1.Next();
+        }
+        ADS1.First();
+        ADS1.EnableControls();
+    }
+
+    // An empty event table shows no event; its summary has nothing to read.
+    if (ADS1.RecordCount() == 0)
+        return;
+    TabControl1->setCurrentIndex(0);
+    ADS1AfterScroll(ADS1);
+}
+
+void TMainForm::ADS1AfterScroll(TRecordTable &DataSet)
+{
+    if (DataSet.Tag == 1)
+        return;
+    if (!ADS1.Active() || ADS1.RecordCount() == 0)
+        return;
+
+    LabeledEdit1->setText(dt::FormatDateTime(ADS1.FieldByName(QStringLiteral("datum")).AsDateTime()));
+    // The stored duration text as it is: durations may pass 24 hours, which
+    // no time of day shows.
+    LabeledEdit2->setText(ADS1.FieldByName(QStringLiteral("trainingTime")).AsString());
+    LabeledEdit3->setText(dt::FormatDateTime(ADS1.FieldByName(QStringLiteral("trainingEnded")).AsDateTime()));
+    LabeledEdit5->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("caloriesBurned")).AsFloat()) +
+                          QStringLiteral(" Kcal"));
+    LabeledEdit8->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("trainingIntensity")).AsFloat()));
+    LabeledEdit11->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("distance")).AsFloat()) + QStringLiteral(" m"));
+    LabeledEdit12->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("trainingEffect")).AsFloat()));
+
+    OpenPulsdaten();
+    OpenGPSTrack();
+}
+
+void TMainForm::TabControl1Change()
+{
+    const int index = TabControl1->currentIndex();
+    if (index < 0 || !ADS1.Active())
+        return;
+    ADS1.Locate(QStringLiteral("datum"), TabControl1->tabText(index));
+}
+
+void TMainForm::SpeedButton1Click()
+{
+    if (TabControl1->count() == 0)
+        return;
+    {
+        const QSignalBlocker block(TabControl1);
+        TabControl1->setCurrentIndex(TabControl1->count() - 1);
+    }
+    TabControl1Change();
+}
+
+void TMainForm::SpeedButton2Click()
+{
+    if (TabControl1->count() == 0)
+        return;
+    {
+        const QSignalBlocker block(TabControl1);
+        TabControl1->setCurrentIndex(0);
+    }
+    TabControl1Change();
+}
+
+void TMainForm::InitSaveDialog(const QString &Ext, const QString &Filter)
+{
+    SaveDialog1->setDefaultSuffix(Ext);
+    SaveDialog1->setNameFilters(FilterToQt(Filter));
+    const int index = TabControl1->currentIndex();
+    QString proposal = QStringLiteral("Activity ") + (index >= 0 ? TabControl1->tabText(index) : QString());
+    proposal.replace(QLatin1Char('.'), QLatin1Char('-'));
+    proposal.replace(QLatin1Char(':'), QLatin1Char('_'));
+    // Dates of other locales carry slashes, which would name folders.
+    proposal.replace(QLatin1Char('/'), QLatin1Char('-'));
+    proposal.replace(QLatin1Char('\\'), QLatin1Char('-'));
+    SaveDialog1->selectFile(proposal);
+    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
+}
+
+// --- layout ----------------------------------------------------------------
+
+void TMainForm::AnchorRight()
+{
+    const int shift = Panel1->width() - FDesignPanelWidth;
+    for (const TAnchored &anchored : FAnchoredRight)
+        anchored.Control->move(anchored.DesignLeft + shift, anchored.Control->y());
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Panel1 && event->type() == QEvent::Resize)
+        AnchorRight();
+    return QWidget::eventFilter(watched, event);
+}

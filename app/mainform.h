@@ -1,0 +1,151 @@
+#pragma once
+
+// The main window: the profile line, the export buttons, one tab per
+// training event, the summary of the selected event and its chart.
+
+#include "app/hidden_image.h"
+#include "db/cl_gpstrack.h"
+#include "db/record_table.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QPainter;
+class QPushButton;
+class QTabBar;
+class QToolButton;
+class TLabeledEdit;
+class TPaintBox;
+
+namespace Ui {
+class TMainForm;
+}
+
+class TMainForm : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget *parent = nullptr);
+    ~TMainForm() override;
+
+    // The program's arguments; the first one that is no option names the
+    // database. QCoreApplication::arguments() unless set otherwise.
+    QStringList Arguments;
+
+    // --- controls ----------------------------------------------------------
+    QFrame *Panel1 = nullptr;
+    QLabel *Label1 = nullptr;
+    QPushButton *Button5 = nullptr;
+    QPushButton *Button3 = nullptr;
+    QPushButton *Button6 = nullptr;
+    QPushButton *Button7 = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+    QFrame *Panel3 = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QTabBar *TabControl1 = nullptr;
+    QGroupBox *GroupBox1 = nullptr;
+    TLabeledEdit *LabeledEdit1 = nullptr;
+    TLabeledEdit *LabeledEdit2 = nullptr;
+    TLabeledEdit *LabeledEdit3 = nullptr;
+    TLabeledEdit *LabeledEdit4 = nullptr;
+    TLabeledEdit *LabeledEdit5 = nullptr;
+    TLabeledEdit *LabeledEdit8 = nullptr;
+    TLabeledEdit *LabeledEdit11 = nullptr;
+    TLabeledEdit *LabeledEdit12 = nullptr;
+    TLabeledEdit *LabeledEdit13 = nullptr;
+    TLabeledEdit *LabeledEdit14 = nullptr;
+    TLabeledEdit *LabeledEdit15 = nullptr;
+    TLabeledEdit *LabeledEdit16 = nullptr;
+    TLabeledEdit *LabeledEdit17 = nullptr;
+    TLabeledEdit *LabeledEdit18 = nullptr;
+    TLabeledEdit *LabeledEdit19 = nullptr;
+    TLabeledEdit *LabeledEdit20 = nullptr;
+    TLabeledEdit *LabeledEdit21 = nullptr;
+    TLabeledEdit *LabeledEdit22 = nullptr;
+    QPushButton *Button1 = nullptr;
+    TPaintBox *PB_Puls = nullptr;
+    QFileDialog *SaveDialog1 = nullptr;
+    QFileDialog *OpenDialog1 = nullptr;
+
+    // --- data --------------------------------------------------------------
+    QString DBName;
+    TRecordTable ADS1;
+    TRecordTable ADS2;
+    TRecordTable ADS3;
+    TGpsTrackData GpsTrackData;
+    THiddenImage PD_Img;
+    THiddenImage PG_Img;
+
+    // Height of the chart and of both hidden images.
+    static constexpr int ChartHeight = 192;
+
+    // Whether FormActivate has run (it runs once per program run).
+    bool Activated() const { return FActivated; }
+
+    // --- handlers ----------------------------------------------------------
+    void FormActivate();
+    void GetConfig();
+    void OpenEvents();
+    void ADS1AfterScroll(TRecordTable &DataSet);
+    void TabControl1Change();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void InitSaveDialog(const QString &Ext, const QString &Filter);
+
+    void OpenPulsdaten();
+    void OpenGPSTrack();
+    void PB_PulsPaint(QPainter &Canvas);
+    void PaintOne(QPainter &Canvas);
+    void PaintBoth(QPainter &Canvas);
+    void PaintPulsLine(QPainter &Canvas);
+    void PaintAltiLine(QPainter &Canvas);
+    void CheckBox1Click();
+
+    void Button1Click();
+    void Button3Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+
+protected:
+    // Shows OpenDialog1 as prepared by FormActivate; the chosen path, or an
+    // empty text when the user cancels.
+    virtual QString RunOpenDialog();
+    // Shows SaveDialog1 as prepared by InitSaveDialog; the chosen path, or an
+    // empty text when the user cancels.
+    virtual QString RunSaveDialog();
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void EventWindow(qint64 &utc_von, qint64 &utc_bis) const;
+    void PrepareImage(THiddenImage &image, int n) const;
+    void RepaintChart();
+    void AnchorRight();
+
+    std::unique_ptr<Ui::TMainForm> ui;
+    bool FActivated = false;
+    bool FActivationQueued = false;
+    // Controls of Panel1 that keep their distance from the right edge, with
+    // their places in the 907 pixels wide layout.
+    struct TAnchored
+    {
+        QWidget *Control;
+        int DesignLeft;
+    };
+    std::vector<TAnchored> FAnchoredRight;
+    int FDesignPanelWidth = 907;
+};
+
+// The program's one main window.
+extern TMainForm *MainForm;

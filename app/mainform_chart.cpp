@@ -1,0 +1,282 @@
+// The selected event's samples and the chart: the heart-rate and GPS loaders
+// draw their curves once per load into the hidden images; a paint only
+// scales them onto the paint box and draws the zone lines and the grid.
+
+#include "app/mainform.h"
+
+#include "app/hourglass.h"
+#include "app/labeled_edit.h"
+#include "app/paint_box.h"
+#include "app/screen_format.h"
+#include "db/cl_fbData.h"
+#include "db/cl_gpstrack.h"
+#include "db/datetime.h"
+
+#include <QCheckBox>
+#include <QColor>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPushButton>
+#include <cmath>
+
+namespace {
+
+// Points far outside the bitmap are clipped anyway; keep them in a range the
+// painter handles exactly.
+constexpr double CoordinateLimit = 1.0e6;
+
+int ClampCoordinate(double value)
+{
+    if (!(value > -CoordinateLimit))
+        return int(-CoordinateLimit);
+    if (value > CoordinateLimit)
+        return int(CoordinateLimit);
+    return int(value);
+}
+
+QColor ToQColor(TColor color)
+{
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+QPen ChartPen(const QColor &color, Qt::PenStyle style = Qt::SolidLine)
+{
+    QPen pen(color);
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    pen.setStyle(style);
+    return pen;
+}
+
+// Text with its top-left corner at (x, y) on an opaque white box, in black.
+void TextOut(QPainter &canvas, int x, int y, const QString &text)
+{
+    const QFontMetrics metrics(canvas.font());
+    const QRect box(x, y, metrics.horizontalAdvance(text), metrics.height());
+    const QPen pen = canvas.pen();
+    canvas.fillRect(box, Qt::white);
+    canvas.setPen(Qt::black);
+    canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
+    canvas.setPen(pen);
+}
+
+} // namespace
+
+void TMainForm::EventWindow(qint64 &utc_von, qint64 &utc_bis) const
+{
+    utc_von = 0;
+    utc_bis = 0;
+    if (ADS1.Active() && ADS1.RecordCount() > 0) {
+        utc_von = dt::ToUnixSeconds(ADS1.FieldByName(QStringLiteral("utcDateBegin")).AsDateTime());
+        utc_bis = dt::ToUnixSeconds(ADS1.FieldByName(QStringLiteral("utcDateEnded")).AsDateTime());
+    }
+}
+
+void TMainForm::PrepareImage(THiddenImage &image, int n) const
+{
+    image.Tag = 1;
+    image.Picture = QImage();
+    const int clientWidth = width();
+    const int imageWidth = clientWidth > n ? clientWidth : n;
+    image.Picture = QImage(qMax(imageWidth, 1), ChartHeight, QImage::Format_RGB32);
+    image.Picture.fill(Qt::white);
+}
+
+void TMainForm::RepaintChart() { PB_Puls->repaint(); }
+
+void TMainForm::OpenPulsdaten()
+{
+    TfbData reader;
+    reader.SetDataBaseName(DBName);
+    THourglass hourglass;
+
+    qint64 utc_von = 0;
+    qint64 utc_bis = 0;
+    EventWindow(utc_von, utc_bis);
+    reader.SetDataSet(ADS2, utc_von, utc_bis);
+    ADS2.First();
+
+    PrepareImage(PD_Img, reader.Data().anzahl);
+    {
+        QPainter canvas(&PD_Img.Picture);
+        TColor penColor = clBlack;
+        canvas.setPen(ChartPen(ToQColor(penColor)));
+        const std::vector<qint32> &puls = ADS2.IntegerColumn(ADS2.FieldByName(QStringLiteral("puls")).Index());
+        QPoint position;
+        int x = 1;
+        for (const qint32 p : puls) {
+            const TColor color = TfbData::GetPulsZoneColor(reader.GetPulsZone(p));
+            if (color != penColor) {
+                penColor = color;
+                canvas.setPen(ChartPen(ToQColor(penColor)));
+            }
+            const QPoint point(x, ClampCoordinate(double(ChartHeight) - double(p) + 50.0));
+            if (PD_Img.Tag == 1)
+                PD_Img.Tag = 0;
+            else
+                canvas.drawLine(position, point);
+            position = point;
+            ++x;
+        }
+    }
+    ADS2.First();
+    ADS2.EnableControls();
+
+    LabeledEdit4->setText(QString::number(reader.Data().puls_min));
+    LabeledEdit13->setText(QString::number(reader.Data().puls_max));
+    LabeledEdit14->setText(QString::number(reader.Data().puls_avg));
+    RepaintChart();
+    Button5->setEnabled(reader.Data().anzahl > 0);
+}
+
+void TMainForm::OpenGPSTrack()
+{
+    TGpsTrack reader;
+    reader.SetDataBaseName(DBName);
+    THourglass hourglass;
+
+    qint64 utc_von = 0;
+    qint64 utc_bis = 0;
+    EventWindow(utc_von, utc_bis);
+    reader.SetDataSet(ADS3, utc_von, utc_bis);
+
+    // The reader's start value stands for "no value" and shows as 0.
+    GpsTrackData = reader.Data();
+    if (GpsTrackData.speed_min > 9000)
+        GpsTrackData.speed_min = 0;
+    if (GpsTrackData.alt_min > 9000)
+        GpsTrackData.alt_min = 0;
+
+    const QString metres = QStringLiteral(" m");
+    LabeledEdit15->setText(FormatFixed1(GpsTrackData.speed_min));
+    LabeledEdit16->setText(FormatFixed1(GpsTrackData.speed_max));
+    LabeledEdit17->setText(FormatFixed1(GpsTrackData.speed_avg));
+    LabeledEdit18->setText(FormatFixed1(GpsTrackData.alt_min) + metres);
+    LabeledEdit19->setText(FormatFixed1(GpsTrackData.alt_max) + metres);
+    LabeledEdit20->setText(FormatFixed1(GpsTrackData.alt_max - GpsTrackData.alt_min) + metres);
+    LabeledEdit21->setText(FormatFixed1(GpsTrackData.alt_hmp) + metres);
+    LabeledEdit22->setText(FormatFixed1(GpsTrackData.alt_hmm) + metres);
+
+    const double latSpan = std::fabs(GpsTrackData.lat_max - GpsTrackData.lat_min);
+    const double lonSpan = std::fabs(GpsTrackData.lon_max - GpsTrackData.lon_min);
+
+    ADS3.First();
+    PrepareImage(PG_Img, GpsTrackData.anzahl);
+    // Without a positive highest altitude there is no scale: no curve.
+    if (GpsTrackData.alt_max > 0) {
+        QPainter canvas(&PG_Img.Picture);
+        canvas.setPen(ChartPen(Qt::black));
+        const double scale = double(ChartHeight - 30) / GpsTrackData.alt_max;
+        const std::vector<double> &altitude = ADS3.FloatColumn(ADS3.FieldByName(QStringLiteral("altitude")).Index());
+        QPoint position;
+        int x = 1;
+        for (const double a : altitude) {
+            const double offset = std::trunc((a - 30.0) * scale);
+            const QPoint point(x, ClampCoordinate(double(ChartHeight) - offset));
+            if (PG_Img.Tag == 1)
+                PG_Img.Tag = 0;
+            else
+                canvas.drawLine(position, point);
+            position = point;
+            ++x;
+        }
+    }
+    ADS3.First();
+    ADS3.EnableControls();
+
+    Button3->setEnabled(GpsTrackData.anzahl > 0);
+    Button7->setEnabled(Button3->isEnabled());
+    Button6->setEnabled(Button3->isEnabled());
+    CheckBox1->setChecked(Button3->isEnabled() && (latSpan > 0.01 || lonSpan > 0.01));
+    CheckBox1->setEnabled(Button3->isEnabled());
+    RepaintChart();
+}
+
+void TMainForm::PB_PulsPaint(QPainter &Canvas)
+{
+    if (!PB_Puls->isVisible())
+        return;
+    if (CheckBox1->isChecked())
+        PaintBoth(Canvas);
+    else
+        PaintOne(Canvas);
+}
+
+void TMainForm::PaintOne(QPainter &Canvas)
+{
+    const QRect box = PB_Puls->rect();
+    const QImage &scaled = PD_Img.ScaledTo(box.size());
+    if (scaled.isNull())
+        Canvas.fillRect(box, Qt::white);
+    else
+        Canvas.drawImage(0, 0, scaled);
+    PaintPulsLine(Canvas);
+}
+
+void TMainForm::PaintBoth(QPainter &Canvas)
+{
+    const QSize size = PB_Puls->size();
+    QImage altitude(size, QImage::Format_RGB32);
+    QImage pulse(size, QImage::Format_RGB32);
+    altitude.fill(Qt::white);
+    pulse.fill(Qt::white);
+    if (!PG_Img.Picture.isNull())
+        altitude = PG_Img.ScaledTo(size);
+    if (!PD_Img.Picture.isNull())
+        pulse = PD_Img.ScaledTo(size);
+
+    // One bit per pixel: the black curve stays black, the ground white.
+    const QImage mono = altitude.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly)
+                            .convertToFormat(QImage::Format_RGB32);
+    {
+        QPainter combine(&pulse);
+        combine.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+        combine.drawImage(0, 0, mono);
+    }
+    Canvas.drawImage(0, 0, pulse);
+    PaintPulsLine(Canvas);
+    PaintAltiLine(Canvas);
+}
+
+void TMainForm::PaintPulsLine(QPainter &Canvas)
+{
+    Canvas.setPen(ChartPen(QColor(0xC0, 0xC0, 0xC0), Qt::DotLine));
+    Canvas.setFont(PB_Puls->font());
+    const int boxWidth = PB_Puls->width();
+
+    TfbData zones;
+    zones.SetDataBaseName(DBName);
+    for (const int zone : {2, 4, 5}) {
+        const int min = zones.GetPulsZoneRange(zone).min;
+        const int y = ClampCoordinate(double(ChartHeight) - double(min) + 50.0);
+        if (zone == 4)
+            Canvas.setPen(ChartPen(QColor(0xFF, 0x00, 0xFF), Qt::DotLine));
+        else if (zone == 5)
+            Canvas.setPen(ChartPen(QColor(0xFF, 0x00, 0x00), Qt::DotLine));
+        Canvas.drawLine(1, y, boxWidth, y);
+        TextOut(Canvas, 1, y - 10, QString::number(min));
+    }
+}
+
+void TMainForm::PaintAltiLine(QPainter &Canvas)
+{
+    // Without a positive highest altitude there is no scale and no grid.
+    const double altMax = GpsTrackData.alt_max;
+    if (!(altMax > 0))
+        return;
+    Canvas.setPen(ChartPen(QColor(0xC0, 0xC0, 0xC0), Qt::DotLine));
+    Canvas.setFont(PB_Puls->font());
+    const QFontMetrics metrics(Canvas.font());
+    const int boxWidth = PB_Puls->width();
+
+    const qint64 count = qint64(std::trunc((altMax + 20.0) / 100.0));
+    for (qint64 i = 1; i <= count; ++i) {
+        const double offset = std::trunc(double(ChartHeight - 30) / altMax * double(i * 100 - 30));
+        const int y = ClampCoordinate(double(ChartHeight) - offset);
+        Canvas.drawLine(1, y, boxWidth, y);
+        const QString label = QString::number(i) + QStringLiteral("00m");
+        TextOut(Canvas, boxWidth - metrics.horizontalAdvance(label) - 4, y - 14, label);
+    }
+}
+
+void TMainForm::CheckBox1Click() { RepaintChart(); }

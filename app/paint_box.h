@@ -1,0 +1,26 @@
+#pragma once
+
+// A plain drawing surface whose painting is done by its owner: paintEvent
+// hands a painter on the box to OnPaint. An error raised while painting is
+// passed on to the application's error box after the paint has finished,
+// never from inside it.
+
+#include <QWidget>
+#include <functional>
+
+class QPainter;
+
+class TPaintBox : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TPaintBox(QWidget *parent = nullptr);
+
+    std::function<void(QPainter &)> OnPaint;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool FErrorPending = false;
+};

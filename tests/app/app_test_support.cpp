@@ -1,0 +1,61 @@
+#include "tests/app/app_test_support.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace apptest {
+
+QStringList &ErrorLog()
+{
+    static QStringList log;
+    return log;
+}
+
+qint64 UtcMs(int y, int mo, int d, int h, int mi, int s)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::UTC).toMSecsSinceEpoch();
+}
+
+bool WaitFor(const std::function<bool()> &done, int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+TTestForm::TTestForm()
+{
+    // A test database never lies beside the test program, and the built-in
+    // path never exists here: only the path given decides.
+    Arguments = QStringList{QStringLiteral("hartlyn-reader")};
+}
+
+void TTestForm::Start(const QString &path)
+{
+    if (!path.isEmpty())
+        Arguments << path;
+    show();
+    FormActivate();
+    QCoreApplication::processEvents();
+}
+
+QString TTestForm::RunOpenDialog()
+{
+    ++OpenDialogRuns;
+    return OnOpenDialog ? OnOpenDialog() : QString();
+}
+
+QString TTestForm::RunSaveDialog()
+{
+    ++SaveDialogRuns;
+    return OnSaveDialog ? OnSaveDialog() : QString();
+}
+
+} // namespace apptest

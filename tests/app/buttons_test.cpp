@@ -1,0 +1,159 @@
+// The export buttons: the save dialog, the writers, the page opened after
+// saving, and errors of the writers reaching the error box.
+
+#include "tests/app/app_test_support.h"
+#include "tests/support/test_db.h"
+#include "tests/support/test_env.h"
+
+#include <QCheckBox>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "app/labeled_edit.h"
+
+using apptest::TTestForm;
+using apptest::UtcMs;
+
+namespace {
+
+const qint64 Begin = UtcMs(2016, 6, 13, 7, 5, 9);
+
+QString EventWithTrack()
+{
+    return testdb::Event(Begin, 600, 523.4, 1234.5) + testdb::Hr(Begin + 1000, 100) + testdb::Hr(Begin + 2000, 101) +
+           testdb::Hr(Begin + 3000, 99) + testdb::Gps(Begin + 1000, 9.5, 48.1, 500, 2.5) +
+           testdb::Gps(Begin + 3000, 9.6, 48.2, 510, 2.5);
+}
+
+QString ReadAll(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// Receives the URLs the program asks the desktop to open.
+class TOpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> Urls;
+public slots:
+    void Open(const QUrl &url) { Urls << url; }
+};
+
+class ButtonsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        apptest::ErrorLog().clear();
+        Folder = testenv::TempDir();
+        Form.OnSaveDialog = [this] {
+            Proposed = QFileInfo(Form.SaveDialog1->selectedFiles().value(0)).fileName();
+            Suffix = Form.SaveDialog1->defaultSuffix();
+            return Answer;
+        };
+        Form.Start(testdb::Create(EventWithTrack()));
+    }
+
+    TTestForm Form;
+    QString Folder;
+    QString Answer;
+    QString Proposed;
+    QString Suffix;
+};
+
+} // namespace
+
+TEST_F(ButtonsTest, TcxExportWritesWithDistanceAndCaloriesFromTheSummary)
+{
+    Answer = Folder + "/lauf.tcx";
+    Form.LabeledEdit11->setText("12345");
+    QTest::mouseClick(Form.Button5, Qt::LeftButton);
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join("\n").toStdString();
+    EXPECT_EQ(Proposed, QStringLiteral("Activity 13-06-2016 09_05_09.tcx"));
+    EXPECT_EQ(Suffix, QStringLiteral("tcx"));
+    const QString text = ReadAll(Answer);
+    EXPECT_TRUE(text.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"));
+    EXPECT_TRUE(text.contains("        <DistanceMeters>12345.0</DistanceMeters>\r\n"));
+    EXPECT_TRUE(text.contains("<Calories>523"));
+    // The check box is on: positions in the trackpoints.
+    EXPECT_TRUE(Form.CheckBox1->isChecked());
+    EXPECT_TRUE(text.contains("<LatitudeDegrees>48.200000</LatitudeDegrees>"));
+
+    Form.CheckBox1->setChecked(false);
+    QTest::mouseClick(Form.Button5, Qt::LeftButton);
+    EXPECT_FALSE(ReadAll(Answer).contains("<LatitudeDegrees>"));
+}
+
+TEST_F(ButtonsTest, GpxExportWritesTheTrack)
+{
+    Answer = Folder + "/Lauf.gpx";
+    QTest::mouseClick(Form.Button3, Qt::LeftButton);
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join("\n").toStdString();
+    EXPECT_EQ(Suffix, QStringLiteral("gpx"));
+    const QString text = ReadAll(Answer);
+    EXPECT_TRUE(text.contains("  <name>Lauf.gpx</name>\r\n"));
+    EXPECT_EQ(text.count("<trkpt "), 2);
+}
+
+TEST_F(ButtonsTest, MapPageIsSavedAndOpened)
+{
+    TOpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    Answer = Folder + "/karte.html";
+    QTest::mouseClick(Form.Button7, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join("\n").toStdString();
+    EXPECT_EQ(Suffix, QStringLiteral("html"));
+    const QString text = ReadAll(Answer);
+    EXPECT_TRUE(text.startsWith("<!doctype html>\r\n"));
+    EXPECT_TRUE(text.contains("AddMarker(1, 9.500000, 48.100000);\r\n"));
+    ASSERT_EQ(opened.Urls.size(), 1);
+    EXPECT_EQ(opened.Urls.first(), QUrl::fromLocalFile(Answer));
+}
+
+TEST_F(ButtonsTest, CancellingTheDialogWritesNothing)
+{
+    TOpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    Answer.clear();
+    QTest::mouseClick(Form.Button5, Qt::LeftButton);
+    QTest::mouseClick(Form.Button3, Qt::LeftButton);
+    QTest::mouseClick(Form.Button7, Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(Form.SaveDialogRuns, 3);
+    EXPECT_TRUE(QDir(Folder).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(opened.Urls.isEmpty());
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty());
+}
+
+TEST_F(ButtonsTest, AFileThatCannotBeWrittenReachesTheErrorBoxAndNothingIsOpened)
+{
+    TOpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    for (QPushButton *button : {Form.Button5, Form.Button3, Form.Button7}) {
+        Answer = Folder + "/fehlt/datei.x";
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    EXPECT_EQ(apptest::ErrorLog().size(), 3);
+    EXPECT_TRUE(opened.Urls.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(Folder + "/fehlt"));
+    apptest::ErrorLog().clear();
+    // The window goes on.
+    Answer = Folder + "/danach.gpx";
+    QTest::mouseClick(Form.Button3, Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo::exists(Answer));
+}
+
+#include "buttons_test.moc"

@@ -1,0 +1,93 @@
+// The search for the activity database, without the open dialog.
+
+#include "tests/app/app_test_support.h"
+#include "app/db_search.h"
+#include "tests/support/test_db.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class EnvGuard
+{
+public:
+    explicit EnvGuard(const QString &value)
+    {
+        if (value.isNull())
+            qunsetenv("HARTLYN_DB");
+        else
+            qputenv("HARTLYN_DB", value.toUtf8());
+    }
+    ~EnvGuard() { qunsetenv("HARTLYN_DB"); }
+};
+
+QString Touch(const QString &path)
+{
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write("x");
+    return path;
+}
+
+} // namespace
+
+TEST(DatabaseSearch, ConfiguredPathIsTheBuiltInOneUnlessTheEnvironmentNamesAnother)
+{
+    {
+        EnvGuard env{QString()};
+        EXPECT_EQ(ConfiguredDatabasePath(), QStringLiteral("c:\\projekte\\ovk\\tcx\\data\\pulsedb.sqlite"));
+    }
+    {
+        EnvGuard env{QString("")};
+        EXPECT_EQ(ConfiguredDatabasePath(), DefaultDatabasePath);
+    }
+    {
+        EnvGuard env{QString("/data/mine.sqlite")};
+        EXPECT_EQ(ConfiguredDatabasePath(), QStringLiteral("/data/mine.sqlite"));
+    }
+}
+
+TEST(DatabaseSearch, CommandLinePathIsTheFirstArgumentThatIsNoOption)
+{
+    EXPECT_EQ(CommandLineDatabasePath({"hartlyn-reader"}), QString());
+    EXPECT_EQ(CommandLineDatabasePath({"hartlyn-reader", "/home/u/pulsedb.sqlite"}),
+              QStringLiteral("/home/u/pulsedb.sqlite"));
+    EXPECT_EQ(CommandLineDatabasePath({"hartlyn-reader", "--reverse", "a.sqlite"}), QStringLiteral("a.sqlite"));
+}
+
+TEST(DatabaseSearch, FollowsTheOrderCommandLineConfiguredBesideTheProgram)
+{
+    const QString exeDir = testenv::TempDir();
+    const QString other = testenv::TempDir();
+    const QString given = Touch(other + "/given.sqlite");
+    const QString configured = Touch(other + "/configured.sqlite");
+    const QString beside = QDir(exeDir).filePath("pulsedb.sqlite");
+
+    EnvGuard env(configured);
+    Touch(beside);
+    EXPECT_EQ(FindDatabase(given, exeDir).Path, given);
+    // A path given that doesn't exist is passed over.
+    EXPECT_EQ(FindDatabase(other + "/missing.sqlite", exeDir).Path, configured);
+    EXPECT_EQ(FindDatabase(QString(), exeDir).Path, configured);
+    EXPECT_TRUE(FindDatabase(QString(), exeDir).Exists);
+
+    QFile::remove(configured);
+    EXPECT_EQ(FindDatabase(QString(), exeDir).Path, beside);
+    EXPECT_TRUE(FindDatabase(QString(), exeDir).Exists);
+}
+
+TEST(DatabaseSearch, WithNothingFoundThePathBesideTheProgramRemains)
+{
+    const QString exeDir = testenv::TempDir();
+    EnvGuard env{QString()};
+    // A folder of that name is no database.
+    QDir(exeDir).mkdir("pulsedb.sqlite");
+    const TDatabaseLocation found = FindDatabase(QString(), exeDir);
+    EXPECT_FALSE(found.Exists);
+    EXPECT_EQ(found.Path, QDir(exeDir).filePath("pulsedb.sqlite"));
+    EXPECT_EQ(DatabaseCandidates(QString(), exeDir),
+              QStringList({DefaultDatabasePath, QDir(exeDir).filePath("pulsedb.sqlite")}));
+}

@@ -1,0 +1,21 @@
+#include "app/app_setup.h"
+#include "app/hartlyn_application.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/test_env.h"
+
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    testenv::PrepareProcess();
+    THartlynApplication app(argc, argv);
+    // The program's look and font, so that what the tests draw is what a
+    // user sees; the error box records instead of waiting for a click.
+    SetupFont(app);
+    ApplyTheme(app);
+    testenv::PrepareLocale();
+    LoadQtTranslations(app);
+    THartlynApplication::ShowError = [](const QString &message) { apptest::ErrorLog() << message; };
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,426 @@
+// The main window: layout, the search with the open dialog, the tabs, the
+// summary, the figures of the loaders, the enabled states, the proposal of
+// the save dialog and errors in handlers.
+
+#include "app/labeled_edit.h"
+#include "app/paint_box.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/test_db.h"
+#include "tests/support/test_env.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using apptest::TTestForm;
+using apptest::UtcMs;
+
+namespace {
+
+// Three events: 13.06.2016 09:05:09, 14.06.2016 00:00:00 (local midnight,
+// no samples) and 15.06.2016 18:30:00 local time (summer time, UTC+2).
+const qint64 E1 = UtcMs(2016, 6, 13, 7, 5, 9);
+const qint64 E2 = UtcMs(2016, 6, 13, 22, 0, 0);
+const qint64 E3 = UtcMs(2016, 6, 15, 16, 30, 0);
+
+QString ThreeEvents()
+{
+    QString sql = testdb::Event(E1, 3723, 523.04, 2345.6, 2.46, 3.14) + testdb::Event(E2, 1800, 300, 1000, 1, 2) +
+                  testdb::Event(E3, 5400, 800.26, 10000, 3, 4);
+    sql += testdb::Hr(E1 + 10000, 100) + testdb::Hr(E1 + 11000, 101) + testdb::Hr(E1 + 12000, 99);
+    sql += testdb::Gps(E1 + 10000, 9.50, 48.10, 500, 2) + testdb::Gps(E1 + 11000, 9.52, 48.10, 510, 4) +
+           testdb::Gps(E1 + 12000, 9.53, 48.11, 505, 0);
+    sql += testdb::Hr(E3 + 60000, 140) + testdb::Hr(E3 + 61000, 150);
+    sql += testdb::Gps(E3 + 60000, 9.5, 48.1, 700, 3) + testdb::Gps(E3 + 61000, 9.5, 48.1, 710, 3);
+    return sql;
+}
+
+QStringList Summary(const TTestForm &f)
+{
+    return {f.LabeledEdit1->text(), f.LabeledEdit2->text(), f.LabeledEdit3->text(), f.LabeledEdit5->text(),
+            f.LabeledEdit8->text(), f.LabeledEdit11->text(), f.LabeledEdit12->text()};
+}
+
+QStringList Figures(const TTestForm &f)
+{
+    return {f.LabeledEdit4->text(),  f.LabeledEdit13->text(), f.LabeledEdit14->text(), f.LabeledEdit15->text(),
+            f.LabeledEdit16->text(), f.LabeledEdit17->text(), f.LabeledEdit18->text(), f.LabeledEdit19->text(),
+            f.LabeledEdit20->text(), f.LabeledEdit21->text(), f.LabeledEdit22->text()};
+}
+
+// Enabled states of TCX, GPX, Google map, OS map and the check box, and its
+// checked state.
+QString States(const TTestForm &f)
+{
+    QString s;
+    for (const QWidget *w : {static_cast<const QWidget *>(f.Button5), static_cast<const QWidget *>(f.Button3),
+                             static_cast<const QWidget *>(f.Button6), static_cast<const QWidget *>(f.Button7),
+                             static_cast<const QWidget *>(f.CheckBox1)})
+        s += w->isEnabled() ? '1' : '0';
+    s += f.CheckBox1->isChecked() ? "+" : "-";
+    return s;
+}
+
+void ClickTab(TTestForm &f, int index)
+{
+    QTest::mouseClick(f.TabControl1, Qt::LeftButton, {}, f.TabControl1->tabRect(index).center());
+    QCoreApplication::processEvents();
+}
+
+class MainFormTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { apptest::ErrorLog().clear(); }
+    void TearDown() override { EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join("\n").toStdString(); }
+};
+
+} // namespace
+
+// --- layout ----------------------------------------------------------------
+
+TEST_F(MainFormTest, LayoutTextsAndStatesAtStart)
+{
+    TTestForm f;
+    EXPECT_EQ(f.windowTitle(), QStringLiteral("Hartlyn - Data Reader  -  V 0.3"));
+    EXPECT_EQ(f.size(), QSize(907, 453));
+    // 880 x 490 outside, with a standard frame of 16 x 39.
+    EXPECT_EQ(f.minimumSize(), QSize(864, 451));
+    EXPECT_EQ(f.font().family(), QStringLiteral("Tahoma"));
+    EXPECT_EQ(f.font().pixelSize(), 11);
+    EXPECT_EQ(f.Label1->font().pixelSize(), 16);
+    EXPECT_EQ(f.CheckBox1->font().pixelSize(), 9);
+
+    EXPECT_EQ(f.Panel1->geometry(), QRect(0, 0, 907, 57));
+    EXPECT_EQ(f.Panel3->geometry(), QRect(0, 57, 907, 24));
+    EXPECT_EQ(f.GroupBox1->geometry(), QRect(0, 81, 907, 176));
+    EXPECT_EQ(f.PB_Puls->geometry(), QRect(0, 257, 907, 192));
+    EXPECT_EQ(f.GroupBox1->title(), QStringLiteral(" Zusammenfassung "));
+    EXPECT_EQ(f.Label1->pos(), QPoint(13, 14));
+
+    struct ButtonCase
+    {
+        QAbstractButton *Button;
+        QRect Place;
+        const char *Text;
+        bool Enabled;
+    };
+    const ButtonCase buttons[] = {
+        {f.Button5, {373, 8, 120, 25}, "TCX Export", false},
+        {f.Button3, {499, 8, 121, 25}, "GPX Export", false},
+        {f.Button6, {626, 8, 121, 25}, "Anzeige Google Map", false},
+        {f.Button7, {753, 8, 121, 25}, "Anzeige OS Map", false},
+        {f.CheckBox1, {373, 33, 137, 17}, "TCX Export mit GPS Info", true},
+        {f.Button1, {448, 66, 101, 25}, "Meine Pulsraten", true},
+        {f.SpeedButton2, {0, 0, 23, 24}, "|<", true},
+    };
+    for (const ButtonCase &c : buttons) {
+        EXPECT_EQ(c.Button->geometry(), c.Place) << c.Text;
+        EXPECT_EQ(c.Button->text(), QString::fromUtf8(c.Text));
+        EXPECT_EQ(c.Button->isEnabled(), c.Enabled) << c.Text;
+    }
+    EXPECT_FALSE(f.CheckBox1->isChecked());
+    EXPECT_EQ(f.SpeedButton1->text(), QStringLiteral(">|"));
+    EXPECT_EQ(f.TabControl1->count(), 0);
+
+    struct EditCase
+    {
+        TLabeledEdit *Edit;
+        QRect Place;
+        const char *Label;
+        bool ReadOnly;
+        bool Hint;
+    };
+    const EditCase edits[] = {
+        {f.LabeledEdit1, {60, 25, 125, 21}, "Start", true, false},
+        {f.LabeledEdit3, {235, 25, 125, 21}, "Ende", true, false},
+        {f.LabeledEdit2, {412, 25, 61, 21}, "Dauer", true, false},
+        {f.LabeledEdit8, {548, 25, 67, 21}, "Intensität", true, false},
+        {f.LabeledEdit12, {665, 25, 67, 21}, "Effekt", true, false},
+        {f.LabeledEdit5, {788, 25, 67, 21}, "Calories", true, false},
+        {f.LabeledEdit4, {124, 68, 67, 21}, "Puls    min", true, true},
+        {f.LabeledEdit13, {222, 68, 67, 21}, "max", true, true},
+        {f.LabeledEdit14, {370, 68, 67, 21}, "durchschn.", true, true},
+        {f.LabeledEdit15, {124, 107, 67, 21}, "Geschw.    min", true, true},
+        {f.LabeledEdit16, {222, 107, 67, 21}, "max", true, true},
+        {f.LabeledEdit17, {370, 107, 67, 21}, "durchschn.", true, true},
+        {f.LabeledEdit11, {548, 107, 67, 21}, "Strecke", false, false},
+        {f.LabeledEdit18, {124, 134, 67, 21}, "Höhe     min", true, true},
+        {f.LabeledEdit19, {222, 134, 67, 21}, "max", true, true},
+        {f.LabeledEdit20, {370, 134, 67, 21}, "Differenz", true, true},
+        {f.LabeledEdit21, {548, 134, 67, 21}, ".. davon Aufstieg", true, true},
+        {f.LabeledEdit22, {677, 134, 67, 21}, "Abstieg", true, true},
+    };
+    for (const EditCase &c : edits) {
+        const QString label = QString::fromUtf8(c.Label);
+        EXPECT_EQ(c.Edit->parentWidget(), f.GroupBox1) << c.Label;
+        EXPECT_EQ(c.Edit->geometry(), c.Place) << c.Label;
+        EXPECT_EQ(c.Edit->LabelText(), label);
+        EXPECT_EQ(c.Edit->EditLabel()->geometry().right() + 1, c.Place.left() - 3) << c.Label;
+        EXPECT_EQ(c.Edit->isReadOnly(), c.ReadOnly) << c.Label;
+        EXPECT_EQ(c.Edit->toolTip(), c.Hint ? QStringLiteral("Berechnet aus Einzelwerten") : QString()) << c.Label;
+        EXPECT_TRUE(c.Edit->text().isEmpty());
+    }
+}
+
+TEST_F(MainFormTest, ButtonsKeepTheirDistanceFromTheRightEdge)
+{
+    TTestForm f;
+    f.Start(testdb::Create(testdb::Event(E1, 600)));
+    EXPECT_EQ(f.size(), QSize(907, 453));
+    EXPECT_EQ(f.minimumSize(), QSize(864, 451));
+    EXPECT_EQ(f.SpeedButton1->geometry(), QRect(884, 0, 23, 24));
+    EXPECT_EQ(f.TabControl1->geometry(), QRect(23, 0, 861, 24));
+    f.resize(1007, 500);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Button5->pos(), QPoint(473, 8));
+    EXPECT_EQ(f.Button7->pos(), QPoint(853, 8));
+    EXPECT_EQ(f.CheckBox1->pos(), QPoint(473, 33));
+    EXPECT_EQ(f.SpeedButton1->geometry(), QRect(984, 0, 23, 24));
+    EXPECT_EQ(f.LabeledEdit5->pos(), QPoint(788, 25));
+    EXPECT_EQ(f.PB_Puls->geometry(), QRect(0, 257, 1007, 192));
+    f.resize(907, 453);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Button7->pos(), QPoint(753, 8));
+}
+
+// --- the search ------------------------------------------------------------
+
+TEST_F(MainFormTest, NothingFoundAsksWithTheOpenDialogAndCancelLeavesTheWindowEmpty)
+{
+    TTestForm f;
+    QString fileName, suffix;
+    QStringList filters;
+    f.OnOpenDialog = [&] {
+        fileName = QFileInfo(f.OpenDialog1->selectedFiles().value(0)).fileName();
+        suffix = f.OpenDialog1->defaultSuffix();
+        filters = f.OpenDialog1->nameFilters();
+        return QString();
+    };
+    f.Start(QString());
+    EXPECT_EQ(f.OpenDialogRuns, 1);
+    EXPECT_EQ(fileName, QStringLiteral("pulsedb.sqlite"));
+    EXPECT_EQ(suffix, QStringLiteral("sqlite"));
+    EXPECT_EQ(filters, QStringList({"Datenbank (*.sqlite)", "Alle Dateien (*.*)"}));
+    EXPECT_EQ(f.DBName, QDir(QCoreApplication::applicationDirPath()).filePath("pulsedb.sqlite"));
+    EXPECT_EQ(f.TabControl1->count(), 0);
+    EXPECT_TRUE(f.Label1->text().isEmpty());
+    EXPECT_FALSE(f.Button5->isEnabled());
+    // The search runs once per program run.
+    f.hide();
+    f.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.OpenDialogRuns, 1);
+}
+
+TEST_F(MainFormTest, TheDialogsChoiceIsUsedUnchangedAndAMissingNameLeavesTheWindowEmpty)
+{
+    const QString db = testdb::Create(ThreeEvents() + testdb::Conf("yearOfBirth", "1971"));
+    const QString renamed = QFileInfo(db).absolutePath() + "/meine daten.db";
+    ASSERT_TRUE(QFile::rename(db, renamed));
+    {
+        TTestForm f;
+        f.OnOpenDialog = [&] { return renamed; };
+        f.Start(QString());
+        EXPECT_EQ(f.DBName, renamed);
+        EXPECT_EQ(f.TabControl1->count(), 3);
+        EXPECT_TRUE(f.Label1->text().startsWith(QStringLiteral("Männlich (")));
+    }
+    {
+        TTestForm f;
+        f.OnOpenDialog = [&] { return renamed + ".nicht-da"; };
+        f.Start(QString());
+        EXPECT_EQ(f.TabControl1->count(), 0);
+        EXPECT_TRUE(f.LabeledEdit1->text().isEmpty());
+    }
+    {
+        // Given on the command line: no dialog.
+        TTestForm f;
+        f.Start(renamed);
+        EXPECT_EQ(f.OpenDialogRuns, 0);
+        EXPECT_EQ(f.TabControl1->count(), 3);
+    }
+}
+
+// --- tabs and summary ------------------------------------------------------
+
+TEST_F(MainFormTest, TabsShowTheEventsAndTheSummaryFollowsTheSelection)
+{
+    TTestForm f;
+    f.Start(testdb::Create(ThreeEvents() + testdb::Conf("gender", "1") + testdb::Conf("height", "170") +
+                           testdb::Conf("heightUnit", "cm") + testdb::Conf("weight", "60") +
+                           testdb::Conf("weightUnit", "kg")));
+    ASSERT_EQ(f.TabControl1->count(), 3);
+    EXPECT_EQ(f.TabControl1->tabText(0), QStringLiteral("13.06.2016 09:05:09"));
+    EXPECT_EQ(f.TabControl1->tabText(1), QStringLiteral("14.06.2016"));
+    EXPECT_EQ(f.TabControl1->tabText(2), QStringLiteral("15.06.2016 18:30:00"));
+    EXPECT_EQ(f.TabControl1->currentIndex(), 0);
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Weiblich (0), Größe: 170cm, Gewicht: 60kg"));
+
+    const QStringList first = {"13.06.2016 09:05:09", "01:02:03", "13.06.2016 10:07:12", "523,0 Kcal", "2,5",
+                               "2345,6 m", "3,1"};
+    EXPECT_EQ(Summary(f), first);
+
+    ClickTab(f, 2);
+    EXPECT_EQ(Summary(f), QStringList({"15.06.2016 18:30:00", "01:30:00", "15.06.2016 20:00:00", "800,3 Kcal", "3,0",
+                                       "10000,0 m", "4,0"}));
+    ClickTab(f, 1);
+    EXPECT_EQ(Summary(f), QStringList({"14.06.2016", "00:30:00", "14.06.2016 00:30:00", "300,0 Kcal", "1,0",
+                                       "1000,0 m", "2,0"}));
+
+    QTest::mouseClick(f.SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(f.TabControl1->currentIndex(), 0);
+    EXPECT_EQ(Summary(f), first);
+    QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(f.TabControl1->currentIndex(), 2);
+    EXPECT_EQ(f.LabeledEdit1->text(), QStringLiteral("15.06.2016 18:30:00"));
+}
+
+TEST_F(MainFormTest, ReselectingAnEventLoadsItAgainAfterTheUserTypedADistance)
+{
+    TTestForm f;
+    f.Start(testdb::Create(ThreeEvents()));
+    f.LabeledEdit11->setText("12345");
+    QTest::mouseClick(f.SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(f.LabeledEdit11->text(), QStringLiteral("2345,6 m"));
+}
+
+TEST_F(MainFormTest, AnEmptyEventTableLeavesAUsableEmptyWindow)
+{
+    TTestForm f;
+    f.Start(testdb::Create());
+    EXPECT_EQ(f.TabControl1->count(), 0);
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Männlich (0), Größe: , Gewicht: "));
+    QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(f.SpeedButton2, Qt::LeftButton);
+    EXPECT_TRUE(Summary(f).join("").isEmpty());
+    EXPECT_TRUE(Figures(f).join("").isEmpty());
+    EXPECT_EQ(States(f), QStringLiteral("00001-"));
+    // The chart shows the zone lines only.
+    const QImage chart = f.PB_Puls->grab().toImage();
+    EXPECT_EQ(chart.pixelColor(400, 150), QColor(Qt::white));
+}
+
+// --- figures and enabled states --------------------------------------------
+
+TEST_F(MainFormTest, FiguresAndStatesOfEventsWithAndWithoutSamples)
+{
+    TTestForm f;
+    f.Start(testdb::Create(ThreeEvents()));
+    EXPECT_EQ(Figures(f), QStringList({"99", "101", "100", "2,0", "4,0", "2,0", "500,0 m", "510,0 m", "10,0 m",
+                                       "10,0 m", "5,0 m"}));
+    EXPECT_EQ(States(f), QStringLiteral("11111+"));
+    EXPECT_EQ(f.ADS2.RecordCount(), 3);
+    EXPECT_EQ(f.ADS2.RecNo(), 0);
+    EXPECT_EQ(f.ADS3.RecNo(), 0);
+
+    ClickTab(f, 1);
+    EXPECT_EQ(Figures(f), QStringList({"999", "0", "0", "0,0", "0,0", "0,0", "0,0 m", "0,0 m", "0,0 m", "0,0 m",
+                                       "0,0 m"}));
+    EXPECT_EQ(States(f), QStringLiteral("00000-"));
+
+    // A track recorded on the spot: GPS buttons on, the box enabled but off.
+    ClickTab(f, 2);
+    EXPECT_EQ(States(f), QStringLiteral("11111-"));
+    EXPECT_EQ(f.LabeledEdit20->text(), QStringLiteral("10,0 m"));
+}
+
+TEST_F(MainFormTest, TheCheckBoxNeedsASpanAboveOneHundredthOfADegree)
+{
+    struct Case
+    {
+        const char *Name;
+        QString Track;
+        const char *States;
+    };
+    const qint64 t = E1 + 5000;
+    const Case cases[] = {
+        {"latitude span exactly 0.01", testdb::Gps(t, 9.5, 0.01, 500) + testdb::Gps(t + 1000, 9.5, 0.02, 500),
+         "11111-"},
+        {"longitude span exactly 0.01", testdb::Gps(t, 0.01, 48.1, 500) + testdb::Gps(t + 1000, 0.02, 48.1, 500),
+         "11111-"},
+        {"latitude span 0.02", testdb::Gps(t, 9.5, 0.01, 500) + testdb::Gps(t + 1000, 9.5, 0.03, 500), "11111+"},
+        {"longitude span 0.011", testdb::Gps(t, 9.5, 48.1, 500) + testdb::Gps(t + 1000, 9.511, 48.1, 500),
+         "11111+"},
+        {"one position", testdb::Gps(t, 9.5, 48.1, 500), "11111-"},
+        {"no position at all", testdb::Gps(t, 0, 0, 500) + testdb::Gps(t + 1000, 0, 0, 500), "11111-"},
+    };
+    for (const Case &c : cases) {
+        TTestForm f;
+        f.Start(testdb::Create(testdb::Event(E1, 600) + testdb::Hr(t, 120) + c.Track));
+        EXPECT_EQ(States(f), QString::fromLatin1(c.States)) << c.Name;
+    }
+}
+
+// --- the save dialog's proposal ---------------------------------------------
+
+TEST_F(MainFormTest, SaveDialogProposesActivityAndTheTabCaption)
+{
+    TTestForm f;
+    f.Start(testdb::Create(ThreeEvents()));
+    f.InitSaveDialog("gpx", "GPS Exchange (*.gpx)|*.gpx|Alle Dateien (*.*)|*.*");
+    // The dialog adds the default suffix to the proposal.
+    EXPECT_EQ(QFileInfo(f.SaveDialog1->selectedFiles().value(0)).fileName(),
+              QStringLiteral("Activity 13-06-2016 09_05_09.gpx"));
+    EXPECT_EQ(f.SaveDialog1->defaultSuffix(), QStringLiteral("gpx"));
+    EXPECT_EQ(f.SaveDialog1->nameFilters(), QStringList({"GPS Exchange (*.gpx)", "Alle Dateien (*.*)"}));
+    EXPECT_FALSE(f.SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
+    EXPECT_EQ(f.SaveDialog1->acceptMode(), QFileDialog::AcceptSave);
+
+    ClickTab(f, 1);
+    f.InitSaveDialog("tcx", "Garmin Fitness (*.tcx)|*.tcx|Alle Dateien (*.*)|*.*");
+    EXPECT_EQ(QFileInfo(f.SaveDialog1->selectedFiles().value(0)).fileName(), QStringLiteral("Activity 14-06-2016.tcx"));
+}
+
+TEST_F(MainFormTest, SaveDialogProposalHasNoFolderSeparatorsUnderOtherLocales)
+{
+    // 24-hour times: the event reader keeps the duration in ten characters.
+    testenv::LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    TTestForm f;
+    f.Start(testdb::Create(ThreeEvents()));
+    f.InitSaveDialog("gpx", "GPS Exchange (*.gpx)|*.gpx");
+    const QString proposal = QFileInfo(f.SaveDialog1->selectedFiles().value(0)).fileName();
+    EXPECT_EQ(proposal, QStringLiteral("Activity 13-06-2016 09_05_09.gpx"));
+    EXPECT_FALSE(proposal.contains('/'));
+    EXPECT_FALSE(proposal.contains(':'));
+}
+
+// --- errors ------------------------------------------------------------------
+
+TEST_F(MainFormTest, AnErrorInALoaderReachesTheErrorBoxAndTheWindowGoesOn)
+{
+    // The second event's heart-rate row lacks its value column.
+    QString sql = ThreeEvents();
+    const QString db = testdb::Create(sql);
+    testdb::Exec(db, "ALTER TABLE fbData RENAME TO fbOld;"
+                     "CREATE TABLE fbData (id INTEGER PRIMARY KEY, timestamp INTEGER, rawHr INTEGER);" +
+                         QStringLiteral("INSERT INTO fbData (timestamp, rawHr) VALUES (%1, 120);").arg(E2 + 5000));
+    TTestForm f;
+    f.Start(db);
+    ASSERT_EQ(f.TabControl1->count(), 3);
+    const QStringList before = Figures(f);
+
+    ClickTab(f, 1);
+    ASSERT_EQ(apptest::ErrorLog().size(), 1);
+    EXPECT_TRUE(apptest::ErrorLog().first().contains("correctedHr")) << apptest::ErrorLog().first().toStdString();
+    apptest::ErrorLog().clear();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The summary was filled before the error, the GPS figures not reached.
+    EXPECT_EQ(f.LabeledEdit1->text(), QStringLiteral("14.06.2016"));
+    EXPECT_EQ(f.LabeledEdit15->text(), before[3]);
+
+    // The window goes on.
+    ClickTab(f, 2);
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty());
+    EXPECT_EQ(f.LabeledEdit1->text(), QStringLiteral("15.06.2016 18:30:00"));
+    EXPECT_EQ(f.LabeledEdit19->text(), QStringLiteral("710,0 m"));
+}

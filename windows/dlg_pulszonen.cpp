@@ -1,0 +1,103 @@
+#include "windows/dlg_pulszonen.h"
+
+#include "db/cl_fbData.h"
+
+#include "ui_dlg_pulszonen.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPixmap>
+
+TDlgPulszonen *DlgPulszonen = nullptr;
+
+namespace {
+
+QColor ToQColor(TColor color)
+{
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+// A rectangle given by two corners, as the outline and fill cover it: the
+// right and bottom edges stay outside.
+void Rectangle(QPainter &canvas, int x1, int y1, int x2, int y2)
+{
+    const int left = qMin(x1, x2);
+    const int right = qMax(x1, x2);
+    const int top = qMin(y1, y2);
+    const int bottom = qMax(y1, y2);
+    if (right - left < 1 || bottom - top < 1)
+        return;
+    canvas.drawRect(left, top, right - left - 1, bottom - top - 1);
+}
+
+} // namespace
+
+TDlgPulszonen::TDlgPulszonen(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::TDlgPulszonen>())
+{
+    ui->setupUi(this);
+    Image = ui->Image;
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    setFont(font);
+    // A dialog border: fixed size, no minimise or maximise.
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+    setFixedSize(411, 225);
+}
+
+TDlgPulszonen::~TDlgPulszonen() = default;
+
+void TDlgPulszonen::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    FormActivate();
+}
+
+void TDlgPulszonen::FormActivate() { ShowImage(); }
+
+void TDlgPulszonen::ShowImage()
+{
+    TfbData zones;
+    zones.SetDataBaseName(FDBName);
+
+    const int W = Image->width();
+    const int H = Image->height();
+    FPicture = QImage(W, H, QImage::Format_RGB32);
+    FPicture.fill(Qt::white);
+    FLabels.clear();
+
+    QPainter canvas(&FPicture);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setPixelSize(11);
+    canvas.setFont(font);
+    canvas.setPen(QPen(Qt::black, 1));
+    canvas.setBrush(Qt::white);
+    Rectangle(canvas, 0, 0, W, H);
+
+    const TbMinMax rest = zones.GetPulsZoneRange(0);
+    Q_UNUSED(rest);
+    setWindowTitle(QStringLiteral("Pulsraten, HRmax = ") + QString::number(zones.Data().puls_max));
+
+    const auto PaintRect = [&](int zone) {
+        const int y = H / 5;
+        const int yd = y / 2;
+        const TbMinMax mm = zones.GetPulsZoneRange(zone);
+        const QColor color = ToQColor(TfbData::GetPulsZoneColor(zone));
+        canvas.setBrush(color);
+        Rectangle(canvas, 0, H - (zone - 1) * y, W, H - zone * y);
+        const QString label = QStringLiteral("%1 %2 .. %3").arg(TfbData::GetPulsZonenInfo(zone)).arg(mm.min).arg(mm.max);
+        FLabels << label;
+        // The text on a box of the band's colour, its top-left corner given.
+        const QFontMetrics metrics(canvas.font());
+        const QRect box(60, H - (zone - 1) * y - yd, metrics.horizontalAdvance(label), metrics.height());
+        canvas.fillRect(box, color);
+        canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label);
+    };
+    for (int zone = 1; zone <= 5; ++zone)
+        PaintRect(zone);
+    canvas.end();
+
+    Image->setPixmap(QPixmap::fromImage(FPicture));
+    Image->repaint();
+}
