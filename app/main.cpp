@@ -5,8 +5,13 @@
 #include "app/hartlyn_application.h"
 #include "app/mainform.h"
 
+#include <QCoreApplication>
+
 int main(int argc, char **argv)
 {
+    // The Google map window embeds a web engine, which needs this before the
+    // application object exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     THartlynApplication app(argc, argv);
     PrepareApplication(app);
     TMainForm form;

@@ -17,6 +17,11 @@
 #include <gtest/gtest.h>
 
 #include "app/labeled_edit.h"
+#include "windows/gps_map.h"
+
+#include <QApplication>
+#include <QTabBar>
+#include <QTimer>
 
 using apptest::TTestForm;
 using apptest::UtcMs;
@@ -154,6 +159,43 @@ TEST_F(ButtonsTest, AFileThatCannotBeWrittenReachesTheErrorBoxAndNothingIsOpened
     Answer = Folder + "/danach.gpx";
     QTest::mouseClick(Form.Button3, Qt::LeftButton);
     EXPECT_TRUE(QFileInfo::exists(Answer));
+}
+
+TEST_F(ButtonsTest, GoogleMapGetsTheTrackAsLinesAndTheCentreOfItsBox)
+{
+    // A second event whose track has a sample without a fix, west of
+    // Greenwich.
+    const qint64 second = Begin + 86400000;
+    testdb::Exec(Form.DBName, testdb::Event(second, 600) + testdb::Gps(second + 1000, -0.5, 51.25, 20) +
+                                  testdb::Gps(second + 2000, 0, 0, 0) + testdb::Gps(second + 3000, -0.1234567, 51.75, 30));
+    TTestForm f;
+    f.Start(Form.DBName);
+    ASSERT_EQ(f.TabControl1->count(), 2);
+    f.SpeedButton1Click();
+    ASSERT_TRUE(f.Button6->isEnabled());
+
+    QStringList lines;
+    double latm = 0, lonm = 0;
+    bool owned = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *map = qobject_cast<TMapForm *>(QApplication::activeModalWidget())) {
+            lines = map->LatLonList ? *map->LatLonList : QStringList();
+            latm = map->latm;
+            lonm = map->lonm;
+            owned = map->parentWidget() == &f;
+            map->close();
+        } else if (QWidget *other = QApplication::activeModalWidget()) {
+            other->close();
+        }
+    });
+    QTest::mouseClick(f.Button6, Qt::LeftButton);
+    EXPECT_TRUE(owned);
+    EXPECT_EQ(lines, QStringList({"-0.500000 # 51.250000", "0.000000 # 0.000000", "-0.123457 # 51.750000"}));
+    EXPECT_DOUBLE_EQ(latm, 51.5);
+    EXPECT_DOUBLE_EQ(lonm, -0.5 + (-0.1234567 + 0.5) / 2);
+    EXPECT_EQ(f.ADS3.RecNo(), 0);
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join("\n").toStdString();
+    QTest::qWait(50);
 }
 
 #include "buttons_test.moc"
