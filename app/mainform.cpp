@@ -6,6 +6,7 @@
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
 #include "app/scope_exit.h"
+#include "app/tab_strip.h"
 #include "app/screen_format.h"
 #include "db/cl_config.h"
 #include "db/cl_trainingevent.h"
@@ -89,11 +90,6 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     PB_Puls->setFont(TahomaPixels(11));
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
-    TabControl1->setDocumentMode(true);
-    TabControl1->setDrawBase(false);
-    TabControl1->setExpanding(false);
-    TabControl1->setUsesScrollButtons(true);
-    TabControl1->setElideMode(Qt::ElideNone);
     TabControl1->setFocusPolicy(Qt::TabFocus);
 
     SaveDialog1 = new QFileDialog(this);
@@ -203,8 +199,7 @@ void TMainForm::OpenEvents()
     TScopeExit showStrip([this, stripVisible] { TabControl1->setVisible(stripVisible); });
     const QSignalBlocker blockTabs(TabControl1);
 
-    while (TabControl1->count() > 0)
-        TabControl1->removeTab(TabControl1->count() - 1);
+    TabControl1->RemoveAllTabs();
 
     TTrainingevent events;
     events.SetDataBaseName(DBName);
@@ -216,7 +211,7 @@ void TMainForm::OpenEvents()
         const int datum = ADS1.FieldByName(QStringLiteral("datum")).Index();
         ADS1.First();
         while (!ADS1.Eof()) {
-            TabControl1->addTab(dt::FormatDateTime(ADS1.FloatAt(datum, ADS1.RecNo())));
+            TabControl1->AppendTab(dt::FormatDateTime(ADS1.FloatAt(datum, ADS1.RecNo())));
             ADS1.Next();
         }
         ADS1.First();

@@ -20,10 +20,10 @@ class QGroupBox;
 class QLabel;
 class QPainter;
 class QPushButton;
-class QTabBar;
 class QToolButton;
 class TLabeledEdit;
 class TPaintBox;
+class TTabStrip;
 
 namespace Ui {
 class TMainForm;
@@ -51,7 +51,7 @@ public:
     QFrame *Panel3 = nullptr;
     QToolButton *SpeedButton2 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
-    QTabBar *TabControl1 = nullptr;
+    TTabStrip *TabControl1 = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     TLabeledEdit *LabeledEdit1 = nullptr;
     TLabeledEdit *LabeledEdit2 = nullptr;

@@ -1,5 +1,7 @@
 #include "app/paint_box.h"
 
+#include "db/errors.h"
+
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
@@ -15,15 +17,29 @@ void TPaintBox::paintEvent(QPaintEvent *)
     if (!OnPaint)
         return;
     std::exception_ptr error;
+    QString message;
     {
         QPainter painter(this);
         try {
             OnPaint(painter);
+        } catch (const EHartlynError &e) {
+            error = std::current_exception();
+            message = e.Message();
+        } catch (const std::exception &e) {
+            error = std::current_exception();
+            message = QString::fromUtf8(e.what());
         } catch (...) {
             error = std::current_exception();
         }
     }
-    if (error && !FErrorPending) {
+    if (!error) {
+        FLastError.clear();
+        return;
+    }
+    if (message == FLastError && !message.isEmpty())
+        return;
+    FLastError = message;
+    if (!FErrorPending) {
         // Rethrown from an event of its own, where the application shows it.
         FErrorPending = true;
         QPointer<TPaintBox> self(this);

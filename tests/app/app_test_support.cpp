@@ -41,8 +41,9 @@ void TTestForm::Start(const QString &path)
 {
     if (!path.isEmpty())
         Arguments << path;
+    // The search and the load run once the window is up, as in the program.
     show();
-    FormActivate();
+    WaitFor([this] { return Activated(); });
     QCoreApplication::processEvents();
 }
 

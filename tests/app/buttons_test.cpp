@@ -20,7 +20,7 @@
 #include "windows/gps_map.h"
 
 #include <QApplication>
-#include <QTabBar>
+#include "app/tab_strip.h"
 #include <QTimer>
 
 using apptest::TTestForm;

@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
-#include <QTabBar>
+#include "app/tab_strip.h"
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>

@@ -17,7 +17,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
-#include <QTabBar>
+#include "app/tab_strip.h"
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -285,6 +285,22 @@ TEST_F(MainFormTest, TabsShowTheEventsAndTheSummaryFollowsTheSelection)
     EXPECT_EQ(f.LabeledEdit1->text(), QStringLiteral("15.06.2016 18:30:00"));
 }
 
+TEST_F(MainFormTest, ThousandsOfEventsGiveOneTabEach)
+{
+    QString sql;
+    for (int i = 0; i < 3000; ++i)
+        sql += testdb::Event(E1 + qint64(i) * 86400000, 600);
+    TTestForm f;
+    f.Start(testdb::Create(sql));
+    ASSERT_EQ(f.TabControl1->count(), 3000);
+    EXPECT_EQ(f.TabControl1->currentIndex(), 0);
+    QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(f.TabControl1->currentIndex(), 2999);
+    // 2999 days after 13.06.2016.
+    EXPECT_EQ(f.LabeledEdit1->text(), QStringLiteral("29.08.2024 09:05:09"));
+    EXPECT_EQ(f.TabControl1->tabText(2999), f.LabeledEdit1->text());
+}
+
 TEST_F(MainFormTest, ReselectingAnEventLoadsItAgainAfterTheUserTypedADistance)
 {
     TTestForm f;
@@ -308,6 +324,27 @@ TEST_F(MainFormTest, AnEmptyEventTableLeavesAUsableEmptyWindow)
     // The chart shows the zone lines only.
     const QImage chart = f.PB_Puls->grab().toImage();
     EXPECT_EQ(chart.pixelColor(400, 150), QColor(Qt::white));
+}
+
+TEST_F(MainFormTest, AProfileThatCannotBeReadIsShownOnceAndTheWindowGoesOn)
+{
+    const QString db = testdb::Create(ThreeEvents());
+    testdb::Exec(db, "DROP TABLE config;");
+    TTestForm f;
+    f.Start(db);
+    // The error ended the start before the events were loaded.
+    EXPECT_EQ(f.TabControl1->count(), 0);
+    ASSERT_GE(apptest::ErrorLog().size(), 1);
+    EXPECT_TRUE(apptest::ErrorLog().first().contains("config")) << apptest::ErrorLog().first().toStdString();
+    // The chart's zone lines read the profile too: shown once, not on
+    // every paint.
+    for (int i = 0; i < 3; ++i) {
+        f.PB_Puls->repaint();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(apptest::ErrorLog().size(), 2);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    apptest::ErrorLog().clear();
 }
 
 // --- figures and enabled states --------------------------------------------

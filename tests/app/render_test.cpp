@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QPushButton>
-#include <QTabBar>
+#include "app/tab_strip.h"
 #include <gtest/gtest.h>
 #include <cmath>
 

@@ -1,0 +1,36 @@
+#pragma once
+
+// The tab strip of the events: tabs drawn as buttons in one row, with scroll
+// arrows when they don't fit. A database may hold thousands of events, and
+// the strip measures all its tabs again whenever one is added or removed; so
+// tabs added with AppendTab and removed with RemoveAllTabs keep their sizes
+// once measured (until the font or the style changes). Tabs added or removed
+// otherwise are measured anew.
+
+#include <QSize>
+#include <QString>
+#include <QTabBar>
+#include <vector>
+
+class TTabStrip : public QTabBar
+{
+    Q_OBJECT
+public:
+    explicit TTabStrip(QWidget *parent = nullptr);
+
+    void AppendTab(const QString &text);
+    void RemoveAllTabs();
+
+protected:
+    QSize tabSizeHint(int index) const override;
+    void tabInserted(int index) override;
+    void tabRemoved(int index) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void Forget(int index);
+
+    // One size per tab; an invalid size is measured when asked for.
+    mutable std::vector<QSize> FSizes;
+    bool FKeepSizes = false;
+};
