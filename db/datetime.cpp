@@ -116,13 +116,11 @@ QString FormatTime(TDateTime value, const QLocale &locale)
 
 QString FormatDuration(qint64 seconds, const QLocale &locale)
 {
+    // The locale's long time format with the hours counted, not taken as a
+    // time of day: from a day on they go on counting, and an AM/PM marker
+    // has no meaning for a duration ("0:30:00" in English, not "12:30:00 AM").
     if (seconds < 0)
         seconds = 0;
-    if (seconds < 86400)
-        return locale.toString(QTime::fromMSecsSinceStartOfDay(int(seconds * 1000)), LongTimeFormat(locale));
-
-    // From a day on the hours go on counting: the hour letters of the format
-    // take the whole hours, an AM/PM marker has no meaning and goes.
     const qint64 hours = seconds / 3600;
     const QTime rest = QTime::fromMSecsSinceStartOfDay(int((seconds % 3600) * 1000));
     const QString format = LongTimeFormat(locale);
@@ -143,7 +141,7 @@ QString FormatDuration(qint64 seconds, const QLocale &locale)
             out += locale.toString(rest, QString(run, c));
         } else if (c == QLatin1Char('A') || c == QLatin1Char('a') || c == QLatin1Char('p') ||
                    c == QLatin1Char('P')) {
-            // dropped
+            // no AM/PM for a duration
         } else {
             out += QString(run, c);
         }

@@ -50,8 +50,8 @@ QString LongTimeFormat(const QLocale &locale = QLocale());
 QString FormatDateTime(TDateTime value, const QLocale &locale = QLocale());
 // Time of day in the long time format.
 QString FormatTime(TDateTime value, const QLocale &locale = QLocale());
-// A duration in the long time format; from a day on the hours go on counting
-// (90000 s gives "25:00:00").
+// A duration in the long time format with the hours counted: from a day on
+// they go on (90000 s gives "25:00:00"), and there is no AM/PM marker.
 QString FormatDuration(qint64 seconds, const QLocale &locale = QLocale());
 
 // A text in the locale's date and time formats (date, time, or date blank

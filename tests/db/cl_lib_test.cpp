@@ -195,6 +195,9 @@ TEST(DateTimeTexts, GermanFormatsAndCountingHours)
     EXPECT_EQ(dt::FormatDuration(3723), QStringLiteral("01:02:03"));
     EXPECT_EQ(dt::FormatDuration(70000), QStringLiteral("19:26:40"));
     EXPECT_EQ(dt::FormatDuration(90000), QStringLiteral("25:00:00"));
+    // A duration is no time of day: no AM/PM, and it fits the 10-character field.
+    EXPECT_EQ(dt::FormatDuration(1800, testenv::English()), QStringLiteral("0:30:00"));
+    EXPECT_EQ(dt::FormatDuration(90000, testenv::English()), QStringLiteral("25:00:00"));
     EXPECT_EQ(dt::StrToDateTime(QStringLiteral("13.06.2016 09:05:09")), At(2016, 6, 13, 9, 5, 9));
     EXPECT_THROW(dt::StrToDateTime(QString()), EHartlynError);
     EXPECT_EQ(dt::ToUnixSeconds(At(2016, 6, 13, 9, 5, 9)), 1465808709);

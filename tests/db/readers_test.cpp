@@ -77,6 +77,18 @@ TEST(Trainingevent, LongDurationsDoNotWrap)
     }
 }
 
+TEST(Trainingevent, LoadsUnderAnEnglishLocale)
+{
+    testenv::LocaleGuard guard(testenv::English());
+    const QString path = testdb::Create(testdb::Event(1465801509000, 1800) + testdb::Event(1465901509000, 45296));
+    TRecordTable ads = Events(path);
+    ASSERT_EQ(ads.RecordCount(), 2);
+    EXPECT_EQ(Text(ads, "trainingTime"), QStringLiteral("0:30:00"));
+    EXPECT_EQ(Text(ads, "datum"), QStringLiteral("6/13/2016 9:05:09 AM"));
+    ads.Next();
+    EXPECT_EQ(Text(ads, "trainingTime"), QStringLiteral("12:34:56"));
+}
+
 TEST(Trainingevent, WinterEventKeepsWinterTime)
 {
     const QString path = testdb::Create(testdb::Event(1452675600000, 60) + // 13.01.2016 09:00 UTC
