@@ -1,6 +1,6 @@
 #include "app/mainform.h"
 
-#include "app/db_search.h"
+#include "db/db_search.h"
 #include "app/file_filter.h"
 #include "app/hourglass.h"
 #include "app/labeled_edit.h"

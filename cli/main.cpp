@@ -2,7 +2,7 @@
 // events at once, without a window.
 
 #include "cli/command_line.h"
-#include "cli/database_search.h"
+#include "db/db_search.h"
 #include "cli/event_catalog.h"
 #include "cli/event_export.h"
 #include "cli/progress_bar.h"
@@ -71,14 +71,14 @@ QString LocateDataBase(const TCommandLine &cmd)
         return cmd.DataBase;
     }
     const QString programDir = QCoreApplication::applicationDirPath();
-    const QString found = dbsearch::FindDatabase(programDir);
-    if (found.isEmpty()) {
+    const TDatabaseLocation found = FindDatabase(QString(), programDir);
+    if (!found.Exists) {
         QStringList places;
-        for (const QString &path : dbsearch::Candidates(programDir))
+        for (const QString &path : DatabaseCandidates(QString(), programDir))
             places << Native(path);
         throw TExit{1, QStringLiteral("Datenbank nicht gefunden: %1").arg(places.join(QStringLiteral(" oder ")))};
     }
-    return found;
+    return found.Path;
 }
 
 int EventIndex(const TCommandLine &cmd, const TEventCatalog &events)

@@ -1,4 +1,4 @@
-#include "app/db_search.h"
+#include "db/db_search.h"
 
 #include <QCoreApplication>
 #include <QDir>

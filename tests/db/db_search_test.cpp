@@ -1,7 +1,6 @@
 // The search for the activity database, without the open dialog.
 
-#include "tests/app/app_test_support.h"
-#include "app/db_search.h"
+#include "db/db_search.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 
