@@ -1,57 +1,13 @@
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
+#include "tools/pulsedb_writer.h"
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QUuid>
 #include <sqlite3.h>
 #include <stdexcept>
 
 namespace testdb {
-
-static const char *const kSchema = R"SQL(
-CREATE TABLE trainingevent (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  timestamp INTEGER NOT NULL,
-  eventType INTEGER,
-  trainingTime INTEGER,
-  caloriesBurned REAL,
-  maxHR INTEGER,
-  avgHR INTEGER,
-  trainingIntensity REAL,
-  trainingEffect REAL,
-  recoveryAfterSports INTEGER,
-  avgSpeed REAL,
-  maxSpeed REAL,
-  distance REAL,
-  trainingLoadPeak INTEGER,
-  eventClass INTEGER,
-  synced INTEGER DEFAULT 0
-);
-CREATE TABLE config (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  confName TEXT NOT NULL,
-  confVal TEXT
-);
-CREATE TABLE fbData (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  timestamp INTEGER NOT NULL,
-  correctedHr INTEGER,
-  rawHr INTEGER,
-  quality INTEGER
-);
-CREATE TABLE gpstrack (
-  id INTEGER PRIMARY KEY AUTOINCREMENT,
-  timestamp INTEGER NOT NULL,
-  longnitude REAL,
-  latitude REAL,
-  altitude REAL,
-  groundspeed REAL,
-  distance REAL,
-  direction REAL,
-  accuracy REAL
-);
-)SQL";
 
 void Exec(const QString &path, const QString &sql)
 {
@@ -72,7 +28,7 @@ void Exec(const QString &path, const QString &sql)
 QString Create(const QString &extraSql)
 {
     const QString path = testenv::TempDir() + "/pulsedb.sqlite";
-    Exec(path, QString::fromUtf8(kSchema) + extraSql);
+    Exec(path, QString::fromUtf8(TPulseDbWriter::Schema()) + extraSql);
     return path;
 }
 
