@@ -17,6 +17,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -269,7 +270,10 @@ void TMainForm::PaintAltiLine(QPainter &Canvas)
     const QFontMetrics metrics(Canvas.font());
     const int boxWidth = PB_Puls->width();
 
-    const qint64 count = qint64(std::trunc((altMax + 20.0) / 100.0));
+    // No recording reaches 100 km: the grid stops at 1000 lines, so that a
+    // corrupt altitude can't stall every paint with billions of lines.
+    constexpr qint64 MaxGridLines = 1000;
+    const qint64 count = qint64(std::min((altMax + 20.0) / 100.0, double(MaxGridLines)));
     for (qint64 i = 1; i <= count; ++i) {
         const double offset = std::trunc(double(ChartHeight - 30) / altMax * double(i * 100 - 30));
         const int y = ClampCoordinate(double(ChartHeight) - offset);

@@ -210,3 +210,14 @@ TEST_F(ChartTest, AWholeDayOfSamplesLoadsAndPaints)
     EXPECT_EQ(pulseOnly.pixelColor(5, 142), Silver);
     EXPECT_EQ(pulseOnly.pixelColor(900, 192 - 192 + 50), Orange); // 192 lies in zone 4
 }
+
+TEST_F(ChartTest, ACorruptAltitudeDoesNotStallThePaint)
+{
+    // 10^12 m would ask for ten billion grid lines (all on the bottom edge);
+    // the grid stops at 1000, so the paint returns at once.
+    TTestForm f;
+    f.Start(testdb::Create(Samples(std::vector<int>(20, 150), {500, 1e12, 500, 500})));
+    ASSERT_TRUE(f.CheckBox1->isChecked());
+    const QImage chart = Chart(f);
+    EXPECT_EQ(chart.width(), f.PB_Puls->width());
+}
