@@ -26,15 +26,6 @@ void SetupFont(QApplication &app)
     app.setFont(font);
 }
 
-QLocale ScreenLocale(const QLocale &system)
-{
-    if (system.language() == QLocale::C || system.name() == QLatin1String("C"))
-        return QLocale(QLocale::German, QLocale::Germany);
-    return system;
-}
-
-void SetupLocale() { QLocale::setDefault(ScreenLocale(QLocale::system())); }
-
 bool LoadQtTranslations(QApplication &app)
 {
     auto *translator = new QTranslator(&app);

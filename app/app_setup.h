@@ -3,6 +3,8 @@
 // The steps of the program's start that come before the main window: the
 // font, the screen locale, Qt's German dialog texts and the look.
 
+#include "db/screen_locale.h"
+
 #include <QLocale>
 #include <QString>
 
@@ -15,12 +17,6 @@ inline const QString ThemeName = QStringLiteral("Smokey Quartz Kamri");
 // Makes Tahoma available (from the fonts of the wine package when installed)
 // and sets it, 11 pixels high, as the application's font.
 void SetupFont(QApplication &app);
-
-// The locale for texts on the screen: the system's, German where the system
-// has none (C or POSIX).
-QLocale ScreenLocale(const QLocale &system);
-// Sets ScreenLocale(QLocale::system()) as the default locale.
-void SetupLocale();
 
 // Loads Qt's own translations (dialog buttons and texts) for the default
 // locale; false when there are none.

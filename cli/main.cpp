@@ -3,6 +3,7 @@
 
 #include "cli/command_line.h"
 #include "db/db_search.h"
+#include "db/screen_locale.h"
 #include "cli/event_catalog.h"
 #include "cli/event_export.h"
 #include "cli/progress_bar.h"
@@ -224,5 +225,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hartlyn-export"));
+    // Captions and proposed file names as the window shows them.
+    SetupLocale();
     return Run(QCoreApplication::arguments());
 }

@@ -235,6 +235,14 @@ TEST(Cli, ListLinesAndCounts)
                                    "2\t13.06.2016 10:05:09\t00:00:30\t0.0\t100.0\t31\t10\n"
                                    "3\t13.06.2016 11:05:09\t00:00:10\t0.0\t0.0\t0\t0\n");
 
+    // Captions follow the user's locale, German where the system has none.
+    const TRun c = RunCli({QStringLiteral("--db"), db, QStringLiteral("list")},
+                          {QStringLiteral("LC_ALL=C"), QStringLiteral("LANG=C")});
+    EXPECT_TRUE(c.Out.startsWith(QStringLiteral("1\t13.06.2016 09:05:09\t00:01:00\t"))) << c.Out.toStdString();
+    const TRun en = RunCli({QStringLiteral("--db"), db, QStringLiteral("list")},
+                           {QStringLiteral("LC_ALL=en_GB.UTF-8"), QStringLiteral("LANG=en_GB.UTF-8")});
+    EXPECT_TRUE(en.Out.startsWith(QStringLiteral("1\t13/06/2016 09:05:09\t00:01:00\t1235.0\t"))) << en.Out.toStdString();
+
     // The same counts as loading each event.
     TRecordTable events;
     TTrainingevent reader;
