@@ -25,6 +25,10 @@ QString TEventCatalog::FileBaseName(int event) const
     QString name = QStringLiteral("Activity ") + Caption(event);
     name.replace(QLatin1Char('.'), QLatin1Char('-'));
     name.replace(QLatin1Char(':'), QLatin1Char('_'));
+    // Dates of other locales carry slashes, which would name folders; the
+    // window's save dialog replaces them the same way.
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));
+    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
     return name;
 }
 

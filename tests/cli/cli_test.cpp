@@ -346,6 +346,18 @@ TEST(Cli, AllWritesEveryEvent)
     ASSERT_EQ(t.Code, 0) << t.Err.toStdString();
     EXPECT_EQ(t.Out.toStdString(), "3 Dateien geschrieben.\n");
     EXPECT_EQ(t.Err.toStdString(), "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine TCX-Datei.\n");
+
+    // A locale whose dates carry slashes: the names stay in the folder, with
+    // "-" for "/" as the save dialog proposes them.
+    const QString english = testenv::TempDir();
+    const TRun en = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), english, QStringLiteral("--formats"),
+                            QStringLiteral("tcx")},
+                           {QStringLiteral("LC_ALL=en_GB.UTF-8"), QStringLiteral("LANG=en_GB.UTF-8")});
+    ASSERT_EQ(en.Code, 0) << en.Err.toStdString();
+    EXPECT_EQ(en.Out.toStdString(), "3 Dateien geschrieben.\n");
+    EXPECT_EQ(QDir(english).entryList(QDir::Files, QDir::Name).join(QLatin1Char('|')).toStdString(),
+              "Activity 13-06-2016 09_05_09 (2).tcx|Activity 13-06-2016 09_05_09.tcx|"
+              "Activity 15-06-2016 09_05_09.tcx");
 }
 
 #ifdef HARTLYN_HAVE_DEMO_DB
