@@ -75,8 +75,21 @@ void TDlgPulszonen::ShowImage()
     canvas.setBrush(Qt::white);
     Rectangle(canvas, 0, 0, W, H);
 
-    const TbMinMax rest = zones.GetPulsZoneRange(0);
-    Q_UNUSED(rest);
+    // The picture shows as far as it was drawn, also when reading the
+    // profile fails part way.
+    const auto Publish = [&] {
+        if (canvas.isActive())
+            canvas.end();
+        Image->setPixmap(QPixmap::fromImage(FPicture));
+        Image->repaint();
+    };
+    try {
+        const TbMinMax rest = zones.GetPulsZoneRange(0);
+        Q_UNUSED(rest);
+    } catch (...) {
+        Publish();
+        throw;
+    }
     setWindowTitle(QStringLiteral("Pulsraten, HRmax = ") + QString::number(zones.Data().puls_max));
 
     const auto PaintRect = [&](int zone) {
@@ -96,8 +109,5 @@ void TDlgPulszonen::ShowImage()
     };
     for (int zone = 1; zone <= 5; ++zone)
         PaintRect(zone);
-    canvas.end();
-
-    Image->setPixmap(QPixmap::fromImage(FPicture));
-    Image->repaint();
+    Publish();
 }

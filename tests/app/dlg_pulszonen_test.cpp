@@ -90,6 +90,29 @@ TEST(DlgPulszonen, ProfileDecidesHrMax)
     dialog.close();
 }
 
+TEST(DlgPulszonen, AProfileThatCannotBeReadLeavesThePictureAsFarAsItWasDrawn)
+{
+    const QString db = testdb::Create();
+    testdb::Exec(db, "DROP TABLE config;");
+    apptest::ErrorLog().clear();
+    TDlgPulszonen dialog;
+    dialog.FDBName = db;
+    OpenModal(dialog);
+    ASSERT_EQ(apptest::ErrorLog().size(), 1);
+    EXPECT_TRUE(apptest::ErrorLog().first().contains("config")) << apptest::ErrorLog().first().toStdString();
+    apptest::ErrorLog().clear();
+    // The error came before the title and the bands: the window shows the
+    // white field with its black outline.
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pulszonen"));
+    const QImage shown = dialog.Image->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(385, 200));
+    EXPECT_EQ(shown.pixelColor(0, 0), QColor(0, 0, 0));
+    EXPECT_EQ(shown.pixelColor(384, 199), QColor(0, 0, 0));
+    EXPECT_EQ(shown.pixelColor(200, 100), QColor(255, 255, 255));
+    EXPECT_EQ(shown.pixelColor(300, 10), QColor(255, 255, 255));
+    dialog.close();
+}
+
 TEST(DlgPulszonen, MeinePulsratenOpensTheWindowModallyAndLeavesTheSelection)
 {
     const qint64 e1 = apptest::UtcMs(2016, 6, 13, 7, 5, 9);
