@@ -11,6 +11,7 @@
 #include "db/cl_config.h"
 #include "db/cl_trainingevent.h"
 #include "db/datetime.h"
+#include "export/file_name.h"
 
 #include "ui_mainform.h"
 
@@ -282,13 +283,7 @@ void TMainForm::InitSaveDialog(const QString &Ext, const QString &Filter)
     SaveDialog1->setDefaultSuffix(Ext);
     SaveDialog1->setNameFilters(FilterToQt(Filter));
     const int index = TabControl1->currentIndex();
-    QString proposal = QStringLiteral("Activity ") + (index >= 0 ? TabControl1->tabText(index) : QString());
-    proposal.replace(QLatin1Char('.'), QLatin1Char('-'));
-    proposal.replace(QLatin1Char(':'), QLatin1Char('_'));
-    // Dates of other locales carry slashes, which would name folders.
-    proposal.replace(QLatin1Char('/'), QLatin1Char('-'));
-    proposal.replace(QLatin1Char('\\'), QLatin1Char('-'));
-    SaveDialog1->selectFile(proposal);
+    SaveDialog1->selectFile(ProposedFileName(index >= 0 ? TabControl1->tabText(index) : QString()));
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
 }
 

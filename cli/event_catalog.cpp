@@ -2,6 +2,7 @@
 
 #include "db/cl_lib.h"
 #include "db/cl_trainingevent.h"
+#include "export/file_name.h"
 
 TEventCatalog::TEventCatalog(const QString &dataBaseName)
 {
@@ -22,14 +23,7 @@ QString TEventCatalog::Caption(int event) const { return dt::FormatDateTime(Datu
 
 QString TEventCatalog::FileBaseName(int event) const
 {
-    QString name = QStringLiteral("Activity ") + Caption(event);
-    name.replace(QLatin1Char('.'), QLatin1Char('-'));
-    name.replace(QLatin1Char(':'), QLatin1Char('_'));
-    // Dates of other locales carry slashes, which would name folders; the
-    // window's save dialog replaces them the same way.
-    name.replace(QLatin1Char('/'), QLatin1Char('-'));
-    name.replace(QLatin1Char('\\'), QLatin1Char('-'));
-    return name;
+    return ProposedFileName(Caption(event));
 }
 
 QString TEventCatalog::DurationText(int event) const
