@@ -158,9 +158,6 @@ void TMainForm::OpenGPSTrack()
     LabeledEdit21->setText(FormatFixed1(GpsTrackData.alt_hmp) + metres);
     LabeledEdit22->setText(FormatFixed1(GpsTrackData.alt_hmm) + metres);
 
-    const double latSpan = std::fabs(GpsTrackData.lat_max - GpsTrackData.lat_min);
-    const double lonSpan = std::fabs(GpsTrackData.lon_max - GpsTrackData.lon_min);
-
     ADS3.First();
     PrepareImage(PG_Img, GpsTrackData.anzahl);
     // Without a positive highest altitude there is no scale: no curve.
@@ -188,7 +185,7 @@ void TMainForm::OpenGPSTrack()
     Button3->setEnabled(GpsTrackData.anzahl > 0);
     Button7->setEnabled(Button3->isEnabled());
     Button6->setEnabled(Button3->isEnabled());
-    CheckBox1->setChecked(Button3->isEnabled() && (latSpan > 0.01 || lonSpan > 0.01));
+    CheckBox1->setChecked(Button3->isEnabled() && LeavesTheSpot(GpsTrackData));
     CheckBox1->setEnabled(Button3->isEnabled());
     RepaintChart();
 }

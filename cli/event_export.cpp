@@ -27,10 +27,7 @@ TEventExport::TEventExport(const QString &dataBaseName, const TEventCatalog &eve
 
 bool TEventExport::GpsByDefault() const
 {
-    if (FGpsData.anzahl <= 0)
-        return false;
-    return std::fabs(FGpsData.lat_max - FGpsData.lat_min) > 0.01 ||
-           std::fabs(FGpsData.lon_max - FGpsData.lon_min) > 0.01;
+    return FGpsData.anzahl > 0 && LeavesTheSpot(FGpsData);
 }
 
 void TEventExport::WriteTcx(const QString &fileName, int useGps)

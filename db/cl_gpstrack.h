@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cmath>
 
 // Start value of the minima and the bounding box; stands for "no value".
 constexpr double NoGpsValue = 99999.9;
@@ -38,6 +39,14 @@ struct TGpsTrackData
     double lon_min = 0;
     double lon_max = 0;
 };
+
+// Whether the track's bounding box spans more than 0.01 degree in latitude
+// or longitude: a track that went somewhere, not one recorded on the spot.
+// It decides whether a TCX export carries positions by default.
+inline bool LeavesTheSpot(const TGpsTrackData &data)
+{
+    return std::fabs(data.lat_max - data.lat_min) > 0.01 || std::fabs(data.lon_max - data.lon_min) > 0.01;
+}
 
 class TGpsTrack
 {

@@ -195,8 +195,9 @@ TEST(Cli, FailuresGiveOneLineAndCode1)
         EXPECT_EQ(r.Code, 1);
         EXPECT_TRUE(r.Err.startsWith(c.message)) << r.Err.toStdString();
         EXPECT_EQ(r.Err.count(QLatin1Char('\n')), 1) << r.Err.toStdString();
-        if (!c.file.isEmpty())
+        if (!c.file.isEmpty()) {
             EXPECT_FALSE(QFileInfo::exists(c.file));
+        }
     }
 }
 

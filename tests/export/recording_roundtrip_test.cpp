@@ -82,8 +82,9 @@ TEST_P(RecordingRoundTrip, HeartRatesTimesAndPositionsSurvive)
         ASSERT_EQ(got.TimeMs, Seconds(want.TimeMs) * 1000) << "track point " << i;
         ASSERT_LE(std::fabs(got.Lat - want.Lat), 0.000001) << "track point " << i;
         ASSERT_LE(std::fabs(got.Lon - want.Lon), 0.000001) << "track point " << i;
-        if (want.Hr > 0)
+        if (want.Hr > 0) {
             ASSERT_EQ(got.Hr, want.Hr) << "track point " << i;
+        }
     }
 }
 
