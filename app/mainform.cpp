@@ -11,6 +11,7 @@
 #include "db/cl_config.h"
 #include "db/cl_trainingevent.h"
 #include "db/datetime.h"
+#include "db/errors.h"
 #include "export/file_name.h"
 
 #include "ui_mainform.h"
@@ -189,7 +190,9 @@ void TMainForm::GetConfig()
 {
     TConfig config;
     config.SetDataBaseName(DBName);
-    Label1->setText(config.GetCaptionText());
+    // The line shows far fewer characters than a cell may hold, and laying
+    // out megabytes would freeze the window: at most 200 of them.
+    Label1->setText(QuotedValue(config.GetCaptionText()));
 }
 
 // --- events and summary ----------------------------------------------------

@@ -526,3 +526,12 @@ TEST_F(MainFormTest, DatabaseTextIsShownAsPlainText)
     for (const TLabeledEdit *edit : f.findChildren<TLabeledEdit *>())
         EXPECT_EQ(edit->EditLabel()->textFormat(), Qt::PlainText) << edit->objectName().toStdString();
 }
+
+TEST_F(MainFormTest, AHugeProfileCellShowsItsBeginning)
+{
+    // 5 MB in one cell: the line shows its first 200 characters.
+    TTestForm f;
+    f.Start(testdb::Create(ThreeEvents() + testdb::Conf("height", QString(5 << 20, QLatin1Char('9')))));
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Männlich (0), Größe: ") + QString(179, QLatin1Char('9')) + QChar(0x2026));
+    EXPECT_EQ(f.TabControl1->count(), 3);
+}
