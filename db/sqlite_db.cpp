@@ -416,6 +416,8 @@ TReadSnapshot::~TReadSnapshot()
     }
 }
 
+void ForgetKeptConnections() { Kept.clear(); }
+
 QString DatabaseReadError(const QString &fileName, const QString &cause)
 {
     return QStringLiteral("Datenbank kann nicht gelesen werden: %1 (%2)").arg(QDir::toNativeSeparators(fileName), cause);

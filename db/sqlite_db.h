@@ -175,6 +175,10 @@ private:
     QString FFileName;
 };
 
+// Closes the connections this thread keeps open between reads (and with
+// them what the window queries learnt about their files).
+void ForgetKeptConnections();
+
 // "Datenbank kann nicht gelesen werden: <Pfad> (<Grund>)"
 QString DatabaseReadError(const QString &fileName, const QString &cause);
 
