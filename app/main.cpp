@@ -4,11 +4,15 @@
 #include "app/app_setup.h"
 #include "app/hartlyn_application.h"
 #include "app/mainform.h"
+#include "app/reader_options.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char **argv)
 {
+    if (const int answered = AnswerInfoOptions(argc, argv); answered >= 0)
+        return answered;
+    QuietWebEngineLogging();
     // The Google map window embeds a web engine, which needs this before the
     // application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

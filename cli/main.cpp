@@ -187,6 +187,10 @@ int Run(const QStringList &arguments)
         Print(stdout, TCommandLine::HelpText());
         return 0;
     }
+    if (cmd.Command == TCommandLine::TCommand::Version) {
+        Print(stdout, QStringLiteral("hartlyn-export %1\n").arg(QStringLiteral(HARTLYN_VERSION)));
+        return 0;
+    }
 
     try {
         const QString dataBase = LocateDataBase(cmd);

@@ -2,6 +2,7 @@
 
 #include "db/errors.h"
 #include "tools/demo_db.h"
+#include "tools/tool_cli.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,10 +11,9 @@
 
 namespace {
 
-int Usage(const QCommandLineParser &parser, const QString &message)
+int Usage(const QCommandLineParser &, const QString &message)
 {
-    std::fprintf(stderr, "make-demo-db: %s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
-    return 2;
+    return toolcli::UsageError(QStringLiteral("make-demo-db"), message);
 }
 
 } // namespace
@@ -22,6 +22,8 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("make-demo-db"));
+    QCoreApplication::setApplicationVersion(toolcli::Version());
+    toolcli::LoadGermanQtTexts(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -30,6 +32,7 @@ int main(int argc, char **argv)
         "Mit --events oder --years: eine Serie von Ereignissen, z. B. für Benchmarks.\n"
         "Gleicher Startwert (--seed) und gleiche Optionen ergeben dieselbe Datei."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("out")},
                                        QStringLiteral("Zieldatei (Vorgabe: pulsedb.sqlite)."), QStringLiteral("PFAD"),
                                        QStringLiteral("pulsedb.sqlite"));
@@ -55,6 +58,8 @@ int main(int argc, char **argv)
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
     if (!parser.positionalArguments().isEmpty())
         return Usage(parser, QStringLiteral("Unerwartetes Argument '%1'").arg(parser.positionalArguments().first()));
 
@@ -84,7 +89,10 @@ int main(int argc, char **argv)
 
     const QString out = parser.value(outOption);
     try {
+        toolcli::TProgressLine progress(QStringLiteral("Ereignisse"));
+        options.Progress = [&progress](int done, int total) { progress.Show(done, total); };
         const demodb::TDemoResult r = demodb::MakeDemoDatabase(out, options, parser.isSet(forceOption));
+        progress.Finish();
         std::printf("%s: %d Ereignisse, %lld Pulswerte, %lld GPS-Werte\n", qPrintable(QDir::toNativeSeparators(out)),
                     r.Events, static_cast<long long>(r.HrRows), static_cast<long long>(r.GpsRows));
     } catch (const EHartlynError &e) {
