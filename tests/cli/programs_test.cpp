@@ -13,6 +13,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
 namespace {
 
 struct TRun
@@ -24,7 +26,7 @@ struct TRun
 
 // Runs a program without a display: no DISPLAY, no WAYLAND_DISPLAY and no
 // platform chosen, as on a terminal of a machine without a desktop.
-TRun Run(const QString &program, const QStringList &args)
+TRun RunProgram(const QString &program, const QStringList &args)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -58,11 +60,11 @@ TEST(Programs, VersionAndHelpWithoutADisplay)
 {
     for (const TProgram &program : Programs()) {
         const QString name = QString::fromLatin1(program.Name);
-        TRun r = Run(program.Path, {QStringLiteral("--version")});
+        TRun r = RunProgram(program.Path, {QStringLiteral("--version")});
         EXPECT_EQ(r.Exit, 0) << program.Name << r.Err.toStdString();
         EXPECT_EQ(r.Out, name + QStringLiteral(" " HARTLYN_VERSION "\n")) << program.Name;
 
-        r = Run(program.Path, {QStringLiteral("--help")});
+        r = RunProgram(program.Path, {QStringLiteral("--help")});
         EXPECT_EQ(r.Exit, 0) << program.Name << r.Err.toStdString();
         EXPECT_TRUE(r.Out.contains(QStringLiteral("Aufruf:"))) << program.Name << r.Out.toStdString();
         // German throughout, the parser's own texts too.
@@ -84,7 +86,7 @@ TEST(Programs, WrongArgumentGivesOneLineAndTheWayToHelp)
         QString Line;
     } cases[] = {
         {demo, {QStringLiteral("--bogus")}, QStringLiteral("make-demo-db: Unbekannte Option 'bogus'.")},
-        {demo, {QStringLiteral("--seed")}, QStringLiteral("make-demo-db: Nach 'seed' fehlt der Wert.")},
+        {demo, {QStringLiteral("--seed")}, QStringLiteral("make-demo-db: Nach '--seed' fehlt der Wert.")},
         {demo, {QStringLiteral("--seed"), QStringLiteral("abc")}, QStringLiteral("make-demo-db: --seed erwartet eine Zahl")},
         {demo, {QStringLiteral("--out"), out, QStringLiteral("stray")},
          QStringLiteral("make-demo-db: Unerwartetes Argument 'stray'")},
@@ -94,7 +96,7 @@ TEST(Programs, WrongArgumentGivesOneLineAndTheWayToHelp)
          QStringLiteral("import-recording: Genau eine Aufzeichnung angeben")},
     };
     for (const auto &c : cases) {
-        const TRun r = Run(c.Program, c.Args);
+        const TRun r = RunProgram(c.Program, c.Args);
         const QString program = QFileInfo(c.Program).fileName();
         EXPECT_EQ(r.Exit, 2) << c.Args.join(' ').toStdString();
         EXPECT_EQ(r.Err, c.Line + QStringLiteral("\nHilfe: ") + program + QStringLiteral(" --help\n"));
@@ -105,7 +107,7 @@ TEST(Programs, WrongArgumentGivesOneLineAndTheWayToHelp)
 
 TEST(Programs, ExportHelpIsAlignedAndFitsEightyColumns)
 {
-    const TRun r = Run(QStringLiteral(HARTLYN_EXPORT_EXE), {QStringLiteral("--help")});
+    const TRun r = RunProgram(QStringLiteral(HARTLYN_EXPORT_EXE), {QStringLiteral("--help")});
     ASSERT_EQ(r.Exit, 0);
     const QStringList lines = r.Out.split(QLatin1Char('\n'));
     int column = -1;
@@ -128,7 +130,7 @@ TEST(Programs, ExportHelpIsAlignedAndFitsEightyColumns)
 TEST(Install, IntoAPrefixWithDesktopEntryIconsAndManualPages)
 {
     const QString prefix = testenv::TempDir() + QStringLiteral("/prefix");
-    TRun r = Run(QStringLiteral(CMAKE_COMMAND_PATH),
+    TRun r = RunProgram(QStringLiteral(CMAKE_COMMAND_PATH),
                  {QStringLiteral("--install"), QStringLiteral(HARTLYN_BUILD_DIR), QStringLiteral("--prefix"), prefix});
     ASSERT_EQ(r.Exit, 0) << r.Out.toStdString() << r.Err.toStdString();
     const QDir p(prefix);
@@ -166,15 +168,15 @@ TEST(Install, IntoAPrefixWithDesktopEntryIconsAndManualPages)
 
     const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     ASSERT_FALSE(validate.isEmpty()) << "desktop-file-validate missing (package desktop-file-utils; scripts/test installs it)";
-    r = Run(validate, {entry});
+    r = RunProgram(validate, {entry});
     EXPECT_EQ(r.Exit, 0) << r.Out.toStdString() << r.Err.toStdString();
     EXPECT_FALSE(r.Out.contains(QLatin1String("error")) || r.Out.contains(QLatin1String("warning")))
         << r.Out.toStdString();
 
     // The installed programs run from there, without a display.
-    r = Run(p.filePath(QStringLiteral("bin/hartlyn-export")), {QStringLiteral("--version")});
+    r = RunProgram(p.filePath(QStringLiteral("bin/hartlyn-export")), {QStringLiteral("--version")});
     EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
     EXPECT_EQ(r.Out, QStringLiteral("hartlyn-export " HARTLYN_VERSION "\n"));
-    r = Run(p.filePath(QStringLiteral("bin/hartlyn-reader")), {QStringLiteral("--version")});
+    r = RunProgram(p.filePath(QStringLiteral("bin/hartlyn-reader")), {QStringLiteral("--version")});
     EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
 }
