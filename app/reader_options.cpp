@@ -9,8 +9,9 @@ namespace {
 const char HelpText[] =
     "Aufruf: hartlyn-reader [DATENBANK]\n"
     "\n"
-    "Zeigt die Trainingsereignisse einer Datenbank pulsedb.sqlite (Profil, Zusammenfassung,\n"
-    "Pulskurve, Höhenkurve) und exportiert sie als TCX, GPX oder Kartenseite.\n"
+    "Zeigt die Trainingsereignisse einer Datenbank pulsedb.sqlite (Profil,\n"
+    "Zusammenfassung, Pulskurve, Höhenkurve) und exportiert sie als TCX, GPX oder\n"
+    "Kartenseite.\n"
     "\n"
     "Argumente:\n"
     "  DATENBANK     Die Datenbank. Ohne Angabe: HARTLYN_DB oder der eingebaute Pfad,\n"

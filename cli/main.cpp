@@ -180,7 +180,7 @@ int Run(const QStringList &arguments)
         cmd = TCommandLine::Parse(arguments);
     } catch (const TUsageError &e) {
         Error(e.Message);
-        Print(stderr, TCommandLine::UsageText() + QStringLiteral("Mehr mit --help.\n"));
+        Print(stderr, TCommandLine::UsageText() + QStringLiteral("Hilfe: hartlyn-export --help\n"));
         return 2;
     }
     if (cmd.Command == TCommandLine::TCommand::Help) {

@@ -21,8 +21,9 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Liest eine TCX- oder GPX-Aufzeichnung und schreibt eine Datenbank \"pulsedb.sqlite\" mit einem\n"
-                       "Trainingsereignis: ein Pulswert je Trackpunkt mit Herzfrequenz, ein GPS-Wert je Trackpunkt mit Position."));
+        QStringLiteral("Liest eine TCX- oder GPX-Aufzeichnung und schreibt eine Datenbank\n"
+                       "\"pulsedb.sqlite\" mit einem Trainingsereignis: ein Pulswert je Trackpunkt mit\n"
+                       "Herzfrequenz, ein GPS-Wert je Trackpunkt mit Position."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("AUFZEICHNUNG"), QStringLiteral("Die TCX- oder GPX-Datei."));
@@ -37,7 +38,7 @@ int main(int argc, char **argv)
 
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs(qPrintable(toolcli::HelpText(parser)), stdout);
         return 0;
     }
     if (parsed && parser.isSet(QStringLiteral("version")))

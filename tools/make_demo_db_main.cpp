@@ -27,9 +27,10 @@ int main(int argc, char **argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Schreibt eine Demo-Datenbank \"pulsedb.sqlite\" (Profil, Trainingsereignisse, Puls- und GPS-Werte).\n"
-        "Ohne --events/--years: zwölf Läufe, Radfahrten und Wanderungen mit allen Sonderfällen.\n"
-        "Mit --events oder --years: eine Serie von Ereignissen, z. B. für Benchmarks.\n"
+        "Schreibt eine Demo-Datenbank \"pulsedb.sqlite\" (Profil, Trainingsereignisse,\n"
+        "Puls- und GPS-Werte). Ohne --events/--years: zwölf Läufe, Radfahrten und\n"
+        "Wanderungen mit allen Sonderfällen. Mit --events oder --years: eine Serie von\n"
+        "Ereignissen, z. B. für Benchmarks; auf einem Terminal mit Fortschrittsanzeige.\n"
         "Gleicher Startwert (--seed) und gleiche Optionen ergeben dieselbe Datei."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -55,7 +56,7 @@ int main(int argc, char **argv)
     if (!parser.parse(QCoreApplication::arguments()))
         return Usage(parser, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs(qPrintable(toolcli::HelpText(parser)), stdout);
         return 0;
     }
     if (parser.isSet(QStringLiteral("version")))

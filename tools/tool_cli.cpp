@@ -1,6 +1,8 @@
 #include "tools/tool_cli.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <cstdio>
@@ -19,6 +21,20 @@ bool LoadGermanQtTexts(QCoreApplication &app)
     }
     delete translator;
     return false;
+}
+
+QString HelpText(const QCommandLineParser &parser)
+{
+    QString text = parser.helpText();
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!arguments.isEmpty()) {
+        const QString started = arguments.first();
+        const qsizetype at = text.indexOf(started);
+        const qsizetype lineEnd = text.indexOf(QLatin1Char('\n'));
+        if (at >= 0 && (lineEnd < 0 || at < lineEnd))
+            text.replace(at, started.size(), QFileInfo(started).fileName());
+    }
+    return text;
 }
 
 int UsageError(const QString &program, const QString &message)

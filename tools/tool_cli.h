@@ -7,6 +7,7 @@
 #include <QString>
 
 class QCoreApplication;
+class QCommandLineParser;
 
 namespace toolcli {
 
@@ -17,6 +18,10 @@ QString Version();
 // that the texts QCommandLineParser writes itself are German too; call before
 // the options are added. False when Qt's translations are not installed.
 bool LoadGermanQtTexts(QCoreApplication &app);
+
+// The parser's help with the program's name in its first line in place of
+// the path it was started with.
+QString HelpText(const QCommandLineParser &parser);
 
 // Prints "<program>: <message>" and "Hilfe: <program> --help" to stderr;
 // returns the exit code for wrong arguments, 2.

@@ -71,6 +71,8 @@ TEST(Programs, VersionAndHelpWithoutADisplay)
         for (const char *english : {"Usage", "Options:", "Displays", "Arguments:"})
             EXPECT_FALSE(r.Out.contains(QLatin1String(english))) << program.Name << ": " << english;
         EXPECT_TRUE(r.Err.isEmpty()) << program.Name << r.Err.toStdString();
+        for (const QString &line : r.Out.split(QLatin1Char('\n')))
+            EXPECT_LE(line.size(), 80) << program.Name << ": " << line.toStdString();
     }
 }
 
