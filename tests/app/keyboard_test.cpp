@@ -1,6 +1,7 @@
 // The main window from the keyboard: the order of the focus chain, the tab
 // strip's keys, a click on a tab, and the file dialogs' folder and columns.
 
+#include "app/file_dialog_columns.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
 #include "app/tab_strip.h"
@@ -8,6 +9,7 @@
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
@@ -110,22 +112,48 @@ TEST(Keyboard, ClickOnATabGivesTheStripTheFocus)
     EXPECT_TRUE(f.TabControl1->hasFocus());
 }
 
+// Whether the header texts and a folder's type fit their columns.
+void ExpectColumnsFit(QFileDialog *dialog, const std::string &what)
+{
+    auto *tree = dialog->findChild<QTreeView *>();
+    ASSERT_NE(tree, nullptr) << what;
+    QHeaderView *header = tree->header();
+    for (int i = 1; i < header->count(); ++i) {
+        const QString text = tree->model()->headerData(i, Qt::Horizontal).toString();
+        EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << what << ": " << text.toStdString();
+    }
+    const int typeColumn = 2;
+    EXPECT_GE(header->sectionSize(typeColumn), tree->fontMetrics().horizontalAdvance(QStringLiteral("Verzeichnis")) + 8)
+        << what;
+}
+
 TEST(FileDialogs, ColumnHeadersAreWholeUnderTheTheme)
 {
-    TTestForm f;
-    f.Start(testdb::Create(FourEvents()));
-    for (QFileDialog *dialog : {f.SaveDialog1, f.OpenDialog1}) {
-        auto *tree = dialog->findChild<QTreeView *>();
-        ASSERT_NE(tree, nullptr);
-        QHeaderView *header = tree->header();
-        for (int i = 0; i < header->count(); ++i) {
-            const QString text = tree->model()->headerData(i, Qt::Horizontal).toString();
-            EXPECT_GE(header->sectionSize(i), header->sectionSizeHint(i)) << text.toStdString();
-        }
-        // The type of a folder in the type column fits as well.
-        const int typeColumn = 2;
-        EXPECT_GE(header->sectionSize(typeColumn),
-                  tree->fontMetrics().horizontalAdvance(QStringLiteral("Verzeichnis")) + 8);
+    {
+        TTestForm f;
+        f.Start(testdb::Create(FourEvents()));
+        ExpectColumnsFit(f.SaveDialog1, "SaveDialog1");
+        ExpectColumnsFit(f.OpenDialog1, "OpenDialog1");
+    }
+    // Columns narrower than their texts, as the dialog sizes them for other
+    // fonts and screens or restores them from another program's settings,
+    // under the window's font and fonts of desktops without Tahoma.
+    QFont small(QStringLiteral("DejaVu Sans"));
+    small.setPixelSize(11);
+    QFont large(QStringLiteral("DejaVu Sans"));
+    large.setPointSize(11);
+    for (const QFont &font : {QApplication::font(), small, large}) {
+        QWidget owner;
+        owner.setFont(font);
+        QFileDialog dialog(&owner);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        QHeaderView *header = dialog.findChild<QTreeView *>()->header();
+        for (int i = 1; i < header->count(); ++i)
+            header->resizeSection(i, 30);
+        FitFileDialogColumns(&dialog);
+        dialog.show();
+        QCoreApplication::processEvents();
+        ExpectColumnsFit(&dialog, font.toString().toStdString());
     }
 }
 
