@@ -140,8 +140,12 @@ private:
     static constexpr std::array<int, 3> ZoneLineZones{2, 4, 5};
     std::array<int, 3> FZoneLineMins = DefaultZoneLineMins();
 
+    // Notes the folder of a confirmed save; InitSaveDialog opens there.
+    void SaveDialogConfirmed(const QString &fileName);
+
     std::unique_ptr<Ui::TMainForm> ui;
     bool FActivated = false;
+    QString FLastSaveFolder;
     bool FActivationQueued = false;
     // Controls of Panel1 that keep their distance from the right edge, with
     // their places in the 907 pixels wide layout.

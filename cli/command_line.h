@@ -20,7 +20,8 @@ struct TCommandLine
         Tcx,
         Gpx,
         Html,
-        All
+        All,
+        Version
     };
 
     TCommand Command = TCommand::Help;

@@ -16,7 +16,8 @@ HARTLYN_PACKAGES=(
   qt6-translations-l10n qt6-l10n-tools
   libgl-dev libxkbcommon-dev libvulkan-dev
   fonts-wine
-  gpsbabel libxml2-utils chromium
+  gpsbabel libxml2-utils chromium desktop-file-utils file dpkg-dev
+  sqlite3 jq
   locales nodejs
 )
 
