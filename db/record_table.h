@@ -158,8 +158,11 @@ private:
             SetAppended(column, QString(value));
     }
     void Scrolled();
+    void KeepColumns();
 
     std::vector<Column> FColumns;
+    // The emptied columns of the last fill, whose memory the next one takes.
+    std::vector<Column> FSpare;
     bool FActive = false;
     int FCount = 0;
     int FRow = 0;

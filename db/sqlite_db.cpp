@@ -75,14 +75,17 @@ struct TReadCell
     bool RealText = false;
 };
 
+// The cell through its value object: one call into the statement, the rest
+// plain reads (the connection belongs to one thread).
 TReadCell ReadCell(sqlite3_stmt *stmt, int c, int declKind)
 {
     TReadCell cell;
-    const int type = sqlite3_column_type(stmt, c);
+    sqlite3_value *value = sqlite3_column_value(stmt, c);
+    const int type = sqlite3_value_type(value);
     if (type == SQLITE_NULL)
         return cell;
     if (declKind == DeclInteger && type == SQLITE_FLOAT) {
-        const double real = sqlite3_column_double(stmt, c);
+        const double real = sqlite3_value_double(value);
         if (std::fabs(real) < 9.2e18) {
             // A real in an integer column reads as its whole part.
             cell.Kind = TCellKind::Integer;
@@ -96,10 +99,10 @@ TReadCell ReadCell(sqlite3_stmt *stmt, int c, int declKind)
         // Integers, and texts as SQLite reads them as a number: the leading
         // whole number, 0 when there is none.
         cell.Kind = TCellKind::Integer;
-        cell.Value = sqlite3_column_int64(stmt, c);
+        cell.Value = sqlite3_value_int64(value);
     } else if (declKind == DeclFloat) {
         cell.Kind = TCellKind::Float;
-        cell.Value = BitsOf(sqlite3_column_double(stmt, c));
+        cell.Value = BitsOf(sqlite3_value_double(value));
     } else {
         cell.Kind = TCellKind::Text;
     }
