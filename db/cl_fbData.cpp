@@ -35,7 +35,9 @@ void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
 
     if (!FDataBaseName.isEmpty() && QFileInfo(FDataBaseName).isFile()) {
         TSQLiteDatabase db(FDataBaseName);
-        TWindowRows rows(db, FTableName, utc_von, utc_bis);
+        // Only the columns read.
+        TWindowRows rows(db, FTableName, utc_von, utc_bis,
+                         {QStringLiteral("timestamp"), QStringLiteral("correctedHr")});
         FData.puls_avg = 0;
         FData.puls_min = 999;
         FData.puls_max = 0;

@@ -50,7 +50,11 @@ void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
         return;
 
     TSQLiteDatabase db(FDataBaseName);
-    TWindowRows rows(db, FTableName, utc_von, utc_bis);
+    // Only the columns read.
+    TWindowRows rows(db, FTableName, utc_von, utc_bis,
+                     {QStringLiteral("timestamp"), QStringLiteral("longnitude"), QStringLiteral("latitude"),
+                      QStringLiteral("altitude"), QStringLiteral("groundspeed"), QStringLiteral("distance"),
+                      QStringLiteral("direction")});
     TGpsTrackData &d = FData;
     d.anzahl = 0;
     if (rows.RowsAtMost() >= 0)

@@ -277,14 +277,51 @@ std::shared_ptr<TStretchMap> StretchMap(TSQLiteConnection &connection, const QSt
 
 } // namespace
 
-TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 utc_von, qint64 utc_bis) : FDb(db)
+namespace {
+
+// The window's query with only `columns` selected, named as the whole row
+// names them; empty when the row lacks one of them or SQLite would walk
+// the rows otherwise (another index, another order of equal timestamps).
+QString Projection(TSQLiteDatabase &db, const QString &sql, const QStringList &columns)
 {
-    const QString sql = cl_Lib::TimeWindowQuery(tableName, utc_von, utc_bis);
+    if (columns.isEmpty())
+        return {};
+    const TSQLiteRows whole(db, sql);
+    QStringList names;
+    for (const QString &column : columns) {
+        int found = -1;
+        for (int c = 0; c < whole.ColumnCount() && found < 0; ++c)
+            if (whole.ColumnName(c).compare(column, Qt::CaseInsensitive) == 0)
+                found = c;
+        if (found < 0)
+            return {};
+        names << Quoted(whole.ColumnName(found));
+    }
+    const QString star = QStringLiteral("SELECT * ");
+    if (!sql.startsWith(star))
+        return {};
+    const QString projected = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + sql.mid(star.size() - 1);
+    sqlite3 *handle = db.Connection().Db;
+    const QStringList plan = Plan(handle, sql);
+    if (plan.isEmpty() || Plan(handle, projected) != plan)
+        return {};
+    return projected;
+}
+
+} // namespace
+
+TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 utc_von, qint64 utc_bis,
+                         const QStringList &columns)
+    : FDb(db)
+{
+    const QString whole = cl_Lib::TimeWindowQuery(tableName, utc_von, utc_bis);
     TSQLiteConnection &connection = db.Connection();
     // A bound beyond the 64-bit range of milliseconds is a real in the query.
     constexpr qint64 MaxSeconds = Int64Max / 1000;
     const bool boundsFit = utc_von <= MaxSeconds && utc_bis <= MaxSeconds;
     try {
+        const QString projected = Projection(db, whole, columns);
+        const QString sql = projected.isEmpty() ? whole : projected;
         if (!connection.Immutable && boundsFit) {
             // The version read and the rows read come from one state of the
             // file.
@@ -293,7 +330,7 @@ TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 u
                 FOwnTransaction = true;
             std::shared_ptr<TStretchMap> map;
             if (!sqlite3_get_autocommit(connection.Db))
-                map = StretchMap(connection, tableName, sql);
+                map = StretchMap(connection, tableName, whole);
             const QString stretched = sql + QStringLiteral(" AND (%1 BETWEEN ?1 AND ?2)").arg(map ? map->RowId : QString());
             if (map && SearchesRowIds(connection.Db, stretched, tableName)) {
                 const qint64 low = utc_von > 0 ? utc_von * 1000 : 1;

@@ -16,6 +16,10 @@
 // and table, not once per event. Any table the stretches can't describe
 // exactly (an index the query uses, no rowid, a view, timestamps kept as
 // text) is read by the plain query.
+//
+// The readers name the columns they use: only those are read, looked up by
+// the names of the whole row, so that a missing column fails at the first
+// row as it always did.
 
 #include "db/sqlite_db.h"
 
@@ -28,7 +32,11 @@
 class TWindowRows
 {
 public:
-    TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 utc_von, qint64 utc_bis);
+    // With `columns`, only those are read (by the names the whole row
+    // gives them, in this order), as long as the result holds them all and
+    // SQLite answers both queries by the same plan; otherwise every column.
+    TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 utc_von, qint64 utc_bis,
+                const QStringList &columns = {});
     ~TWindowRows();
     TWindowRows(const TWindowRows &) = delete;
     TWindowRows &operator=(const TWindowRows &) = delete;

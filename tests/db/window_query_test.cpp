@@ -22,10 +22,11 @@ constexpr qint64 Base = 1465800000000; // 2016-06-13 06:40:00 UTC
 // Every cell of every row, as the layer reads it.
 using TRows = std::vector<QStringList>;
 
-TRows Ours(const QString &path, const QString &table, qint64 von, qint64 bis, bool *stretched = nullptr)
+TRows Ours(const QString &path, const QString &table, qint64 von, qint64 bis, bool *stretched = nullptr,
+          const QStringList &columns = {})
 {
     TSQLiteDatabase db(path);
-    TWindowRows rows(db, table, von, bis);
+    TWindowRows rows(db, table, von, bis, columns);
     if (stretched)
         *stretched = rows.ReadsStretches();
     TRows out;
@@ -119,8 +120,20 @@ TEST(WindowRows, SameRowsInTheSameOrderAsThePlainQueryForEveryKindOfTable)
             SCOPED_TRACE(cl_Lib::TimeWindowQuery(QStringLiteral("s"), von, bis).toStdString());
             bool stretched = false;
             const TRows ours = Ours(path, QStringLiteral("s"), von, bis, &stretched);
-            EXPECT_EQ(ours, Bare(path, QStringLiteral("s"), von, bis));
+            const TRows bare = Bare(path, QStringLiteral("s"), von, bis);
+            EXPECT_EQ(ours, bare);
             EXPECT_EQ(stretched, schema.Stretches);
+            // Only the columns a reader uses: the same cells of the same rows.
+            TRows used = bare;
+            for (QStringList &cells : used) {
+                const QStringList all = cells;
+                cells.clear();
+                for (const char *name : {"correctedHr", "timestamp"})
+                    for (const QString &cell : all)
+                        if (cell.startsWith(QLatin1String(name) + QLatin1Char('=')))
+                            cells << cell;
+            }
+            EXPECT_EQ(Ours(path, QStringLiteral("s"), von, bis, nullptr, {"CORRECTEDHR", "timestamp"}), used);
         }
     }
 }
