@@ -311,7 +311,7 @@ TFloatText FloatText(double value)
     // even digit; the files have always rounded them away from zero.
     const double scaled = value * 128.0;
     const bool halfway =
-        std::fabs(scaled) < 9007199254740992.0 && scaled == std::trunc(scaled) && std::fmod(scaled, 2.0) != 0.0;
+        std::fabs(scaled) < 9007199254740992.0 && scaled == std::trunc(scaled) && (qint64(scaled) & 1) != 0;
     if (!halfway) {
         text.Size = int(std::to_chars(begin, end, value, std::chars_format::fixed, 6).ptr - begin);
     } else {

@@ -86,7 +86,7 @@ TLineFile::TLineFile(const QString &fileName) : FFileName(fileName)
 {
     if (fileName.isEmpty())
         ::Fail(fileName, QStringLiteral("kein Dateiname"));
-    FBuffer.reserve(FBufferLimit);
+    FBuffer = std::make_unique_for_overwrite<char[]>(size_t(FBufferLimit));
     if (fileName == StandardOutputName) {
         FFd = STDOUT_FILENO;
         return;
@@ -153,20 +153,25 @@ void TLineFile::Flush()
 {
     if (FDone)
         ::Fail(FFileName, QStringLiteral("bereits geschlossen"));
-    if (const int error = WriteAll(FFd, FBuffer.constData(), FBuffer.size()))
+    if (const int error = WriteAll(FFd, FBuffer.get(), FUsed))
         Fail(error);
-    FBuffer.resize(0);
+    FUsed = 0;
 }
 
 void TLineFile::Write(std::string_view bytes)
 {
-    if (qsizetype(bytes.size()) > FBufferLimit) {
-        Flush();
-        if (const int error = WriteAll(FFd, bytes.data(), qsizetype(bytes.size())))
-            Fail(error);
+    if (FUsed + qsizetype(bytes.size()) <= FBufferLimit) {
+        std::memcpy(FBuffer.get() + FUsed, bytes.data(), bytes.size());
+        FUsed += qsizetype(bytes.size());
         return;
     }
-    Append(bytes);
+    Flush();
+    if (qsizetype(bytes.size()) <= FBufferLimit) {
+        std::memcpy(FBuffer.get(), bytes.data(), bytes.size());
+        FUsed = qsizetype(bytes.size());
+    } else if (const int error = WriteAll(FFd, bytes.data(), qsizetype(bytes.size()))) {
+        Fail(error);
+    }
 }
 
 void TLineFile::Commit()

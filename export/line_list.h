@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
+#include <cstring>
+#include <memory>
 #include <string_view>
 
 // The file name that stands for standard output (the command line's "-").
@@ -97,9 +99,12 @@ private:
     }
     void Append(std::string_view text)
     {
-        if (FBuffer.size() + qsizetype(text.size()) > FBufferLimit)
-            Flush();
-        FBuffer.append(text.data(), qsizetype(text.size()));
+        if (FUsed + qsizetype(text.size()) > FBufferLimit) {
+            Write(text);
+            return;
+        }
+        std::memcpy(FBuffer.get() + FUsed, text.data(), text.size());
+        FUsed += qsizetype(text.size());
     }
     void Flush();
     [[noreturn]] void Fail(int error);
@@ -111,7 +116,8 @@ private:
     int FFd = -1;
     bool FOwnsFd = false;
     bool FDone = false;
-    QByteArray FBuffer;
+    std::unique_ptr<char[]> FBuffer;
+    qsizetype FUsed = 0;
     int FCount = 0;
 };
 
