@@ -5,18 +5,15 @@
 #include "db/cl_gpstrack.h"
 #include "db/cl_lib.h"
 #include "db/cl_trainingevent.h"
+#include "tests/support/outside_programs.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
+#include "tools/demo_db.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
-
-#ifdef HARTLYN_HAVE_DEMO_DB
-#include "tools/demo_db.h"
-#endif
 
 namespace {
 
@@ -31,42 +28,11 @@ struct TRun
 TRun RunCli(const QStringList &args, const QStringList &env = {},
             const QString &program = QStringLiteral(HARTLYN_EXPORT_EXE))
 {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    for (const QString &pair : env) {
-        const QString name = pair.section(QLatin1Char('='), 0, 0);
-        const QString value = pair.section(QLatin1Char('='), 1);
-        if (value.isEmpty())
-            e.remove(name);
-        else
-            e.insert(name, value);
-    }
-    p.setProcessEnvironment(e);
-    p.start(program, args);
-    p.closeWriteChannel();
-    TRun r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "hartlyn-export did not finish";
-        return r;
-    }
-    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = QString::fromUtf8(p.readAllStandardOutput());
-    r.Err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    const testenv::TProgramRun run = testenv::RunProgram(program, args, env);
+    return {run.Exit, QString::fromUtf8(run.Out), QString::fromUtf8(run.Err)};
 }
 
-QString SchemaErrors(const QString &fileName, const char *schema)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                                        testenv::SharedDir() + QStringLiteral("/schemas/") + QLatin1String(schema),
-                                        fileName});
-    p.waitForFinished(60000);
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll());
-}
+using testenv::SchemaErrors;
 
 QByteArray Bytes(const QString &fileName)
 {
@@ -361,7 +327,6 @@ TEST(Cli, AllWritesEveryEvent)
               "Activity 15-06-2016 09_05_09.tcx");
 }
 
-#ifdef HARTLYN_HAVE_DEMO_DB
 // The demo database: every file written validates.
 TEST(Cli, AllOnTheDemoDatabaseValidates)
 {
@@ -385,4 +350,3 @@ TEST(Cli, AllOnTheDemoDatabaseValidates)
     }
     EXPECT_GT(checked, 10);
 }
-#endif

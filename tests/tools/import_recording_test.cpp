@@ -41,7 +41,8 @@ const TSample kSamples[] = {
 class SharedSample : public ::testing::TestWithParam<TSample>
 {
 protected:
-    QString File() const { return testenv::SharedDir() + "/samples/" + GetParam().File; }
+    void SetUp() override { HARTLYN_SKIP_WITHOUT_SAMPLES(); }
+    QString File() const { return testenv::SamplePath(QString::fromLatin1(GetParam().File)); }
 };
 
 TEST_P(SharedSample, ReadsEveryTrackPoint)
