@@ -38,6 +38,9 @@ const TSample kSamples[] = {
      0, 0},
 };
 
+// The sample by its file name in GoogleTest's messages and ctest's list.
+void PrintTo(const TSample &s, std::ostream *os) { *os << s.File; }
+
 class SharedSample : public ::testing::TestWithParam<TSample>
 {
 protected:
