@@ -6,34 +6,22 @@
 #include "db/cl_lib.h"
 #include "db/cl_trainingevent.h"
 #include "tests/cli/cli_run.h"
+#include "tests/support/outside_programs.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
+#include "tools/demo_db.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
-
-#ifdef HARTLYN_HAVE_DEMO_DB
-#include "tools/demo_db.h"
-#endif
 
 namespace {
 
 using clitest::RunCli;
 using clitest::TRun;
 
-QString SchemaErrors(const QString &fileName, const char *schema)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                                        testenv::SharedDir() + QStringLiteral("/schemas/") + QLatin1String(schema),
-                                        fileName});
-    p.waitForFinished(60000);
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll());
-}
+using testenv::SchemaErrors;
 
 QByteArray Bytes(const QString &fileName)
 {
@@ -368,7 +356,6 @@ TEST(Cli, AllWritesEveryEvent)
               "Activity 15-06-2016 09_05_09.tcx");
 }
 
-#ifdef HARTLYN_HAVE_DEMO_DB
 // The demo database: every file written validates.
 TEST(Cli, AllOnTheDemoDatabaseValidates)
 {
@@ -392,4 +379,38 @@ TEST(Cli, AllOnTheDemoDatabaseValidates)
     }
     EXPECT_GT(checked, 10);
 }
-#endif
+// Each command reads only the samples its files hold: with the heart-rate
+// table gone the GPX file (without --hr) and the map page are still written,
+// with the GPS table gone the TCX file without positions.
+TEST(Cli, ExportsReadOnlyTheTablesTheyWrite)
+{
+    const QString dir = testenv::TempDir();
+    const QString noHr = ThreeEvents();
+    testdb::Exec(noHr, QStringLiteral("DROP TABLE fbData;"));
+    const QString noGps = ThreeEvents();
+    testdb::Exec(noGps, QStringLiteral("DROP TABLE gpstrack;"));
+    const auto file = [&](const char *name) { return QDir(dir).filePath(QLatin1String(name)); };
+
+    const struct
+    {
+        QString db;
+        QStringList args;
+        int code;
+    } cases[] = {
+        {noHr, {QStringLiteral("gpx"), QStringLiteral("1"), file("a.gpx")}, 0},
+        {noHr, {QStringLiteral("html"), QStringLiteral("1"), file("a.html")}, 0},
+        {noHr, {QStringLiteral("gpx"), QStringLiteral("1"), file("b.gpx"), QStringLiteral("--hr")}, 1},
+        {noHr, {QStringLiteral("all"), file("all-gpx"), QStringLiteral("--formats"), QStringLiteral("gpx,html")}, 0},
+        {noHr, {QStringLiteral("tcx"), QStringLiteral("1"), file("a.tcx")}, 1},
+        {noGps, {QStringLiteral("tcx"), QStringLiteral("1"), file("b.tcx"), QStringLiteral("--no-gps")}, 0},
+        {noGps, {QStringLiteral("tcx"), QStringLiteral("1"), file("c.tcx")}, 1},
+    };
+    QDir(dir).mkdir(QStringLiteral("all-gpx"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const TRun r = RunCli(QStringList{QStringLiteral("--db"), c.db} + c.args);
+        EXPECT_EQ(r.Code, c.code) << r.Err.toStdString();
+    }
+    EXPECT_EQ(QDir(file("all-gpx")).entryList(QDir::Files).size(), 4); // two events with GPS, two files each
+    EXPECT_EQ(SchemaErrors(file("b.tcx"), "tcx-with-extensions.xsd"), QString());
+}
