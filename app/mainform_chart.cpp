@@ -11,6 +11,8 @@
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
 #include "db/datetime.h"
+#include "export/event_catalog.h"
+#include "export/export_formats.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -65,13 +67,18 @@ void TextOut(QPainter &canvas, int x, int y, const QString &text)
 
 } // namespace
 
-void TMainForm::EventWindow(qint64 &utc_von, qint64 &utc_bis) const
+TTimeWindow TMainForm::EventWindow() const
 {
-    utc_von = 0;
-    utc_bis = 0;
-    if (ADS1.Active() && ADS1.RecordCount() > 0) {
-        utc_von = dt::ToUnixSeconds(ADS1.FieldByName(QStringLiteral("utcDateBegin")).AsDateTime());
-        utc_bis = dt::ToUnixSeconds(ADS1.FieldByName(QStringLiteral("utcDateEnded")).AsDateTime());
+    return EventTimeWindow(ADS1, ADS1.Active() && ADS1.RecordCount() > 0 ? ADS1.RecNo() : -1);
+}
+
+void TMainForm::EnableExports(TSamples samples)
+{
+    const TSampleCounts counts{ADS2.Active() ? ADS2.RecordCount() : 0, ADS3.Active() ? ADS3.RecordCount() : 0};
+    for (const auto &[button, name] : {std::pair{Button5, "tcx"}, std::pair{Button3, "gpx"}, std::pair{Button7, "html"}}) {
+        const TExportFormat &format = *FindExportFormat(name);
+        if (format.Needs == samples)
+            button->setEnabled(CanExport(format, counts));
     }
 }
 
@@ -96,10 +103,8 @@ void TMainForm::OpenPulsdaten()
     reader.SetDataBaseName(DBName);
     THourglass hourglass;
 
-    qint64 utc_von = 0;
-    qint64 utc_bis = 0;
-    EventWindow(utc_von, utc_bis);
-    reader.SetDataSet(ADS2, utc_von, utc_bis);
+    const TTimeWindow window = EventWindow();
+    reader.SetDataSet(ADS2, window.utc_von, window.utc_bis);
     ADS2.First();
 
     PrepareImage(PD_Img, reader.Data().anzahl);
@@ -131,7 +136,7 @@ void TMainForm::OpenPulsdaten()
     LabeledEdit13->setText(QString::number(reader.Data().puls_max));
     LabeledEdit14->setText(QString::number(reader.Data().puls_avg));
     RepaintChart();
-    Button5->setEnabled(reader.Data().anzahl > 0);
+    EnableExports(TSamples::HeartRate);
 }
 
 void TMainForm::OpenGPSTrack()
@@ -140,10 +145,8 @@ void TMainForm::OpenGPSTrack()
     reader.SetDataBaseName(DBName);
     THourglass hourglass;
 
-    qint64 utc_von = 0;
-    qint64 utc_bis = 0;
-    EventWindow(utc_von, utc_bis);
-    reader.SetDataSet(ADS3, utc_von, utc_bis);
+    const TTimeWindow window = EventWindow();
+    reader.SetDataSet(ADS3, window.utc_von, window.utc_bis);
 
     // The reader's start value stands for "no value" and shows as 0.
     GpsTrackData = reader.Data();
@@ -185,10 +188,9 @@ void TMainForm::OpenGPSTrack()
     ADS3.First();
     ADS3.EnableControls();
 
-    Button3->setEnabled(GpsTrackData.anzahl > 0);
-    Button7->setEnabled(Button3->isEnabled());
+    EnableExports(TSamples::Gps);
     Button6->setEnabled(Button3->isEnabled());
-    CheckBox1->setChecked(Button3->isEnabled() && LeavesTheSpot(GpsTrackData));
+    CheckBox1->setChecked(TcxWithGpsByDefault(GpsTrackData));
     CheckBox1->setEnabled(Button3->isEnabled());
     RepaintChart();
 }

@@ -10,6 +10,14 @@
 
 using TDateTime = double;
 
+// An event's time window: whole seconds since 1970 (UTC) of its begin and
+// end; a bound not above 0 is open.
+struct TTimeWindow
+{
+    qint64 utc_von = 0;
+    qint64 utc_bis = 0;
+};
+
 namespace dt {
 
 constexpr double UnixEpochDay = 25569.0;

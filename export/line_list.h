@@ -8,6 +8,8 @@
 // replace. A pipe, a terminal or another character device is written in
 // place and never replaced; "-" is standard output.
 
+#include "export/line_sink.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -16,21 +18,17 @@
 // The file name that stands for standard output (the command line's "-").
 inline const QString StandardOutputName = QStringLiteral("-");
 
-class TLineList
+class TLineList : public TLineSink
 {
 public:
-    // Room for about this many bytes, to spare re-allocations on long files.
-    void Reserve(qsizetype bytes) { FBytes.reserve(bytes); }
-
-    // One line made of the given pieces: ASCII literals, or QStrings (written
-    // as UTF-8).
-    template <class... P>
-    void Add(const P &...pieces)
+    void Add(std::string_view line) override
     {
-        (Append(pieces), ...);
+        FBytes.append(line.data(), qsizetype(line.size()));
         FBytes.append("\r\n", 2);
         ++FCount;
     }
+    // Room for about this many bytes, to spare re-allocations on long files.
+    void Reserve(qsizetype bytes) override { FBytes.reserve(bytes); }
 
     int Count() const { return FCount; }
     // All lines, each followed by CR LF, as UTF-8 and as text.
@@ -43,11 +41,6 @@ public:
     void SaveToFile(const QString &fileName) const;
 
 private:
-    // The files are ASCII but for names the user chose; the literals go in
-    // as they are, texts through UTF-8.
-    void Append(const char *ascii) { FBytes.append(ascii); }
-    void Append(const QString &s) { FBytes.append(s.toUtf8()); }
-
     QByteArray FBytes;
     int FCount = 0;
 };
