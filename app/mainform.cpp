@@ -16,6 +16,7 @@
 #include "db/sqlite_db.h"
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "windows/look.h"
 #include "export/event_catalog.h"
 #include "export/file_name.h"
 
@@ -31,8 +32,6 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
-TMainForm *MainForm = nullptr;
-
 namespace {
 
 // Smallest outer size of the window, 880 x 490, less a standard title bar
@@ -41,21 +40,12 @@ namespace {
 constexpr int MinClientWidth = 880 - 16;
 constexpr int MinClientHeight = 490 - 39;
 
-QFont TahomaPixels(int pixels)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplication::arguments()),
                                         ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);
-    if (MainForm == nullptr)
-        MainForm = this;
 
     Panel1 = ui->Panel1;
     Label1 = ui->Label1;
@@ -170,8 +160,6 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
 TMainForm::~TMainForm()
 {
     ADS1.AfterScroll = nullptr;
-    if (MainForm == this)
-        MainForm = nullptr;
 }
 
 // --- start-up --------------------------------------------------------------

@@ -162,6 +162,3 @@ private:
     std::vector<TAnchored> FAnchoredRight;
     int FDesignPanelWidth = 907;
 };
-
-// The program's one main window.
-extern TMainForm *MainForm;

@@ -13,6 +13,7 @@
 #include "db/datetime.h"
 #include "export/event_catalog.h"
 #include "export/export_formats.h"
+#include "windows/look.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -37,9 +38,17 @@ int ClampCoordinate(double value)
     return int(value);
 }
 
-QColor ToQColor(TColor color)
+
+// The next point of a curve drawn into a hidden image: the first one after
+// PrepareImage (Tag 1) only places the pen.
+void CurveTo(THiddenImage &image, int x, int y)
 {
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    if (image.Tag == 1) {
+        image.Tag = 0;
+        image.MoveTo(x, y);
+    } else {
+        image.LineTo(x, y);
+    }
 }
 
 QRgb ToQRgb(TColor color) { return ToQColor(color).rgb(); }
@@ -119,14 +128,7 @@ void TMainForm::OpenPulsdaten()
                 penColor = color;
                 PD_Img.SetPenColor(ToQRgb(penColor));
             }
-            const int y = ClampCoordinate(double(ChartHeight) - double(p) + 50.0);
-            if (PD_Img.Tag == 1) {
-                PD_Img.Tag = 0;
-                PD_Img.MoveTo(x, y);
-            } else {
-                PD_Img.LineTo(x, y);
-            }
-            ++x;
+            CurveTo(PD_Img, x++, ClampCoordinate(double(ChartHeight) - double(p) + 50.0));
         }
     }
     ADS2.First();
@@ -175,14 +177,7 @@ void TMainForm::OpenGPSTrack()
         int x = 1;
         for (const double a : altitude) {
             const double offset = std::trunc((a - 30.0) * scale);
-            const int y = ClampCoordinate(double(ChartHeight) - offset);
-            if (PG_Img.Tag == 1) {
-                PG_Img.Tag = 0;
-                PG_Img.MoveTo(x, y);
-            } else {
-                PG_Img.LineTo(x, y);
-            }
-            ++x;
+            CurveTo(PG_Img, x++, ClampCoordinate(double(ChartHeight) - offset));
         }
     }
     ADS3.First();

@@ -56,8 +56,6 @@ QString LongTimeFormat(const QLocale &locale = QLocale());
 
 // Date and time, separated by a blank; the time left out at exactly midnight.
 QString FormatDateTime(TDateTime value, const QLocale &locale = QLocale());
-// Time of day in the long time format.
-QString FormatTime(TDateTime value, const QLocale &locale = QLocale());
 // A duration in the long time format with the hours counted: from a day on
 // they go on (90000 s gives "25:00:00"), and there is no AM/PM marker.
 QString FormatDuration(qint64 seconds, const QLocale &locale = QLocale());
