@@ -51,6 +51,15 @@ void CurveTo(THiddenImage &image, int x, int y)
     }
 }
 
+// Loads the samples of an event's time window into the table with a reader
+// of their table.
+template <class TReader>
+void LoadSamples(TReader &reader, const QString &dataBaseName, const TTimeWindow &window, TRecordTable &table)
+{
+    reader.SetDataBaseName(dataBaseName);
+    reader.SetDataSet(table, window.utc_von, window.utc_bis);
+}
+
 QRgb ToQRgb(TColor color) { return ToQColor(color).rgb(); }
 
 QPen ChartPen(const QColor &color, Qt::PenStyle style = Qt::SolidLine)
@@ -108,12 +117,9 @@ void TMainForm::RepaintChart() { PB_Puls->repaint(); }
 
 void TMainForm::OpenPulsdaten()
 {
-    TfbData reader;
-    reader.SetDataBaseName(DBName);
     THourglass hourglass;
-
-    const TTimeWindow window = EventWindow();
-    reader.SetDataSet(ADS2, window.utc_von, window.utc_bis);
+    TfbData reader;
+    LoadSamples(reader, DBName, EventWindow(), ADS2);
     ADS2.First();
 
     PrepareImage(PD_Img, reader.Data().anzahl);
@@ -143,12 +149,9 @@ void TMainForm::OpenPulsdaten()
 
 void TMainForm::OpenGPSTrack()
 {
-    TGpsTrack reader;
-    reader.SetDataBaseName(DBName);
     THourglass hourglass;
-
-    const TTimeWindow window = EventWindow();
-    reader.SetDataSet(ADS3, window.utc_von, window.utc_bis);
+    TGpsTrack reader;
+    LoadSamples(reader, DBName, EventWindow(), ADS3);
 
     // The reader's start value stands for "no value" and shows as 0.
     GpsTrackData = reader.Data();
