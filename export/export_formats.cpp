@@ -37,7 +37,8 @@ QString MissingSamplesText(TSamples samples)
 
 void SaveExport(const TExportFormat &format, const TExportEvent &event, const QString &fileName)
 {
-    TLineList lines;
+    // Written as the lines come: memory doesn't grow with the event.
+    TLineFile lines(fileName);
     format.Write(event, lines);
-    lines.SaveToFile(fileName);
+    lines.Commit();
 }

@@ -11,8 +11,9 @@
 #include <optional>
 #include <vector>
 
-using cl_Lib::_DateTime2GPS;
-using cl_Lib::_FloatToStr;
+using cl_Lib::FloatText;
+using cl_Lib::GPSTimeText;
+using cl_Lib::IntText;
 
 namespace gpxexport {
 
@@ -133,15 +134,15 @@ void WriteGpx(const TExportEvent &event, TLineSink &lines)
         if (!HasFix(lat, lon))
             continue;
         const TDateTime utc = _DS.FloatAt(colUtc, row);
-        sl.Add("    <trkpt lat=\"", _FloatToStr(lat), "\" lon=\"", _FloatToStr(lon), "\">");
+        sl.Add("    <trkpt lat=\"", FloatText(lat), "\" lon=\"", FloatText(lon), "\">");
         // GPX wants ele before time.
-        sl.Add("      <ele>", _FloatToStr(_DS.FloatAt(colAlt, row)), "</ele>");
-        sl.Add("      <time>", _DateTime2GPS(utc), "</time>");
+        sl.Add("      <ele>", FloatText(_DS.FloatAt(colAlt, row)), "</ele>");
+        sl.Add("      <time>", GPSTimeText(utc), "</time>");
         if (rates) {
             const qint32 puls = rates->Nearest(dt::ToUnixMSecs(utc));
             // gpxtpx:hr takes 1 to 255.
             if (puls >= 1 && puls <= 255)
-                sl.Add("      <extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>", QString::number(puls),
+                sl.Add("      <extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>", IntText(puls),
                        "</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>");
         }
         sl.Add("    </trkpt>");

@@ -40,6 +40,7 @@ public:
 private:
     void Append(const char *ascii) { FLine.append(ascii); }
     void Append(const QString &s) { FLine.append(s.toUtf8()); }
+    void Append(std::string_view text) { FLine.append(text.data(), qsizetype(text.size())); }
 
     TLineSink &FSink;
     QByteArray FLine;

@@ -15,8 +15,9 @@
 
 namespace {
 
-using cl_Lib::_DateTime2GPS;
-using cl_Lib::_FloatToStr;
+using cl_Lib::FloatText;
+using cl_Lib::GPSTimeText;
+using cl_Lib::IntText;
 
 // A heart rate the schema accepts (HeartRateInBeatsPerMinute_t).
 bool ValidHeartRate(qint32 hr) { return hr >= 1 && hr <= 255; }
@@ -26,7 +27,7 @@ void AddHeartRate(TLineBuilder &sl, const char *indent, const char *element, qin
     if (!ValidHeartRate(hr))
         return;
     sl.Add(indent, "<", element, ">");
-    sl.Add(indent, "  <Value>", QString::number(hr), "</Value>");
+    sl.Add(indent, "  <Value>", IntText(hr), "</Value>");
     sl.Add(indent, "</", element, ">");
 }
 
@@ -67,7 +68,7 @@ void AddLapHeader(TLineBuilder &sl, const THeartRateColumns &hr, const TExportEv
     }
     const qint32 pulsAvg = hrCount > 0 ? qint32(pulsSum / hrCount) : 0;
 
-    const QString startTime = _DateTime2GPS(first);
+    const auto startTime = GPSTimeText(first);
     sl.Add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     sl.Add("<TrainingCenterDatabase");
     sl.Add("xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\"");
@@ -78,11 +79,11 @@ void AddLapHeader(TLineBuilder &sl, const THeartRateColumns &hr, const TExportEv
     sl.Add("    <Activity Sport=\"Other\">");
     sl.Add("      <Id>", startTime, "</Id>");
     sl.Add("      <Lap StartTime=\"", startTime, "\">");
-    sl.Add("        <TotalTimeSeconds>", _FloatToStr(dauer), "</TotalTimeSeconds>");
-    sl.Add("        <DistanceMeters>", QString::number(event.Distance), ".0</DistanceMeters>");
+    sl.Add("        <TotalTimeSeconds>", FloatText(dauer), "</TotalTimeSeconds>");
+    sl.Add("        <DistanceMeters>", IntText(event.Distance), ".0</DistanceMeters>");
     sl.Add("        <MaximumSpeed>0.0</MaximumSpeed>");
     // The schema wants a whole number from 0 to 65535.
-    sl.Add("        <Calories>", QString::number(std::clamp<qint32>(event.Calories, 0, 65535)), "</Calories>");
+    sl.Add("        <Calories>", IntText(std::clamp<qint32>(event.Calories, 0, 65535)), "</Calories>");
     AddHeartRate(sl, "        ", "AverageHeartRateBpm", pulsAvg);
     AddHeartRate(sl, "        ", "MaximumHeartRateBpm", pulsMax);
     sl.Add("        <Intensity>Active</Intensity>");
@@ -176,21 +177,21 @@ private:
 // without a position (before the track, on a row without a fix, after the
 // track) repeats the last distance written, so the distances of the file
 // never fall back.
-void AddTrackpoint(TLineBuilder &sl, const QString &time, qint32 puls, const TGpsMergeCursor *gps, int merged,
-                   QString &lastDistance)
+void AddTrackpoint(TLineBuilder &sl, std::string_view time, qint32 puls, const TGpsMergeCursor *gps, int merged,
+                   double &lastDistance)
 {
     sl.Add("          <Trackpoint>");
     sl.Add("            <Time>", time, "</Time>");
     if (merged >= 0 && gps->HasFix(merged)) {
         sl.Add("            <Position>");
-        sl.Add("              <LatitudeDegrees>", _FloatToStr(gps->Latitude(merged)), "</LatitudeDegrees>");
-        sl.Add("              <LongitudeDegrees>", _FloatToStr(gps->Longitude(merged)), "</LongitudeDegrees>");
+        sl.Add("              <LatitudeDegrees>", FloatText(gps->Latitude(merged)), "</LatitudeDegrees>");
+        sl.Add("              <LongitudeDegrees>", FloatText(gps->Longitude(merged)), "</LongitudeDegrees>");
         sl.Add("            </Position>");
-        sl.Add("            <AltitudeMeters>", _FloatToStr(gps->Altitude(merged)), "</AltitudeMeters>");
-        lastDistance = _FloatToStr(gps->DistanceSoFar(merged));
-        sl.Add("            <DistanceMeters>", lastDistance, "</DistanceMeters>");
+        sl.Add("            <AltitudeMeters>", FloatText(gps->Altitude(merged)), "</AltitudeMeters>");
+        lastDistance = gps->DistanceSoFar(merged);
+        sl.Add("            <DistanceMeters>", FloatText(lastDistance), "</DistanceMeters>");
     } else {
-        sl.Add("            <DistanceMeters>", lastDistance, "</DistanceMeters>");
+        sl.Add("            <DistanceMeters>", FloatText(lastDistance), "</DistanceMeters>");
         merged = -1;
     }
     AddHeartRate(sl, "            ", "HeartRateBpm", puls);
@@ -199,7 +200,7 @@ void AddTrackpoint(TLineBuilder &sl, const QString &time, qint32 puls, const TGp
         if (speed > 0) {
             sl.Add("            <Extensions>");
             sl.Add("              <TPX xmlns=\"http://www.garmin.com/xmlschemas/ActivityExtension/v2\">");
-            sl.Add("                <Speed>", _FloatToStr(speed), "</Speed>");
+            sl.Add("                <Speed>", FloatText(speed), "</Speed>");
             sl.Add("              </TPX>");
             sl.Add("            </Extensions>");
         }
@@ -222,7 +223,7 @@ void WriteTcx(const TExportEvent &event, TLineSink &lines)
     std::optional<TGpsMergeCursor> gps;
     if (withGps)
         gps.emplace(event.Gps);
-    QString lastDistance = QStringLiteral("0.000000");
+    double lastDistance = 0.0;
 
     if (hrCount > 0)
         sl.Add("        <Track>");
@@ -231,7 +232,7 @@ void WriteTcx(const TExportEvent &event, TLineSink &lines)
         // The trackpoint's Time is the heart-rate sample's own time; the merge
         // only chooses the position.
         const int merged = gps ? gps->Merge(dthr) : -1;
-        AddTrackpoint(sl, _DateTime2GPS(dthr), hr.Puls(row), gps ? &*gps : nullptr, merged, lastDistance);
+        AddTrackpoint(sl, GPSTimeText(dthr), hr.Puls(row), gps ? &*gps : nullptr, merged, lastDistance);
     }
     if (hrCount > 0)
         sl.Add("        </Track>");
