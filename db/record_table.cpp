@@ -285,7 +285,6 @@ TField TRecordTable::FieldByName(const QString &name) const
     return TField(this, i);
 }
 
-const TFieldDef &TRecordTable::FieldDef(int column) const { return FieldDefs[column]; }
 
 bool TRecordTable::MoveTo(int row)
 {
@@ -322,11 +321,6 @@ const std::vector<double> &TRecordTable::FloatColumn(int column) const
 const std::vector<qint32> &TRecordTable::IntegerColumn(int column) const
 {
     return FColumns[size_t(column)].Integers;
-}
-
-const std::vector<QString> &TRecordTable::StringColumn(int column) const
-{
-    return FColumns[size_t(column)].Strings;
 }
 
 double TRecordTable::FloatAt(int column, int row) const

@@ -75,7 +75,6 @@ public:
     void Close();
     bool Active() const { return FActive; }
     int RecordCount() const { return FCount; }
-    int FieldCount() const { return int(FColumns.size()); }
     void Reserve(int rows);
 
     // One value per field, in field order: numbers for date-time, integer and
@@ -101,7 +100,6 @@ public:
     TField FieldByName(const QString &name) const;
     // -1 when the table has no such field.
     int FieldIndex(const QString &name) const;
-    const TFieldDef &FieldDef(int column) const;
 
     // The row at a position (counted from 0) becomes current and AfterScroll
     // fires; nothing changes for a position outside the table.
@@ -122,7 +120,6 @@ public:
     // Whole columns, for walks that need no cursor.
     const std::vector<double> &FloatColumn(int column) const;
     const std::vector<qint32> &IntegerColumn(int column) const;
-    const std::vector<QString> &StringColumn(int column) const;
 
     // A cell of any row.
     double FloatAt(int column, int row) const;

@@ -1,6 +1,7 @@
 #include "windows/dlg_pulszonen.h"
 
 #include "db/cl_fbData.h"
+#include "windows/look.h"
 
 #include "ui_dlg_pulszonen.h"
 
@@ -12,11 +13,6 @@
 TDlgPulszonen *DlgPulszonen = nullptr;
 
 namespace {
-
-QColor ToQColor(TColor color)
-{
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-}
 
 // A rectangle given by two corners, as the outline and fill cover it: the
 // right and bottom edges stay outside.
@@ -37,9 +33,7 @@ TDlgPulszonen::TDlgPulszonen(QWidget *owner) : QDialog(owner), ui(std::make_uniq
 {
     ui->setupUi(this);
     Image = ui->Image;
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(TahomaPixels(11));
     // A dialog border: fixed size, no minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -68,9 +62,7 @@ void TDlgPulszonen::ShowImage()
     FLabels.clear();
 
     QPainter canvas(&FPicture);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    canvas.setFont(font);
+    canvas.setFont(TahomaPixels(11));
     canvas.setPen(QPen(Qt::black, 1));
     canvas.setBrush(Qt::white);
     Rectangle(canvas, 0, 0, W, H);
