@@ -227,7 +227,7 @@ TEST(WindowRows, ReadersGiveTheSameTablesAndFiguresWithAndWithoutTheIndex)
         std::vector<QStringList> rows;
         for (int r = 0; r < t.RecordCount(); ++r) {
             QStringList cells;
-            for (int c = 0; c < t.FieldCount(); ++c)
+            for (int c = 0; c < t.FieldDefs.Count(); ++c)
                 cells << QString::number(t.FloatAt(c, r), 'g', 17);
             rows.push_back(cells);
         }
