@@ -3,6 +3,11 @@
 // The hourglass cursor for the time a handler reads the database: set and
 // the pending window messages processed once when it is made, the default
 // cursor back when it ends, also when an error passes.
+//
+// While it shows, a read that takes long can be cancelled with Escape: now
+// and then during a statement the window processes its messages, with the
+// user's input held off (no click starts a second load in the middle of
+// one) and Escape asking the read to stop.
 
 class THourglass
 {

@@ -2,6 +2,7 @@
 
 #include "db/db_search.h"
 #include "app/file_filter.h"
+#include "app/hartlyn_application.h"
 #include "app/hourglass.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
@@ -9,7 +10,9 @@
 #include "app/tab_strip.h"
 #include "app/screen_format.h"
 #include "db/cl_config.h"
+#include "db/cl_fbData.h"
 #include "db/cl_trainingevent.h"
+#include "db/sqlite_db.h"
 #include "db/datetime.h"
 #include "export/file_name.h"
 
@@ -154,6 +157,9 @@ void TMainForm::FormActivate()
 
     const TDatabaseLocation found = FindDatabase(CommandLineDatabasePath(Arguments));
     DBName = found.Path;
+    // A path the user named is said to be missing before the dialog asks.
+    if (!found.Exists && found.Named)
+        THartlynApplication::ShowException(DatabaseNotFoundMessage(found.Path));
     if (!found.Exists) {
         OpenDialog1->selectFile(DatabaseFileName);
         OpenDialog1->setDefaultSuffix(QStringLiteral("sqlite"));
@@ -184,9 +190,30 @@ QString TMainForm::RunSaveDialog()
 
 void TMainForm::GetConfig()
 {
-    TConfig config;
-    config.SetDataBaseName(DBName);
-    Label1->setText(config.GetCaptionText());
+    // The chart's zone lines come from this read of the profile, so that a
+    // profile that can't be read is reported here once and not on every
+    // paint.
+    FZoneLineMins = DefaultZoneLineMins();
+    THourglass hourglass;
+    ReadingDatabase(DBName, [this] {
+        TConfig config;
+        config.SetDataBaseName(DBName);
+        Label1->setText(config.GetCaptionText());
+        TfbData zones;
+        zones.SetDataBaseName(DBName);
+        for (size_t i = 0; i < ZoneLineZones.size(); ++i)
+            FZoneLineMins[i] = zones.GetPulsZoneRange(ZoneLineZones[i]).min;
+    });
+}
+
+std::array<int, 3> TMainForm::DefaultZoneLineMins()
+{
+    // Without a profile: the zones of the maximum heart rate for no age.
+    TfbData zones;
+    std::array<int, 3> mins{};
+    for (size_t i = 0; i < ZoneLineZones.size(); ++i)
+        mins[i] = zones.GetPulsZoneRange(ZoneLineZones[i]).min;
+    return mins;
 }
 
 // --- events and summary ----------------------------------------------------
@@ -208,7 +235,7 @@ void TMainForm::OpenEvents()
         TScopeExit resetTag([this] { ADS1.Tag = 0; });
         THourglass hourglass;
         ADS1.Tag = 1;
-        events.SetDataSet(ADS1);
+        ReadingDatabase(DBName, [&] { events.SetDataSet(ADS1); });
         const int datum = ADS1.FieldByName(QStringLiteral("datum")).Index();
         ADS1.First();
         while (!ADS1.Eof()) {
@@ -244,8 +271,13 @@ void TMainForm::ADS1AfterScroll(TRecordTable &DataSet)
     LabeledEdit11->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("distance")).AsFloat()) + QStringLiteral(" m"));
     LabeledEdit12->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("trainingEffect")).AsFloat()));
 
-    OpenPulsdaten();
-    OpenGPSTrack();
+    // Heart-rate and GPS samples from one state of the file, also while the
+    // companion app writes to it.
+    ReadingDatabase(DBName, [this] {
+        const TReadSnapshot snapshot(DBName);
+        OpenPulsdaten();
+        OpenGPSTrack();
+    });
 }
 
 void TMainForm::TabControl1Change()

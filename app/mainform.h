@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -132,6 +133,12 @@ private:
     void PrepareImage(THiddenImage &image, int n) const;
     void RepaintChart();
     void AnchorRight();
+    static std::array<int, 3> DefaultZoneLineMins();
+
+    // The zones whose lower bounds the chart draws as lines, and those
+    // bounds as the last reading of the profile gave them.
+    static constexpr std::array<int, 3> ZoneLineZones{2, 4, 5};
+    std::array<int, 3> FZoneLineMins = DefaultZoneLineMins();
 
     std::unique_ptr<Ui::TMainForm> ui;
     bool FActivated = false;

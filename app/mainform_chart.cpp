@@ -242,10 +242,9 @@ void TMainForm::PaintPulsLine(QPainter &Canvas)
     Canvas.setFont(PB_Puls->font());
     const int boxWidth = PB_Puls->width();
 
-    TfbData zones;
-    zones.SetDataBaseName(DBName);
-    for (const int zone : {2, 4, 5}) {
-        const int min = zones.GetPulsZoneRange(zone).min;
+    for (size_t i = 0; i < ZoneLineZones.size(); ++i) {
+        const int zone = ZoneLineZones[i];
+        const int min = FZoneLineMins[i];
         const int y = ClampCoordinate(double(ChartHeight) - double(min) + 50.0);
         if (zone == 4)
             Canvas.setPen(ChartPen(QColor(0xFF, 0x00, 0xFF), Qt::DotLine));

@@ -76,6 +76,8 @@ QString TCommandLine::HelpText()
         "  gpx N DATEI Schreibt die GPX-Datei wie die Schaltfläche \"GPX Export\" (mit --hr auch\n"
         "              die Herzfrequenz je Trackpunkt).\n"
         "  html N DATEI Schreibt die Kartenseite wie die Schaltfläche \"Anzeige OS Map\".\n"
+        "              DATEI \"-\" schreibt auf die Standardausgabe; eine Pipe oder ein Gerät\n"
+        "              wird beschrieben, nicht ersetzt.\n"
         "  all ORDNER  Schreibt für jedes Ereignis die Dateien unter den Namen, die der\n"
         "              Speichern-Dialog vorschlägt (\"Activity 13-06-2016 09_05_09.tcx\"), und\n"
         "              ersetzt gleichnamige Dateien; gleiche Namen bekommen \" (2)\", \" (3)\".\n"
@@ -92,7 +94,8 @@ QString TCommandLine::HelpText()
                            "  1  Datenbank nicht gefunden oder nicht lesbar, Ereignis gibt es nicht,\n"
                            "     Datei nicht schreibbar (eine Zeile auf stderr; keine halb\n"
                            "     geschriebene Datei bleibt zurück)\n"
-                           "  2  falsche Argumente\n");
+                           "  2  falsche Argumente\n"
+                           "  130  abgebrochen mit Strg+C (keine halb geschriebene Datei)\n");
     return text;
 }
 

@@ -15,6 +15,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -43,20 +44,43 @@ void Error(const QString &message)
 
 QString Native(const QString &path) { return QDir::toNativeSeparators(path); }
 
-// Runs a step that reads the database; its errors become exit code 1.
+// Ctrl+C: the read under way stops (SQLite's progress handler looks at the
+// flag), the program ends with code 130 and writes no further file. A second
+// Ctrl+C ends it at once.
+constexpr int CancelledCode = 130;
+
+extern "C" void OnInterrupt(int)
+{
+    ReadCancel::Request();
+    std::signal(SIGINT, SIG_DFL);
+}
+
+void StopWhenCancelled()
+{
+    if (ReadCancel::Requested())
+        throw TExit{CancelledCode, ReadCancel::Message()};
+}
+
+// Runs a step that reads the database; its errors become exit code 1, a
+// cancelled read code 130.
 template <class F>
 auto Reading(const QString &dataBase, F &&step)
 {
+    StopWhenCancelled();
     try {
-        return step();
+        auto result = ReadingDatabase(dataBase, std::forward<F>(step));
+        StopWhenCancelled();
+        return result;
     } catch (const EHartlynError &e) {
-        throw TExit{1, QStringLiteral("Datenbank kann nicht gelesen werden: %1 (%2)").arg(Native(dataBase), e.Message())};
+        StopWhenCancelled();
+        throw TExit{1, e.Message()};
     }
 }
 
 // Runs a step that writes a file; its message names the file.
 void Writing(const std::function<void()> &step)
 {
+    StopWhenCancelled();
     try {
         step();
     } catch (const EHartlynError &e) {
@@ -68,11 +92,13 @@ QString LocateDataBase(const TCommandLine &cmd)
 {
     if (!cmd.DataBase.isEmpty()) {
         if (!QFileInfo(cmd.DataBase).isFile())
-            throw TExit{1, QStringLiteral("Datenbank nicht gefunden: %1").arg(Native(cmd.DataBase))};
+            throw TExit{1, DatabaseNotFoundMessage(cmd.DataBase)};
         return cmd.DataBase;
     }
     const QString programDir = QCoreApplication::applicationDirPath();
     const TDatabaseLocation found = FindDatabase(QString(), programDir);
+    if (!found.Exists && found.Named)
+        throw TExit{1, DatabaseNotFoundMessage(found.Path)};
     if (!found.Exists) {
         QStringList places;
         for (const QString &path : DatabaseCandidates(QString(), programDir))
@@ -120,7 +146,10 @@ void List(const QString &dataBase, const TEventCatalog &events)
 void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &events)
 {
     const QDir dir(cmd.Target);
-    if (!QFileInfo(cmd.Target).isDir())
+    const QFileInfo target(cmd.Target);
+    if (target.exists() && !target.isDir())
+        throw TExit{1, QStringLiteral("%1 ist eine Datei, kein Ordner.").arg(Native(cmd.Target))};
+    if (!target.isDir())
         throw TExit{1, QStringLiteral("Ordner nicht gefunden: %1").arg(Native(cmd.Target))};
 
     QHash<QString, int> taken;
@@ -137,7 +166,11 @@ void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &
         const QString name = seen == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(seen);
         const QString label = QStringLiteral("Ereignis %1 (%2)").arg(i + 1).arg(events.Caption(i));
 
-        auto event = Reading(dataBase, [&] { return std::make_unique<TEventExport>(dataBase, events, i); });
+        // Heart-rate and GPS samples of one event from one state of the file.
+        auto event = Reading(dataBase, [&] {
+            const TReadSnapshot snapshot(dataBase);
+            return std::make_unique<TEventExport>(dataBase, events, i);
+        });
         if (cmd.Tcx) {
             if (event->HeartRateCount() > 0) {
                 Writing([&] { event->WriteTcx(dir.filePath(name + QStringLiteral(".tcx")), -1); });
@@ -169,6 +202,7 @@ void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &
         progress.Show(i + 1);
     }
     progress.Break();
+    StopWhenCancelled();
     Print(stdout, written == 1 ? QStringLiteral("1 Datei geschrieben.\n")
                                : QStringLiteral("%1 Dateien geschrieben.\n").arg(written));
 }
@@ -190,17 +224,23 @@ int Run(const QStringList &arguments)
 
     try {
         const QString dataBase = LocateDataBase(cmd);
+        // What one listing or one export reads comes from one state of the
+        // file, also while the companion app writes to it; `all` reads each
+        // event on its own, so that a writer waits at most for one.
+        auto snapshot = std::make_unique<TReadSnapshot>(dataBase);
         const auto events = Reading(dataBase, [&] { return std::make_unique<TEventCatalog>(dataBase); });
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
             List(dataBase, *events);
             break;
         case TCommandLine::TCommand::All:
+            snapshot.reset();
             All(cmd, dataBase, *events);
             break;
         default: {
             const int event = EventIndex(cmd, *events);
             auto loaded = Reading(dataBase, [&] { return std::make_unique<TEventExport>(dataBase, *events, event); });
+            snapshot.reset();
             Writing([&] {
                 if (cmd.Command == TCommandLine::TCommand::Tcx)
                     loaded->WriteTcx(cmd.Target, cmd.UseGps);
@@ -209,6 +249,7 @@ int Run(const QStringList &arguments)
                 else
                     loaded->WriteHtml(cmd.Target);
             });
+            StopWhenCancelled();
             break;
         }
         }
@@ -225,6 +266,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hartlyn-export"));
+    std::signal(SIGINT, &OnInterrupt);
     // Captions and proposed file names as the window shows them.
     SetupLocale();
     return Run(QCoreApplication::arguments());

@@ -4,6 +4,13 @@
 #include <QDir>
 #include <QFileInfo>
 
+QString DatabaseNotFoundMessage(const QString &path)
+{
+    return QStringLiteral("Datenbank nicht gefunden: %1").arg(QDir::toNativeSeparators(path));
+}
+
+bool DatabaseNamedByEnvironment() { return !qEnvironmentVariable("HARTLYN_DB").isEmpty(); }
+
 QString ConfiguredDatabasePath()
 {
     const QString fromEnvironment = qEnvironmentVariable("HARTLYN_DB");
@@ -34,9 +41,16 @@ TDatabaseLocation FindDatabase(const QString &commandLinePath, const QString &ex
 {
     const QString folder = executableDir.isEmpty() ? QCoreApplication::applicationDirPath() : executableDir;
     const QStringList candidates = DatabaseCandidates(commandLinePath, folder);
-    for (const QString &candidate : candidates) {
+    // The command-line path and HARTLYN_DB come first when given; the
+    // built-in path and the file beside the program are looked for quietly.
+    const qsizetype named = (commandLinePath.isEmpty() ? 0 : 1) + (DatabaseNamedByEnvironment() ? 1 : 0);
+    for (qsizetype i = 0; i < candidates.size(); ++i) {
+        const QString &candidate = candidates[i];
+        const bool byUser = i < named;
         if (QFileInfo(candidate).isFile())
-            return {candidate, true};
+            return {candidate, true, byUser};
+        if (byUser)
+            return {candidate, false, true};
     }
-    return {candidates.last(), false};
+    return {candidates.last(), false, false};
 }

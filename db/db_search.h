@@ -16,10 +16,16 @@ inline const QString DatabaseFileName = QStringLiteral("pulsedb.sqlite");
 struct TDatabaseLocation
 {
     // The first candidate that exists; when none does, the last candidate
-    // (the file beside the executable).
+    // (the file beside the executable). A path the user named (on the
+    // command line or in HARTLYN_DB) that names no file ends the search:
+    // Path is that path, Named is set and the caller says so.
     QString Path;
     bool Exists = false;
+    bool Named = false;
 };
+
+// "Datenbank nicht gefunden: <Pfad>"
+QString DatabaseNotFoundMessage(const QString &path);
 
 // HARTLYN_DB when set and not empty, the built-in path otherwise.
 QString ConfiguredDatabasePath();
@@ -30,6 +36,9 @@ QString CommandLineDatabasePath(const QStringList &arguments);
 
 // The candidates in search order; a command-line path only when one is given.
 QStringList DatabaseCandidates(const QString &commandLinePath, const QString &executableDir);
+
+// Whether HARTLYN_DB names the database (set and not empty).
+bool DatabaseNamedByEnvironment();
 
 // Walks the candidates; executableDir defaults to the running program's folder.
 TDatabaseLocation FindDatabase(const QString &commandLinePath, const QString &executableDir = QString());

@@ -1,5 +1,8 @@
 #include "db/sqlite_db.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <cmath>
 #include <cstring>
@@ -113,26 +116,176 @@ QString TSQLiteTable::FieldAsString(int column) const
 
 // --- TSQLiteDatabase ----------------------------------------------------
 
+struct TSQLiteConnection
+{
+    sqlite3 *Db = nullptr;
+    bool InTransaction = false;
+    ~TSQLiteConnection() { sqlite3_close(Db); }
+};
+
+namespace {
+
+// How long a reader waits for a writer's lock before it gives up.
+constexpr int BusyWaitMs = 5000;
+constexpr int BusySleepMs = 10;
+// Virtual-machine steps between two looks at the cancel flag.
+constexpr int ProgressSteps = 10000;
+
+int OnProgress(void *) { return ReadCancel::Check() ? 1 : 0; }
+
+int OnBusy(void *, int count)
+{
+    if (ReadCancel::Check() || count * BusySleepMs >= BusyWaitMs)
+        return 0;
+    sqlite3_sleep(BusySleepMs);
+    return 1;
+}
+
+// The cause of a failure as the message names it: SQLite's text, with a
+// German word for the lock that a writer holds.
+QString Cause(sqlite3 *db)
+{
+    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    const int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
+        return QStringLiteral("gesperrt, ein anderes Programm schreibt gerade: %1").arg(text);
+    return text;
+}
+
+[[noreturn]] void Raise(sqlite3 *db)
+{
+    if (ReadCancel::Requested())
+        throw EHartlynError(ReadCancel::Message());
+    throw EHartlynError(Cause(db));
+}
+
+// A URI that opens the file for reading only; immutable reads the file as it
+// lies, without locks, shared memory or WAL file.
+QByteArray ReadOnlyUri(const QString &fileName, bool immutable)
+{
+    const QByteArray path = QFile::encodeName(QFileInfo(fileName).absoluteFilePath());
+    QByteArray uri = "file:" + path.toPercentEncoding("/") + "?mode=ro";
+    if (immutable)
+        uri += "&immutable=1";
+    return uri;
+}
+
+std::shared_ptr<TSQLiteConnection> OpenOnce(const QString &fileName, bool immutable)
+{
+    auto connection = std::make_shared<TSQLiteConnection>();
+    const int rc = sqlite3_open_v2(ReadOnlyUri(fileName, immutable).constData(), &connection->Db,
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK)
+        Raise(connection->Db);
+    sqlite3_extended_result_codes(connection->Db, 1);
+    sqlite3_busy_handler(connection->Db, &OnBusy, nullptr);
+    sqlite3_progress_handler(connection->Db, ProgressSteps, &OnProgress, nullptr);
+    return connection;
+}
+
+// Whether the file's header marks a database in WAL mode (read and write
+// versions 2).
+bool IsWalDatabase(const QString &fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(20);
+    return header.size() == 20 && header.startsWith("SQLite format 3") && header[18] == 2 && header[19] == 2;
+}
+
+// Reads the schema once, so that a file that can't be read as it is opened
+// now shows at once.
+int Probe(sqlite3 *db) { return sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr); }
+
+std::shared_ptr<TSQLiteConnection> OpenReadOnly(const QString &fileName)
+{
+    auto connection = OpenOnce(fileName, false);
+    const int rc = Probe(connection->Db);
+    if (rc == SQLITE_OK)
+        return connection;
+    // A database in WAL mode needs its shared-memory file beside it; where
+    // that can't be made (a read-only folder or medium), the file is read as
+    // it lies: what a writer left in a WAL file there is not seen.
+    const int primary = rc & 0xFF;
+    if (!ReadCancel::Requested() && IsWalDatabase(fileName) &&
+        (primary == SQLITE_CANTOPEN || (primary == SQLITE_READONLY && rc != SQLITE_READONLY_ROLLBACK))) {
+        auto immutable = OpenOnce(fileName, true);
+        if (Probe(immutable->Db) == SQLITE_OK)
+            return immutable;
+    }
+    Raise(connection->Db);
+}
+
+// The snapshots alive, by database name; a connection once a reader opened it.
+struct TSnapshotEntry
+{
+    QString FileName;
+    int Depth = 0;
+    std::shared_ptr<TSQLiteConnection> Connection;
+};
+thread_local std::vector<TSnapshotEntry> Snapshots;
+
+TSnapshotEntry *FindSnapshot(const QString &fileName)
+{
+    for (TSnapshotEntry &entry : Snapshots)
+        if (entry.FileName == fileName)
+            return &entry;
+    return nullptr;
+}
+
+} // namespace
+
 TSQLiteDatabase::TSQLiteDatabase(const QString &fileName)
 {
-    const int rc = sqlite3_open_v2(fileName.toUtf8().constData(), &FDb, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString message = FDb ? QString::fromUtf8(sqlite3_errmsg(FDb)) : QStringLiteral("out of memory");
-        sqlite3_close(FDb);
-        FDb = nullptr;
-        throw EHartlynError(message);
+    TSnapshotEntry *snapshot = FindSnapshot(fileName);
+    if (snapshot != nullptr && snapshot->Connection) {
+        FConnection = snapshot->Connection;
+    } else {
+        FConnection = OpenReadOnly(fileName);
+        if (snapshot != nullptr) {
+            // Deferred: the read transaction begins with the first statement
+            // and then holds for every statement until the snapshot ends.
+            if (sqlite3_exec(FConnection->Db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+                Raise(FConnection->Db);
+            FConnection->InTransaction = true;
+            snapshot->Connection = FConnection;
+        }
     }
-    sqlite3_extended_result_codes(FDb, 1);
+    FDb = FConnection->Db;
 }
 
-TSQLiteDatabase::~TSQLiteDatabase()
+TSQLiteDatabase::~TSQLiteDatabase() = default;
+
+void TSQLiteDatabase::Fail() { Raise(FDb); }
+
+// --- TReadSnapshot ------------------------------------------------------
+
+TReadSnapshot::TReadSnapshot(const QString &fileName) : FFileName(fileName)
 {
-    sqlite3_close(FDb);
+    if (TSnapshotEntry *entry = FindSnapshot(fileName))
+        ++entry->Depth;
+    else
+        Snapshots.push_back({fileName, 1, nullptr});
 }
 
-void TSQLiteDatabase::Fail()
+TReadSnapshot::~TReadSnapshot()
 {
-    throw EHartlynError(QString::fromUtf8(sqlite3_errmsg(FDb)));
+    for (auto it = Snapshots.begin(); it != Snapshots.end(); ++it) {
+        if (it->FileName != FFileName)
+            continue;
+        if (--it->Depth == 0) {
+            if (it->Connection && it->Connection->InTransaction && !sqlite3_get_autocommit(it->Connection->Db))
+                sqlite3_exec(it->Connection->Db, "COMMIT", nullptr, nullptr, nullptr);
+            Snapshots.erase(it);
+        }
+        return;
+    }
+}
+
+QString DatabaseReadError(const QString &fileName, const QString &cause)
+{
+    return QStringLiteral("Datenbank kann nicht gelesen werden: %1 (%2)").arg(QDir::toNativeSeparators(fileName), cause);
 }
 
 sqlite3_stmt *TSQLiteDatabase::Prepare(const QString &sql)

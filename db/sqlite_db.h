@@ -4,6 +4,7 @@
 // whole result of one query held in memory, cells read as text by column.
 
 #include "db/errors.h"
+#include "db/read_cancel.h"
 
 #include <QString>
 #include <QStringList>
@@ -62,10 +63,15 @@ private:
     int FRow = 0;
 };
 
+struct TSQLiteConnection;
+
 class TSQLiteDatabase
 {
 public:
-    // Opens the file read-only; it is never created or written.
+    // Opens the file read-only; it is never created or written. A database in
+    // WAL mode that can't get its shared-memory file (a read-only folder or
+    // medium) is read as it lies on disk. While a TReadSnapshot of the same
+    // name lives, its connection and read transaction are used instead.
     explicit TSQLiteDatabase(const QString &fileName);
     ~TSQLiteDatabase();
     TSQLiteDatabase(const TSQLiteDatabase &) = delete;
@@ -96,5 +102,41 @@ private:
     void Finalize(sqlite3_stmt *stmt);
     [[noreturn]] void Fail();
 
+    std::shared_ptr<TSQLiteConnection> FConnection;
     sqlite3 *FDb = nullptr;
 };
+
+// One read transaction over everything read from a database while it lives:
+// the readers it covers see the same state of the file, also while another
+// program writes to it. The connection is opened by the first reader, so a
+// missing file or a failure shows where it did without a snapshot. Hold it
+// only while reading; in rollback-journal mode it keeps writers waiting.
+class TReadSnapshot
+{
+public:
+    explicit TReadSnapshot(const QString &fileName);
+    ~TReadSnapshot();
+    TReadSnapshot(const TReadSnapshot &) = delete;
+    TReadSnapshot &operator=(const TReadSnapshot &) = delete;
+
+private:
+    QString FFileName;
+};
+
+// "Datenbank kann nicht gelesen werden: <Pfad> (<Grund>)"
+QString DatabaseReadError(const QString &fileName, const QString &cause);
+
+// Runs a step that reads the database fileName. An error it raises comes
+// back naming the file (DatabaseReadError); a cancelled read as
+// ReadCancel::Message(). The window and hartlyn-export both report reads so.
+template <class F>
+decltype(auto) ReadingDatabase(const QString &fileName, F &&step)
+{
+    try {
+        return step();
+    } catch (const EHartlynError &e) {
+        if (ReadCancel::Requested())
+            throw EHartlynError(ReadCancel::Message());
+        throw EHartlynError(DatabaseReadError(fileName, e.Message()));
+    }
+}

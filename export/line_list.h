@@ -2,14 +2,19 @@
 
 // The lines of an export file, assembled in memory and written in one go:
 // every line ends with CR LF (the last one too), UTF-8 without byte-order
-// mark. Writing goes through a temporary file that replaces the target only
-// when everything has been written, so a failed write leaves no half-written
-// file and keeps the file it was to replace.
+// mark. A regular file (or a new one) is written through a temporary file
+// that replaces it only when everything has been written and synced, so a
+// failed write leaves no half-written file and keeps the file it was to
+// replace. A pipe, a terminal or another character device is written in
+// place and never replaced; "-" is standard output.
 
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
+
+// The file name that stands for standard output (the command line's "-").
+inline const QString StandardOutputName = QStringLiteral("-");
 
 class TLineList
 {
@@ -33,7 +38,8 @@ public:
     QString Text() const { return QString::fromUtf8(FBytes); }
 
     // Writes the lines to fileName, replacing a file of that name; raises
-    // EHartlynError "Datei kann nicht geschrieben werden: ..." on failure.
+    // EHartlynError "Datei kann nicht geschrieben werden: <Pfad> (<Grund>)"
+    // on failure.
     void SaveToFile(const QString &fileName) const;
 
 private:

@@ -336,13 +336,13 @@ TEST_F(MainFormTest, AProfileThatCannotBeReadIsShownOnceAndTheWindowGoesOn)
     EXPECT_EQ(f.TabControl1->count(), 0);
     ASSERT_GE(apptest::ErrorLog().size(), 1);
     EXPECT_TRUE(apptest::ErrorLog().first().contains("config")) << apptest::ErrorLog().first().toStdString();
-    // The chart's zone lines read the profile too: shown once, not on
-    // every paint.
+    // The chart's zone lines come from that reading: shown once, not
+    // again on a paint.
     for (int i = 0; i < 3; ++i) {
         f.PB_Puls->repaint();
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(apptest::ErrorLog().size(), 2);
+    EXPECT_EQ(apptest::ErrorLog().size(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     apptest::ErrorLog().clear();
 }

@@ -5,6 +5,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/cl_lib.h"
 #include "db/cl_trainingevent.h"
+#include "tests/cli/cli_run.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 
@@ -20,42 +21,8 @@
 
 namespace {
 
-struct TRun
-{
-    int Code = -1;
-    QString Out;
-    QString Err;
-};
-
-// Runs the program; environment additions as NAME=VALUE, "NAME=" removes.
-TRun RunCli(const QStringList &args, const QStringList &env = {},
-            const QString &program = QStringLiteral(HARTLYN_EXPORT_EXE))
-{
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    for (const QString &pair : env) {
-        const QString name = pair.section(QLatin1Char('='), 0, 0);
-        const QString value = pair.section(QLatin1Char('='), 1);
-        if (value.isEmpty())
-            e.remove(name);
-        else
-            e.insert(name, value);
-    }
-    p.setProcessEnvironment(e);
-    p.start(program, args);
-    p.closeWriteChannel();
-    TRun r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "hartlyn-export did not finish";
-        return r;
-    }
-    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.Out = QString::fromUtf8(p.readAllStandardOutput());
-    r.Err = QString::fromUtf8(p.readAllStandardError());
-    return r;
-}
+using clitest::RunCli;
+using clitest::TRun;
 
 QString SchemaErrors(const QString &fileName, const char *schema)
 {
@@ -162,7 +129,7 @@ TEST(Cli, FailuresGiveOneLineAndCode1)
          {}},
         {{QStringLiteral("list")},
          {QStringLiteral("HARTLYN_DB=") + dir + QStringLiteral("/fehlt.sqlite")},
-         QStringLiteral("Datenbank nicht gefunden: ") + dir + QStringLiteral("/fehlt.sqlite oder "),
+         QStringLiteral("Datenbank nicht gefunden: ") + dir + QStringLiteral("/fehlt.sqlite\n"),
          {}},
         {{QStringLiteral("--db"), garbage, QStringLiteral("list")},
          {},
@@ -182,7 +149,7 @@ TEST(Cli, FailuresGiveOneLineAndCode1)
          dir + QStringLiteral("/a.gpx")},
         {{QStringLiteral("--db"), db, QStringLiteral("html"), QStringLiteral("1"), dir + QStringLiteral("/fehlt/a.html")},
          {},
-         QStringLiteral("Datei kann nicht geschrieben werden: ") + dir + QStringLiteral("/fehlt/a.html"),
+         QStringLiteral("Datei kann nicht geschrieben werden: ") + dir + QStringLiteral("/fehlt/a.html (Ordner nicht gefunden)"),
          dir + QStringLiteral("/fehlt/a.html")},
         {{QStringLiteral("--db"), db, QStringLiteral("all"), dir + QStringLiteral("/fehlt")},
          {},
@@ -219,8 +186,12 @@ TEST(Cli, DatabaseSearch)
         return r.Out.count(QLatin1Char('\n'));
     };
     EXPECT_EQ(lines(program, {QStringLiteral("HARTLYN_DB=") + configured}), 3) << "HARTLYN_DB first";
-    EXPECT_EQ(lines(program, {QStringLiteral("HARTLYN_DB=") + programDir + QStringLiteral("/nichts.sqlite")}), 1)
-        << "then beside the program";
+    // A HARTLYN_DB that names no file is said, not passed over.
+    const TRun missing =
+        RunCli({QStringLiteral("list")}, {QStringLiteral("HARTLYN_DB=") + programDir + QStringLiteral("/nichts.sqlite")},
+               program);
+    EXPECT_EQ(missing.Code, 1);
+    EXPECT_EQ(missing.Err, QStringLiteral("Datenbank nicht gefunden: ") + programDir + QStringLiteral("/nichts.sqlite\n"));
     EXPECT_EQ(lines(program, {QStringLiteral("HARTLYN_DB=")}), 1) << "built-in path missing";
     EXPECT_EQ(lines(QStringLiteral(HARTLYN_EXPORT_EXE), {QStringLiteral("HARTLYN_DB=") + configured}), 3);
 }

@@ -68,14 +68,23 @@ TEST(DatabaseSearch, FollowsTheOrderCommandLineConfiguredBesideTheProgram)
     EnvGuard env(configured);
     Touch(beside);
     EXPECT_EQ(FindDatabase(given, exeDir).Path, given);
-    // A path given that doesn't exist is passed over.
-    EXPECT_EQ(FindDatabase(other + "/missing.sqlite", exeDir).Path, configured);
+    // A path given that doesn't exist ends the search, named.
+    const TDatabaseLocation missing = FindDatabase(other + "/missing.sqlite", exeDir);
+    EXPECT_EQ(missing.Path, other + "/missing.sqlite");
+    EXPECT_FALSE(missing.Exists);
+    EXPECT_TRUE(missing.Named);
     EXPECT_EQ(FindDatabase(QString(), exeDir).Path, configured);
     EXPECT_TRUE(FindDatabase(QString(), exeDir).Exists);
 
+    // So does HARTLYN_DB; the built-in path is passed over quietly.
     QFile::remove(configured);
+    EXPECT_EQ(FindDatabase(QString(), exeDir).Path, configured);
+    EXPECT_TRUE(FindDatabase(QString(), exeDir).Named);
+    EXPECT_EQ(DatabaseNotFoundMessage(configured), QStringLiteral("Datenbank nicht gefunden: ") + configured);
+    EnvGuard unset{QString()};
     EXPECT_EQ(FindDatabase(QString(), exeDir).Path, beside);
     EXPECT_TRUE(FindDatabase(QString(), exeDir).Exists);
+    EXPECT_FALSE(FindDatabase(QString(), exeDir).Named);
 }
 
 TEST(DatabaseSearch, WithNothingFoundThePathBesideTheProgramRemains)

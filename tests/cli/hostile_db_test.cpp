@@ -1,0 +1,395 @@
+// Databases that are no activity database, or one in an awkward state, read
+// through the library and through hartlyn-export: the message or the rows,
+// and the database file's bytes unchanged. And the files hartlyn-export
+// writes into pipes, devices, standard output and places it may not write.
+
+#include "db/cl_config.h"
+#include "db/cl_fbData.h"
+#include "db/cl_gpstrack.h"
+#include "db/cl_trainingevent.h"
+#include "db/read_cancel.h"
+#include "db/sqlite_db.h"
+#include "tests/cli/cli_run.h"
+#include "tests/support/test_db.h"
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+#include <csignal>
+#include <functional>
+#include <iostream>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <thread>
+
+using clitest::RunCli;
+using clitest::TRun;
+
+namespace {
+
+// 2016-06-13 07:05:09 UTC.
+constexpr qint64 T0 = 1465801509000;
+
+QString OneEvent()
+{
+    QString sql = testdb::Event(T0, 60);
+    for (int s = 0; s < 60; s += 2)
+        sql += testdb::Hr(T0 + s * 1000, 120) + testdb::Gps(T0 + s * 1000, 9.5 + s * 0.001, 48.1, 500);
+    return sql;
+}
+
+QString WriteBytes(const QByteArray &bytes)
+{
+    const QString path = testenv::TempDir() + QStringLiteral("/pulsedb.sqlite");
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+    return path;
+}
+
+QByteArray Bytes(const QString &fileName)
+{
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Runs a shell command; true when it succeeded.
+bool Shell(const QString &command)
+{
+    return QProcess::execute(QStringLiteral("sh"), {QStringLiteral("-c"), command + QStringLiteral(" 2>/dev/null")}) == 0;
+}
+
+// Makes a folder unwritable also for root (the tests run as root): the
+// immutable attribute. Undone when the guard ends.
+class TLockedFolder
+{
+public:
+    explicit TLockedFolder(const QString &dir) : FDir(dir)
+    {
+        FLocked = Shell(QStringLiteral("chattr +i '%1'").arg(dir)) &&
+                  !QFile(QDir(dir).filePath(QStringLiteral("probe"))).open(QIODevice::WriteOnly);
+        if (!FLocked)
+            Shell(QStringLiteral("chattr -i '%1'").arg(dir));
+    }
+    ~TLockedFolder() { Shell(QStringLiteral("chattr -i '%1'").arg(FDir)); }
+    bool Locked() const { return FLocked; }
+
+private:
+    QString FDir;
+    bool FLocked = false;
+};
+
+// The event list and the first event's samples as the window reads them,
+// through the one rule that names the file; the message of the first
+// failure, or "events/hr/gps" counts.
+QString ReadAll(const QString &db)
+{
+    try {
+        return ReadingDatabase(db, [&] {
+            TConfig config;
+            config.SetDataBaseName(db);
+            TRecordTable events, hr, gps;
+            TTrainingevent reader;
+            reader.SetDataBaseName(db);
+            reader.SetDataSet(events);
+            const TReadSnapshot snapshot(db);
+            TfbData hrReader;
+            hrReader.SetDataBaseName(db);
+            hrReader.SetDataSet(hr, 0, 0);
+            TGpsTrack gpsReader;
+            gpsReader.SetDataBaseName(db);
+            gpsReader.SetDataSet(gps, 0, 0);
+            return QStringLiteral("%1/%2/%3").arg(events.RecordCount()).arg(hr.RecordCount()).arg(gps.RecordCount());
+        });
+    } catch (const EHartlynError &e) {
+        return e.Message();
+    }
+}
+
+QString Unreadable(const QString &db, const QString &cause)
+{
+    return QStringLiteral("Datenbank kann nicht gelesen werden: %1 (%2)").arg(db, cause);
+}
+
+} // namespace
+
+TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
+{
+    const QByteArray header = Bytes(testdb::Create(OneEvent())).left(4096);
+    const struct
+    {
+        const char *Name;
+        std::function<QString()> Make;
+        // The library's reading of profile, events and samples: the cause of
+        // its error, or event/heart-rate/GPS rows. hartlyn-export list: the
+        // cause of its error, or the number of lines.
+        QString Library;
+        QString List;
+    } cases[] = {
+        {"not SQLite", [] { return WriteBytes(QByteArray(4096, 'x')); }, "file is not a database",
+         "file is not a database"},
+        {"an empty file", [] { return WriteBytes(QByteArray()); }, "no such table: config",
+         "no such table: trainingevent"},
+        {"cut after the first page", [&] { return WriteBytes(header); }, "database disk image is malformed",
+         "database disk image is malformed"},
+        {"other tables only",
+         [] {
+             const QString db = testenv::TempDir() + QStringLiteral("/other.sqlite");
+             testdb::Exec(db, QStringLiteral("CREATE TABLE config (confName TEXT, confVal TEXT);"
+                                             "CREATE TABLE other (x INTEGER);"));
+             return db;
+         },
+         "no such table: trainingevent", "no such table: trainingevent"},
+        {"no sample tables",
+         [] {
+             const QString db = testdb::Create(OneEvent());
+             testdb::Exec(db, QStringLiteral("DROP TABLE fbData;"));
+             return db;
+         },
+         "no such table: fbData", "no such table: fbData"},
+        {"a column missing",
+         [] {
+             const QString db = testdb::Create(OneEvent());
+             testdb::Exec(db, QStringLiteral("ALTER TABLE gpstrack DROP COLUMN altitude;"));
+             return db;
+         },
+         "Spalte 'altitude' fehlt im Abfrageergebnis", "1"},
+        {"a view on a table that is gone",
+         [] {
+             const QString db = testdb::Create(OneEvent());
+             testdb::Exec(db, QStringLiteral("DROP TABLE config; CREATE TABLE c2 (confName TEXT, confVal TEXT);"
+                                             "CREATE VIEW config AS SELECT * FROM c2; DROP TABLE c2;"));
+             return db;
+         },
+         "no such table: main.c2", "1"},
+        {"empty tables", [] { return testdb::Create(); }, "0/0/0", "0"},
+        {"WAL mode",
+         [] {
+             const QString db = testdb::Create(OneEvent());
+             testdb::Exec(db, QStringLiteral("COMMIT; PRAGMA journal_mode=WAL; BEGIN;"));
+             return db;
+         },
+         "1/30/30", "1"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString db = c.Make();
+        const QByteArray before = testdb::Hash(db);
+        const bool rows = c.Library.front().isDigit();
+        EXPECT_EQ(ReadAll(db), rows ? c.Library : Unreadable(db, c.Library));
+
+        const TRun list = RunCli({QStringLiteral("--db"), db, QStringLiteral("list")});
+        if (c.List.front().isDigit()) {
+            EXPECT_EQ(list.Code, 0) << list.Err.toStdString();
+            EXPECT_EQ(list.Out.count(QLatin1Char('\n')), c.List.toInt());
+        } else {
+            EXPECT_EQ(list.Code, 1);
+            EXPECT_EQ(list.Err, Unreadable(db, c.List) + QLatin1Char('\n'));
+        }
+        const QString out = testenv::TempDir();
+        for (const char *command : {"tcx", "gpx", "html"}) {
+            const TRun r = RunCli({QStringLiteral("--db"), db, QLatin1String(command), QStringLiteral("1"),
+                                   out + QStringLiteral("/a.") + QLatin1String(command)});
+            EXPECT_TRUE(r.Code == 0 || (r.Code == 1 && r.Err.count('\n') == 1)) << command << r.Err.toStdString();
+        }
+        EXPECT_TRUE(RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), out}).Code <= 1);
+        EXPECT_EQ(testdb::Hash(db), before);
+    }
+}
+
+TEST(HostileDatabases, AWalDatabaseInAFolderThatTakesNoFilesIsRead)
+{
+    const QString db = testdb::Create(OneEvent());
+    testdb::Exec(db, QStringLiteral("COMMIT; PRAGMA journal_mode=WAL; BEGIN;"));
+    const QString dir = QFileInfo(db).absolutePath();
+    const QByteArray before = testdb::Hash(db);
+    TLockedFolder locked(dir);
+    if (!locked.Locked())
+        GTEST_SKIP() << "chattr +i is not possible here (no CAP_LINUX_IMMUTABLE or no ext4)";
+    EXPECT_EQ(ReadAll(db), QStringLiteral("1/30/30"));
+    const TRun list = RunCli({QStringLiteral("--db"), db, QStringLiteral("list")});
+    EXPECT_EQ(list.Code, 0) << list.Err.toStdString();
+    EXPECT_EQ(list.Out.count(QLatin1Char('\t')), 6);
+    EXPECT_EQ(testdb::Hash(db), before);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files), QStringList{QStringLiteral("pulsedb.sqlite")});
+}
+
+// The companion app writing: a reader waits for its lock, and what one load
+// reads of both sample tables comes from one state of the file.
+TEST(HostileDatabases, AWriterIsWaitedForAndASnapshotHoldsStill)
+{
+    {
+        const QString db = testdb::Create(OneEvent());
+        sqlite3 *writer = nullptr;
+        ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &writer), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE; INSERT INTO fbData (timestamp, correctedHr) VALUES (1, 1);",
+                               nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread release([writer] {
+            QThread::msleep(400);
+            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(ReadAll(db), QStringLiteral("1/30/30"));
+        EXPECT_GE(timer.elapsed(), 300);
+        release.join();
+        sqlite3_close(writer);
+    }
+    {
+        const QString db = testdb::Create(OneEvent());
+        testdb::Exec(db, QStringLiteral("COMMIT; PRAGMA journal_mode=WAL; BEGIN;"));
+        sqlite3 *writer = nullptr;
+        ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &writer), SQLITE_OK);
+        const TReadSnapshot snapshot(db);
+        TRecordTable hr, gps;
+        TfbData hrReader;
+        hrReader.SetDataBaseName(db);
+        hrReader.SetDataSet(hr, 0, 0);
+        // Both tables grow in one transaction between the two reads.
+        ASSERT_EQ(sqlite3_exec(writer, "BEGIN; INSERT INTO fbData (timestamp, correctedHr) VALUES (9, 1);"
+                                       "INSERT INTO gpstrack (timestamp, latitude) VALUES (9, 1); COMMIT;",
+                               nullptr, nullptr, nullptr), SQLITE_OK);
+        TGpsTrack gpsReader;
+        gpsReader.SetDataBaseName(db);
+        gpsReader.SetDataSet(gps, 0, 0);
+        EXPECT_EQ(hr.RecordCount(), 30);
+        EXPECT_EQ(gps.RecordCount(), 30);
+        sqlite3_close(writer);
+    }
+}
+
+// A view in place of a table that recurses without end: the read stops when
+// asked, in the library and with Ctrl+C in hartlyn-export (code 130, no file).
+TEST(HostileDatabases, AQueryThatNeverEndsCanBeCancelled)
+{
+    const QString db = testdb::Create(OneEvent());
+    testdb::Exec(db, QStringLiteral("DROP TABLE fbData; CREATE VIEW fbData AS WITH RECURSIVE r(timestamp, correctedHr) "
+                                    "AS (SELECT -1, 1 UNION ALL SELECT timestamp - 1, 1 FROM r) SELECT * FROM r;"));
+    const QByteArray before = testdb::Hash(db);
+    {
+        static QElapsedTimer timer;
+        timer.start();
+        ReadCancel::Reset();
+        ReadCancel::SetPoll([] {
+            if (timer.elapsed() > 300)
+                ReadCancel::Request();
+        });
+        EXPECT_EQ(ReadAll(db), ReadCancel::Message());
+        ReadCancel::SetPoll(nullptr);
+        ReadCancel::Reset();
+        EXPECT_LT(timer.elapsed(), 10000);
+    }
+    const QString out = testenv::TempDir() + QStringLiteral("/a.tcx");
+    for (const QStringList &args : {QStringList{QStringLiteral("list")},
+                                    QStringList{QStringLiteral("tcx"), QStringLiteral("1"), out}}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const TRun r = RunCli(QStringList{QStringLiteral("--db"), db} + args, {}, QStringLiteral(HARTLYN_EXPORT_EXE),
+                              [](QProcess &p) {
+                                  QThread::msleep(500);
+                                  ::kill(pid_t(p.processId()), SIGINT);
+                              });
+        EXPECT_EQ(r.Code, 130);
+        EXPECT_EQ(r.Err, ReadCancel::Message() + QLatin1Char('\n'));
+        EXPECT_TRUE(r.Out.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
+    EXPECT_EQ(QDir(QFileInfo(out).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(testdb::Hash(db), before);
+}
+
+// Where the export goes: a pipe, a device, standard output are written in
+// place; a regular file is replaced; a failure says why.
+TEST(ExportTargets, NonRegularFilesAreWrittenInPlace)
+{
+    const QString db = testdb::Create(OneEvent());
+    const QString dir = testenv::TempDir();
+    const QString reference = dir + QStringLiteral("/ref.tcx");
+    ASSERT_EQ(RunCli({QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), reference}).Code, 0);
+    const QByteArray expected = Bytes(reference);
+    ASSERT_FALSE(expected.isEmpty());
+
+    // Standard output.
+    const TRun out = RunCli({QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("-")});
+    EXPECT_EQ(out.Code, 0) << out.Err.toStdString();
+    EXPECT_EQ(out.OutBytes, expected);
+
+    // A named pipe keeps being a pipe, and its reader gets the file.
+    const QString fifo = dir + QStringLiteral("/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray received;
+    std::thread reader([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::ReadOnly))
+            received = f.readAll();
+    });
+    const TRun piped = RunCli({QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), fifo});
+    reader.join();
+    EXPECT_EQ(piped.Code, 0) << piped.Err.toStdString();
+    EXPECT_EQ(received, expected);
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // Devices stay devices: /dev/null takes it, /dev/full is full.
+    const struct
+    {
+        const char *Target;
+        int Code;
+        const char *Err;
+    } devices[] = {
+        {"/dev/null", 0, ""},
+        {"/dev/full", 1, "Datei kann nicht geschrieben werden: /dev/full (kein Platz mehr auf dem Datenträger)\n"},
+    };
+    for (const auto &d : devices) {
+        SCOPED_TRACE(d.Target);
+        const TRun r = RunCli({QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), QLatin1String(d.Target)});
+        EXPECT_EQ(r.Code, d.Code);
+        EXPECT_EQ(r.Err, QString::fromUtf8(d.Err));
+        ASSERT_EQ(::stat(d.Target, &st), 0);
+        EXPECT_TRUE(S_ISCHR(st.st_mode));
+    }
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({QStringLiteral("pipe"), QStringLiteral("ref.tcx")}));
+}
+
+TEST(ExportTargets, WriteErrorsSayWhy)
+{
+    const QString db = testdb::Create(OneEvent());
+    const QString dir = testenv::TempDir();
+    const QString file = dir + QStringLiteral("/schon-da.txt");
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString locked = testenv::TempDir();
+    const QString cannot = QStringLiteral("Datei kann nicht geschrieben werden: %1 (%2)\n");
+    const struct
+    {
+        const char *Name;
+        QStringList Args;
+        QString Err;
+    } cases[] = {
+        {"folder missing", {QStringLiteral("tcx"), QStringLiteral("1"), dir + QStringLiteral("/fehlt/a.tcx")},
+         cannot.arg(dir + QStringLiteral("/fehlt/a.tcx"), QStringLiteral("Ordner nicht gefunden"))},
+        {"a file as folder", {QStringLiteral("gpx"), QStringLiteral("1"), file + QStringLiteral("/a.gpx")},
+         cannot.arg(file + QStringLiteral("/a.gpx"), QStringLiteral("ein Teil des Pfads ist kein Ordner"))},
+        {"a folder as file", {QStringLiteral("html"), QStringLiteral("1"), dir},
+         cannot.arg(dir, QStringLiteral("ist ein Ordner"))},
+        {"all into a file", {QStringLiteral("all"), file}, file + QStringLiteral(" ist eine Datei, kein Ordner.\n")},
+        {"no permission", {QStringLiteral("tcx"), QStringLiteral("1"), locked + QStringLiteral("/a.tcx")},
+         cannot.arg(locked + QStringLiteral("/a.tcx"), QStringLiteral("keine Berechtigung"))},
+    };
+    TLockedFolder guard(locked);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (QLatin1String(c.Name) == QLatin1String("no permission") && !guard.Locked()) {
+            std::cout << "[  SKIPPED ] no permission: chattr +i is not possible here\n";
+            continue;
+        }
+        const TRun r = RunCli(QStringList{QStringLiteral("--db"), db} + c.Args);
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Err, c.Err);
+    }
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("schon-da.txt")});
+}
