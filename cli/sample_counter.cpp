@@ -1,6 +1,8 @@
 #include "cli/sample_counter.h"
 
+#include "db/cl_fbData.h"
 #include "db/cl_lib.h"
+#include "db/time_in_zone.h"
 #include "db/sqlite_db.h"
 
 #include <algorithm>
@@ -32,15 +34,68 @@ TSampleCounter::TSampleCounter(const std::vector<TTimeWindow> &windows) : FCount
     }
 }
 
-void TSampleCounter::Add(qint64 timestamp)
+template <class F>
+void TSampleCounter::ForEachWindow(qint64 timestamp, F &&f)
 {
     // Windows that begin at or before the sample; of those, walk back while a
     // window that far back can still reach it.
     auto j = std::upper_bound(FLow.begin(), FLow.end(), timestamp) - FLow.begin() - 1;
     for (; j >= 0 && FHighPrefixMax[size_t(j)] >= timestamp; --j) {
         if (FHigh[size_t(j)] >= timestamp)
-            ++FCounts[size_t(FIndex[size_t(j)])];
+            f(FIndex[size_t(j)]);
     }
+}
+
+void TSampleCounter::Add(qint64 timestamp)
+{
+    ForEachWindow(timestamp, [this](int window) { ++FCounts[size_t(window)]; });
+}
+
+namespace {
+
+// A cell as the readers read it: the text of a whole number; an integer cell
+// without making a text of it.
+qint64 Int64Cell(sqlite3_stmt *stmt, int column)
+{
+    if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
+        return sqlite3_column_int64(stmt, column);
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return cl_Lib::StrToInt64(QString::fromUtf8(text ? text : ""));
+}
+
+qint32 Int32Cell(sqlite3_stmt *stmt, int column)
+{
+    if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER) {
+        const qint64 value = sqlite3_column_int64(stmt, column);
+        if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max())
+            return qint32(value);
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
+    return cl_Lib::StrToInt(QString::fromUtf8(text ? text : ""));
+}
+
+} // namespace
+
+void TSampleCounter::CountHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
+                                    std::vector<TZoneTimer> &timers)
+{
+    timers.assign(FCounts.size(), TZoneTimer());
+    db.ForEachRow(QStringLiteral("SELECT timestamp, correctedHr FROM ") + tableName +
+                      QStringLiteral(" WHERE (timestamp > 0)"),
+                  [&](sqlite3_stmt *stmt) {
+                      const qint64 timestamp = Int64Cell(stmt, 0);
+                      bool counted = false;
+                      int zone = 0;
+                      ForEachWindow(timestamp, [&](int window) {
+                          if (!counted) {
+                              zone = zones.GetPulsZone(Int32Cell(stmt, 1));
+                              counted = true;
+                          }
+                          ++FCounts[size_t(window)];
+                          // The readers' whole seconds: the milliseconds dropped.
+                          timers[size_t(window)].Add(timestamp / 1000, zone);
+                      });
+                  });
 }
 
 void TSampleCounter::CountTable(TSQLiteDatabase &db, const QString &tableName)
