@@ -13,11 +13,19 @@ THartlynApplication::THartlynApplication(int &argc, char **argv) : QApplication(
     setApplicationVersion(QStringLiteral("0.3"));
 }
 
+std::unique_ptr<QMessageBox> THartlynApplication::NewErrorBox(const QString &message, QWidget *parent)
+{
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, QStringLiteral("Fehler"), QString(),
+                                             QMessageBox::Ok, parent);
+    // Messages quote the database's text: shown as it is, never as markup.
+    box->setTextFormat(Qt::PlainText);
+    box->setText(message);
+    return box;
+}
+
 void THartlynApplication::DefaultErrorBox(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), message, QMessageBox::Ok,
-                    activeWindow());
-    box.exec();
+    NewErrorBox(message, activeWindow())->exec();
 }
 
 void THartlynApplication::ShowException(const QString &message)

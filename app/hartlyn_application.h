@@ -8,6 +8,9 @@
 #include <QApplication>
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QMessageBox;
 
 class THartlynApplication : public QApplication
 {
@@ -21,6 +24,8 @@ public:
     // own function here so that nothing waits for a click.
     static std::function<void(const QString &)> ShowError;
     static void DefaultErrorBox(const QString &message);
+    // The box DefaultErrorBox shows, not yet shown.
+    static std::unique_ptr<QMessageBox> NewErrorBox(const QString &message, QWidget *parent = nullptr);
 
     // Passes an error caught outside notify to the error box.
     static void ShowException(const QString &message);

@@ -5,6 +5,7 @@
 TLabeledEdit::TLabeledEdit(QWidget *parent) : QLineEdit(parent), FLabel(new QLabel(parent))
 {
     FLabel->setObjectName(QStringLiteral("EditLabel"));
+    FLabel->setTextFormat(Qt::PlainText);
     FLabel->setBuddy(this);
     PlaceLabel();
 }

@@ -14,6 +14,7 @@
 #include "db/cl_trainingevent.h"
 #include "db/sqlite_db.h"
 #include "db/datetime.h"
+#include "db/errors.h"
 #include "export/file_name.h"
 
 #include "ui_mainform.h"
@@ -90,6 +91,9 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     // chart's labels 8 points (11 pixels at 96 dpi).
     setFont(TahomaPixels(11));
     Label1->setFont(TahomaPixels(16));
+    // The profile line comes from the database: shown as it is, never
+    // taken as markup.
+    Label1->setTextFormat(Qt::PlainText);
     CheckBox1->setFont(TahomaPixels(9));
     PB_Puls->setFont(TahomaPixels(11));
     setAttribute(Qt::WA_AlwaysShowToolTips);
@@ -198,7 +202,9 @@ void TMainForm::GetConfig()
     ReadingDatabase(DBName, [this] {
         TConfig config;
         config.SetDataBaseName(DBName);
-        Label1->setText(config.GetCaptionText());
+        // The line shows far fewer characters than a cell may hold, and laying
+        // out megabytes would freeze the window: at most 200 of them.
+        Label1->setText(QuotedValue(config.GetCaptionText()));
         TfbData zones;
         zones.SetDataBaseName(DBName);
         for (size_t i = 0; i < ZoneLineZones.size(); ++i)
@@ -285,7 +291,10 @@ void TMainForm::TabControl1Change()
     const int index = TabControl1->currentIndex();
     if (index < 0 || !ADS1.Active())
         return;
-    ADS1.Locate(QStringLiteral("datum"), TabControl1->tabText(index));
+    // One tab per row, in the table's order: the tab's position is its
+    // event's row. Two events may show the same caption (the hour repeated
+    // when summer time ends), so the caption can't tell them apart.
+    ADS1.MoveTo(index);
 }
 
 void TMainForm::SpeedButton1Click()

@@ -6,6 +6,8 @@
 #include "db/sqlite_db.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <sqlite3.h>
@@ -100,10 +102,19 @@ void TSampleCounter::CountHeartRate(TSQLiteDatabase &db, const QString &tableNam
 
 void TSampleCounter::CountTable(TSQLiteDatabase &db, const QString &tableName)
 {
+    // The cell read as the readers read it (TSQLiteDatabase::GetTable): in a
+    // column declared INTEGER a text is the number SQLite reads from it, and
+    // a real its whole part.
     db.ForEachRow(QStringLiteral("SELECT timestamp FROM ") + tableName + QStringLiteral(" WHERE (timestamp > 0)"),
                   [this](sqlite3_stmt *stmt) {
-                      if (sqlite3_column_type(stmt, 0) == SQLITE_INTEGER) {
+                      const char *decl = sqlite3_column_decltype(stmt, 0);
+                      const bool integerColumn =
+                          decl && (!std::strcmp(decl, "INTEGER") || !std::strcmp(decl, "BOOLEAN"));
+                      const int type = sqlite3_column_type(stmt, 0);
+                      if (type == SQLITE_INTEGER || (integerColumn && type != SQLITE_FLOAT)) {
                           Add(sqlite3_column_int64(stmt, 0));
+                      } else if (integerColumn && std::fabs(sqlite3_column_double(stmt, 0)) < 9.2e18) {
+                          Add(qint64(sqlite3_column_double(stmt, 0)));
                       } else {
                           const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
                           Add(cl_Lib::StrToInt64(QString::fromUtf8(text ? text : "")));

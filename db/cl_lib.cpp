@@ -9,23 +9,39 @@
 
 namespace cl_Lib {
 
-QString IntegerError(const QString &text) { return QStringLiteral("'%1' ist kein gültiger Integerwert").arg(text); }
-QString FloatError(const QString &text) { return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(text); }
+QString IntegerError(const QString &text)
+{
+    return QStringLiteral("'%1' ist kein gültiger Integerwert").arg(QuotedValue(text));
+}
+QString FloatError(const QString &text)
+{
+    return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(QuotedValue(text));
+}
 QString DateTimeError(const QString &text)
 {
-    return QStringLiteral("'%1' ist keine gültige Datums- und Uhrzeitangabe").arg(text);
+    return QStringLiteral("'%1' ist keine gültige Datums- und Uhrzeitangabe").arg(QuotedValue(text));
 }
 
 qint32 _varStr2Int(const QString &s)
 {
+    // The screen locale may write its own digits ("٧١٠٩٫٠ m" in Egyptian
+    // Arabic) and its own decimal separator: decimal digits of any script
+    // count, and that separator ends the number as "," and "." do.
+    const QString decimal = QLocale().decimalPoint();
     qint64 value = 0;
     bool any = false;
-    for (QChar c : s) {
-        if (c == QLatin1Char(',') || c == QLatin1Char('.'))
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char(',') || c == QLatin1Char('.') ||
+            (!decimal.isEmpty() && QStringView(s).mid(i).startsWith(decimal)))
             break;
-        if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate())
+            code = QChar::surrogateToUcs4(c, s[++i]);
+        const int digit = QChar::category(code) == QChar::Number_DecimalDigit ? QChar::digitValue(code) : -1;
+        if (digit >= 0) {
             any = true;
-            value = value * 10 + (c.unicode() - '0');
+            value = value * 10 + digit;
             if (value > std::numeric_limits<qint32>::max())
                 return 0;
         }
@@ -184,8 +200,14 @@ double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column)
     switch (sltb.CellKind(column)) {
     case TCellKind::Integer:
         return double(sltb.CellInteger(column));
-    case TCellKind::Float:
-        return sltb.CellFloat(column);
+    case TCellKind::Float: {
+        // No infinite or undefined number goes on into a file: such a cell
+        // fails as its text ("inf") would.
+        const double v = sltb.CellFloat(column);
+        if (!std::isfinite(v))
+            throw EHartlynError(FloatError(QString::number(v)));
+        return v;
+    }
     default:
         return StrToFloat(sltb.FieldAsString(column));
     }
@@ -211,6 +233,10 @@ qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, const QString &fn)
 
 QString _FloatToStr(double value)
 {
+    // Files hold numbers only: a sum that overflowed stops the export as an
+    // infinite cell does.
+    if (!std::isfinite(value))
+        throw EHartlynError(FloatError(QString::number(value)));
     QString s = QString::asprintf("%.6f", value);
     if (s == QLatin1String("-0.000000"))
         s = QStringLiteral("0.000000");

@@ -12,9 +12,10 @@
 
 namespace cl_Lib {
 
-// The whole number at the start of a text shown on the window: ASCII digits
-// up to the first "," or ".", everything else skipped; 0 when there are no
-// digits or they leave the 32-bit range. Never raises.
+// The whole number at the start of a text shown on the window: the decimal
+// digits (of any script, as the screen locale writes them) up to the first
+// ",", "." or decimal separator of the locale, everything else skipped; 0
+// when there are no digits or they leave the 32-bit range. Never raises.
 qint32 _varStr2Int(const QString &s);
 
 // UTC date-time to local date-time, with the offsets in force at that
@@ -41,7 +42,8 @@ double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column);
 qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, const QString &fn);
 qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, int column);
 
-// "%.6f" with a decimal point: 48.1234567 gives "48.123457".
+// "%.6f" with a decimal point: 48.1234567 gives "48.123457". Raises
+// "'inf' ist kein gültiger Gleitkommawert" for a value that is no number.
 QString _FloatToStr(double value);
 
 // --- helpers of the readers ------------------------------------------

@@ -4,6 +4,8 @@
 #include "db/sqlite_db.h"
 
 #include <QFileInfo>
+#include <algorithm>
+#include <limits>
 
 using namespace cl_Lib;
 
@@ -15,7 +17,10 @@ void TTrainingevent::DefineFields(TRecordTable &_DS)
     _DS.FieldDefs.Clear();
     _DS.FieldDefs.Add(QStringLiteral("datum"), TFieldType::DateTime);
     _DS.FieldDefs.Add(QStringLiteral("eventType"), TFieldType::Integer);
-    _DS.FieldDefs.Add(QStringLiteral("trainingTime"), TFieldType::String, 10);
+    // Wide enough for the longest duration a 32-bit count of seconds gives
+    // ("596523:14:07" in German).
+    const int dauerSize = int(std::max<qsizetype>(10, dt::FormatDuration(std::numeric_limits<qint32>::max()).size()));
+    _DS.FieldDefs.Add(QStringLiteral("trainingTime"), TFieldType::String, dauerSize);
     _DS.FieldDefs.Add(QStringLiteral("trainingEnded"), TFieldType::DateTime);
     _DS.FieldDefs.Add(QStringLiteral("caloriesBurned"), TFieldType::Float);
     _DS.FieldDefs.Add(QStringLiteral("maxHR"), TFieldType::Float);
@@ -74,8 +79,10 @@ void TTrainingevent::SetDataSet(TRecordTable &_DS)
         // The whole duration counts; a negative one is none.
         const qint32 seconds = r.trainingTime > 0 ? r.trainingTime : 0;
         r.trainingDauer = _SecondsToTime(seconds);
-        r.trainingEnde = dt::Normalize(r.datum + r.trainingDauer);
         r.utcDateEnded = dt::Normalize(r.utcDateBegin + r.trainingDauer);
+        // The local end is the UTC end converted at its own instant: an
+        // event across a change of summer time ends on the clock of its end.
+        r.trainingEnde = _UTCToLocalTime(r.utcDateEnded);
         r.caloriesBurned = _SQLiteStrToFloat(*sltb, cCalories);
         r.maxHR = _SQLiteStrToFloat(*sltb, cMaxHR);
         r.avgHR = _SQLiteStrToFloat(*sltb, cAvgHR);

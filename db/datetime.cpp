@@ -11,17 +11,37 @@ namespace {
 
 const QDate kDayZero(1899, 12, 30);
 
-// Qt's format letters: drop the zone marker and its blanks from a time format.
-QString StripZone(QString format)
+// Qt's format letters: drop the zone marker with what only it needed: the
+// brackets around it ("H:mm:ss (t)") and the comma and blanks that joined it
+// to the time ("HH:mm:ss, t").
+QString StripZone(const QString &format)
 {
     QString out;
     bool quoted = false;
-    for (QChar c : format) {
+    bool removed = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
         if (c == QLatin1Char('\''))
             quoted = !quoted;
-        if (!quoted && c == QLatin1Char('t'))
+        if (!quoted && c == QLatin1Char('t')) {
+            const bool bracketed = !out.isEmpty() && i + 1 < format.size() &&
+                                   ((out.back() == QLatin1Char('(') && format[i + 1] == QLatin1Char(')')) ||
+                                    (out.back() == QLatin1Char('[') && format[i + 1] == QLatin1Char(']')));
+            if (bracketed) {
+                out.chop(1);
+                ++i;
+            }
+            removed = true;
             continue;
+        }
         out += c;
+    }
+    if (removed) {
+        const auto joint = [](QChar c) { return c.isSpace() || c == QLatin1Char(','); };
+        while (!out.isEmpty() && joint(out.back()))
+            out.chop(1);
+        while (!out.isEmpty() && joint(out.front()))
+            out.remove(0, 1);
     }
     return out.trimmed();
 }
@@ -124,6 +144,8 @@ QString FormatDuration(qint64 seconds, const QLocale &locale)
     const qint64 hours = seconds / 3600;
     const QTime rest = QTime::fromMSecsSinceStartOfDay(int((seconds % 3600) * 1000));
     const QString format = LongTimeFormat(locale);
+    QLocale digits = locale;
+    digits.setNumberOptions(QLocale::OmitGroupSeparator);
     QString out;
     bool quoted = false;
     for (int i = 0; i < format.size();) {
@@ -136,7 +158,11 @@ QString FormatDuration(qint64 seconds, const QLocale &locale)
         } else if (quoted) {
             out += QString(run, c);
         } else if (c == QLatin1Char('H') || c == QLatin1Char('h')) {
-            out += run >= 2 ? QStringLiteral("%1").arg(hours, 2, 10, QLatin1Char('0')) : QString::number(hours);
+            // The hours in the locale's digits, as the minutes and seconds.
+            QString h = digits.toString(hours);
+            if (run >= 2 && hours < 10)
+                h.prepend(digits.zeroDigit());
+            out += h;
         } else if (c == QLatin1Char('m') || c == QLatin1Char('s')) {
             out += locale.toString(rest, QString(run, c));
         } else if (c == QLatin1Char('A') || c == QLatin1Char('a') || c == QLatin1Char('p') ||
@@ -168,7 +194,7 @@ TDateTime StrToDateTime(const QString &text, const QLocale &locale)
         if (time.isValid())
             return double(time.msecsSinceStartOfDay()) / double(MSecsPerDay);
     }
-    throw EHartlynError(QStringLiteral("'%1' ist keine gültige Datums- und Uhrzeitangabe").arg(text));
+    throw EHartlynError(QStringLiteral("'%1' ist keine gültige Datums- und Uhrzeitangabe").arg(QuotedValue(text)));
 }
 
 } // namespace dt

@@ -3,6 +3,20 @@
 #include <QString>
 #include <stdexcept>
 
+// A value from the database as a message quotes it: at most its first 200
+// characters, then "…". A cell may hold megabytes, which no message box lays
+// out in reasonable time.
+inline QString QuotedValue(const QString &value)
+{
+    constexpr qsizetype Limit = 200;
+    if (value.size() <= Limit)
+        return value;
+    qsizetype cut = Limit;
+    if (value.at(cut - 1).isHighSurrogate())
+        --cut;
+    return value.left(cut) + QChar(0x2026);
+}
+
 // The one exception type of the program. It carries the German message that
 // the error box shows; every failure that leaves a handler is one of these.
 class EHartlynError : public std::runtime_error

@@ -45,7 +45,7 @@ double TField::AsFloat() const
         const QString &s = col.Strings[size_t(FTable->FRow)];
         const double v = QLocale().toDouble(s, &ok);
         if (!ok)
-            throw EHartlynError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(s));
+            throw EHartlynError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(QuotedValue(s)));
         return v;
     }
     }
@@ -72,7 +72,7 @@ qint32 TField::AsInteger() const
         const QString &s = col.Strings[size_t(FTable->FRow)];
         const qint32 v = s.trimmed().toInt(&ok);
         if (!ok)
-            throw EHartlynError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(s));
+            throw EHartlynError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(QuotedValue(s)));
         return v;
     }
     }
@@ -183,7 +183,7 @@ void TRecordTable::SetAppended(int column, const QString &value)
         throw EHartlynError(QStringLiteral("Der Wert passt nicht in das Feld '%1'").arg(FieldDefs[column].Name));
     if (col.Size > 0 && value.size() > col.Size)
         throw EHartlynError(
-            QStringLiteral("Der Text '%1' ist zu lang für das Feld '%2'").arg(value, FieldDefs[column].Name));
+            QStringLiteral("Der Text '%1' ist zu lang für das Feld '%2'").arg(QuotedValue(value), FieldDefs[column].Name));
     col.Strings.push_back(value);
 }
 
@@ -255,6 +255,18 @@ TField TRecordTable::FieldByName(const QString &name) const
 }
 
 const TFieldDef &TRecordTable::FieldDef(int column) const { return FieldDefs[column]; }
+
+bool TRecordTable::MoveTo(int row)
+{
+    RequireActive();
+    if (row < 0 || row >= FCount)
+        return false;
+    FRow = row;
+    FEof = false;
+    FBof = false;
+    Scrolled();
+    return true;
+}
 
 bool TRecordTable::Locate(const QString &fieldName, const QString &value)
 {

@@ -103,6 +103,10 @@ public:
     int FieldIndex(const QString &name) const;
     const TFieldDef &FieldDef(int column) const;
 
+    // The row at a position (counted from 0) becomes current and AfterScroll
+    // fires; nothing changes for a position outside the table.
+    bool MoveTo(int row);
+
     // The first row whose field shows the text becomes current (AfterScroll
     // fires); date-time fields are compared as date and time texts.
     bool Locate(const QString &fieldName, const QString &value);

@@ -340,23 +340,27 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString &sql)
                 TCellKind kind = TCellKind::Null;
                 qint64 value = 0;
                 if (type != SQLITE_NULL) {
-                    if (col.DeclKind == DeclInteger && type == SQLITE_INTEGER) {
+                    if (col.DeclKind == DeclInteger && type == SQLITE_FLOAT) {
+                        const double real = sqlite3_column_double(stmt, c);
+                        if (std::fabs(real) < 9.2e18) {
+                            // A real in an integer column reads as its whole part.
+                            kind = TCellKind::Integer;
+                            value = qint64(real);
+                        } else {
+                            // Beyond the 64-bit range (or infinite): kept as
+                            // its text, which no integer conversion accepts.
+                            kind = TCellKind::Text;
+                            value = qint64(table->FTexts.size());
+                            table->FTexts.push_back(QString::number(real, 'g', 17));
+                        }
+                    } else if (col.DeclKind == DeclInteger) {
+                        // Integers, and texts as SQLite reads them as a number:
+                        // the leading whole number, 0 when there is none.
                         kind = TCellKind::Integer;
                         value = sqlite3_column_int64(stmt, c);
-                    } else if (col.DeclKind == DeclInteger && type == SQLITE_FLOAT &&
-                               std::fabs(sqlite3_column_double(stmt, c)) < 9.2e18) {
-                        // A real in an integer column reads as its whole part.
-                        kind = TCellKind::Integer;
-                        value = qint64(sqlite3_column_double(stmt, c));
-                    } else if (col.DeclKind == DeclFloat && (type == SQLITE_INTEGER || type == SQLITE_FLOAT)) {
+                    } else if (col.DeclKind == DeclFloat) {
                         kind = TCellKind::Float;
                         value = BitsOf(sqlite3_column_double(stmt, c));
-                    } else if (type == SQLITE_FLOAT && col.DeclKind == DeclInteger) {
-                        // Beyond the 64-bit range: kept as its text, which no
-                        // integer conversion accepts.
-                        kind = TCellKind::Text;
-                        value = qint64(table->FTexts.size());
-                        table->FTexts.push_back(QString::number(sqlite3_column_double(stmt, c), 'g', 17));
                     } else {
                         kind = TCellKind::Text;
                         value = qint64(table->FTexts.size());

@@ -1,6 +1,8 @@
 #include "db/timezone.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -9,11 +11,50 @@ std::shared_ptr<const TTimeZoneSource> gSource;
 
 std::shared_ptr<const TTimeZoneSource> SystemSource()
 {
-    static const auto source = std::make_shared<const TSystemTimeZoneSource>();
+    static const auto source = std::make_shared<const TSystemTimeZoneSource>(SystemTimeZone());
     return source;
 }
 
+// The zone a file of the zoneinfo tree describes, named as the tree names it
+// ("/usr/share/zoneinfo/Europe/Berlin", "/usr/share/zoneinfo/posix/UTC").
+QTimeZone ZoneOfFile(const QString &path)
+{
+    const QString marker = QStringLiteral("/zoneinfo/");
+    const int at = path.lastIndexOf(marker);
+    if (at < 0)
+        return QTimeZone();
+    const QString id = path.mid(at + marker.size());
+    if (id.isEmpty())
+        return QTimeZone();
+    QTimeZone zone(id.toUtf8());
+    // The tree's "posix" and "right" copies hold the same zones.
+    for (const char *prefix : {"posix/", "right/"})
+        if (!zone.isValid() && id.startsWith(prefix))
+            zone = QTimeZone(id.mid(qsizetype(qstrlen(prefix))).toUtf8());
+    return zone;
+}
+
 } // namespace
+
+QTimeZone SystemTimeZone()
+{
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    if (zone.isValid())
+        return zone;
+    // TZ may name a file (":/usr/share/zoneinfo/Europe/Berlin"), which the
+    // C library reads and Qt doesn't: take the zone the file stands for.
+    QString tz = qEnvironmentVariable("TZ");
+    if (tz.startsWith(QLatin1Char(':')))
+        tz.remove(0, 1);
+    if (QDir::isAbsolutePath(tz) && QFileInfo(tz).isFile()) {
+        QTimeZone named = ZoneOfFile(QDir::cleanPath(tz));
+        if (!named.isValid())
+            named = ZoneOfFile(QFileInfo(tz).canonicalFilePath());
+        if (named.isValid())
+            return named;
+    }
+    return zone;
+}
 
 TSystemTimeZoneSource::TSystemTimeZoneSource(const QTimeZone &zone)
     : FZone(zone), FHasDaylight(zone.isValid() && zone.hasDaylightTime())
@@ -29,9 +70,16 @@ quint32 TSystemTimeZoneSource::GetTimeZoneInformation(TDateTime utcDateTime, TTi
     std::lock_guard<std::mutex> guard(FLock);
     if (ms < FFrom || ms >= FTo) {
         const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
-        const QTimeZone::OffsetData data = FZone.offsetData(at);
-        if (!data.atUtc.isValid())
-            return TIME_ZONE_ID_INVALID;
+        QTimeZone::OffsetData data = FZone.offsetData(at);
+        if (!data.atUtc.isValid()) {
+            // Qt's own fixed zones ("UTC", "UTC+01:00") give no offset data,
+            // only their one offset.
+            if (FZone.hasTransitions() || FHasDaylight)
+                return TIME_ZONE_ID_INVALID;
+            data.atUtc = at;
+            data.standardTimeOffset = FZone.standardTimeOffset(at);
+            data.daylightTimeOffset = 0;
+        }
         FInfo.Bias = -data.standardTimeOffset / 60;
         FInfo.StandardBias = 0;
         FInfo.DaylightBias = -data.daylightTimeOffset / 60;

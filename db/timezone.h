@@ -33,10 +33,14 @@ public:
     virtual quint32 GetTimeZoneInformation(TDateTime utcDateTime, TTimeZoneInformation &info) const = 0;
 };
 
+// The zone the system names (TZ, else /etc/localtime); a TZ naming a file of
+// the zoneinfo tree gives that file's zone. Invalid when it can't be read.
+QTimeZone SystemTimeZone();
+
 class TSystemTimeZoneSource : public TTimeZoneSource
 {
 public:
-    explicit TSystemTimeZoneSource(const QTimeZone &zone = QTimeZone::systemTimeZone());
+    explicit TSystemTimeZoneSource(const QTimeZone &zone = SystemTimeZone());
     quint32 GetTimeZoneInformation(TDateTime utcDateTime, TTimeZoneInformation &info) const override;
 
 private:

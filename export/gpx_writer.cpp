@@ -74,14 +74,26 @@ QString XmlEscape(const QString &text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
         switch (c.unicode()) {
         case '&': out += QLatin1StringView("&amp;"); break;
         case '<': out += QLatin1StringView("&lt;"); break;
         case '>': out += QLatin1StringView("&gt;"); break;
         case '"': out += QLatin1StringView("&quot;"); break;
         case '\'': out += QLatin1StringView("&apos;"); break;
-        default: out += c;
+        case '\t':
+        case '\n':
+        case '\r': out += c; break;
+        default:
+            // XML 1.0 holds no other control character, no U+FFFE or U+FFFF
+            // and no half of a surrogate pair: those are left out.
+            if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+                out += c;
+                out += text[++i];
+            } else if (c.unicode() >= 0x20 && !c.isSurrogate() && c.unicode() < 0xFFFE) {
+                out += c;
+            }
         }
     }
     return out;

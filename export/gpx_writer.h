@@ -19,7 +19,9 @@ constexpr qint64 HeartRateReachSeconds = 5;
 // time, or nullptr for a file without heart rates.
 void ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTable *hr);
 
-// Text with the five characters XML reserves written as entities.
+// Text with the five characters XML reserves written as entities, and the
+// characters XML 1.0 cannot hold (control characters but tab, line feed and
+// carriage return) left out.
 QString XmlEscape(const QString &text);
 
 } // namespace gpxexport

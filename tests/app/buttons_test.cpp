@@ -100,6 +100,33 @@ TEST_F(ButtonsTest, TcxExportWritesWithDistanceAndCaloriesFromTheSummary)
     EXPECT_FALSE(ReadAll(Answer).contains("<LatitudeDegrees>"));
 }
 
+TEST(ButtonsLocale, TcxExportReadsBackTheBoxesInTheScreenLocalesDigits)
+{
+    // Locales with digits of their own show "Strecke" and "Calories" in
+    // them; the export reads the same figures as under German.
+    for (const char *name : {"de_DE", "ar_EG", "fa_IR", "bn_BD"}) {
+        apptest::ErrorLog().clear();
+        testenv::LocaleGuard locale(QLocale(QString::fromLatin1(name)));
+        TTestForm form;
+        const QString answer = testenv::TempDir() + "/lauf.tcx";
+        form.OnSaveDialog = [&] { return answer; };
+        form.Start(testdb::Create(EventWithTrack()));
+        QTest::mouseClick(form.Button5, Qt::LeftButton);
+        EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << name << ": " << apptest::ErrorLog().join("\n").toStdString();
+        const QString text = ReadAll(answer);
+        EXPECT_TRUE(text.contains("        <DistanceMeters>1234.0</DistanceMeters>\r\n"))
+            << name << ": " << form.LabeledEdit11->text().toStdString();
+        EXPECT_TRUE(text.contains("<Calories>523</Calories>")) << name << ": " << form.LabeledEdit5->text().toStdString();
+        // The duration in one set of digits.
+        const QString dauer = form.LabeledEdit2->text();
+        const QChar zero = QLocale().zeroDigit().at(0);
+        for (const QChar c : dauer)
+            EXPECT_TRUE(!c.isDigit() || (c.unicode() >= zero.unicode() && c.unicode() <= zero.unicode() + 9))
+                << name << ": " << dauer.toStdString();
+    }
+    apptest::ErrorLog().clear();
+}
+
 TEST_F(ButtonsTest, GpxExportWritesTheTrack)
 {
     Answer = Folder + "/Lauf.gpx";

@@ -2,6 +2,7 @@
 // summary, the figures of the loaders, the enabled states, the proposal of
 // the save dialog and errors in handlers.
 
+#include "app/hartlyn_application.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
 #include "tests/app/app_test_support.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include "app/tab_strip.h"
 #include <QTest>
@@ -460,4 +462,76 @@ TEST_F(MainFormTest, AnErrorInALoaderReachesTheErrorBoxAndTheWindowGoesOn)
     EXPECT_TRUE(apptest::ErrorLog().isEmpty());
     EXPECT_EQ(f.LabeledEdit1->text(), QStringLiteral("15.06.2016 18:30:00"));
     EXPECT_EQ(f.LabeledEdit19->text(), QStringLiteral("710,0 m"));
+}
+
+// --- events with the same caption, odd durations -----------------------------
+
+TEST_F(MainFormTest, EachTabSelectsItsOwnEventAlsoWhenCaptionsRepeat)
+{
+    // 00:30 and 01:30 UTC on 30.10.2016 both read 02:30 in Berlin (the hour
+    // repeated when summer time ends); the third event lasts as long as a
+    // 32-bit count of seconds allows.
+    const qint64 a = UtcMs(2016, 10, 30, 0, 30, 0);
+    const qint64 b = UtcMs(2016, 10, 30, 1, 30, 0);
+    const qint64 c = UtcMs(2016, 11, 1, 10, 0, 0);
+    TTestForm f;
+    f.Start(testdb::Create(testdb::Event(a, 600, 100) + testdb::Event(b, 1200, 200) +
+                           testdb::Event(c, 2147483647.0, 300) + testdb::Hr(a + 1000, 90) + testdb::Hr(b + 1000, 150)));
+    ASSERT_EQ(f.TabControl1->count(), 3);
+    EXPECT_EQ(f.TabControl1->tabText(0), QStringLiteral("30.10.2016 02:30:00"));
+    EXPECT_EQ(f.TabControl1->tabText(1), QStringLiteral("30.10.2016 02:30:00"));
+
+    const struct {
+        int tab;
+        const char *dauer, *ende, *calories, *puls;
+    } cases[] = {
+        {1, "00:20:00", "30.10.2016 02:50:00", "200,0 Kcal", "150"},
+        {0, "00:10:00", "30.10.2016 02:40:00", "100,0 Kcal", "90"},
+        {2, "596523:14:07", "19.11.2084 14:14:07", "300,0 Kcal", "999"},
+        {1, "00:20:00", "30.10.2016 02:50:00", "200,0 Kcal", "150"},
+    };
+    for (const auto &e : cases) {
+        ClickTab(f, e.tab);
+        EXPECT_EQ(f.ADS1.RecNo(), e.tab);
+        EXPECT_EQ(f.LabeledEdit2->text(), QString::fromUtf8(e.dauer)) << e.tab;
+        EXPECT_EQ(f.LabeledEdit3->text(), QString::fromUtf8(e.ende)) << e.tab;
+        EXPECT_EQ(f.LabeledEdit5->text(), QString::fromUtf8(e.calories)) << e.tab;
+        EXPECT_EQ(f.LabeledEdit4->text(), QString::fromUtf8(e.puls)) << e.tab;
+    }
+    QTest::mouseClick(f.SpeedButton2, Qt::LeftButton);
+    EXPECT_EQ(f.LabeledEdit5->text(), QStringLiteral("100,0 Kcal"));
+    QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+    EXPECT_EQ(f.LabeledEdit5->text(), QStringLiteral("300,0 Kcal"));
+}
+
+// --- database text ------------------------------------------------------------
+
+TEST_F(MainFormTest, DatabaseTextIsShownAsPlainText)
+{
+    const QString markup = QStringLiteral("<b>fett</b><img src=\"/usr/share/icons/x.png\"><!--");
+    TTestForm f;
+    f.Start(testdb::Create(ThreeEvents() + testdb::Conf("gender", "1") + testdb::Conf("height", markup) +
+                           testdb::Conf("heightUnit", "cm") + testdb::Conf("weight", "60") +
+                           testdb::Conf("weightUnit", "kg")));
+    EXPECT_EQ(f.Label1->text(), "Weiblich (0), Größe: " + markup + "cm, Gewicht: 60kg");
+    EXPECT_EQ(f.Label1->textFormat(), Qt::PlainText);
+    // Plain text lays out every character: wider than the markup's few words.
+    QLabel rich(f.Label1->text());
+    rich.setFont(f.Label1->font());
+    EXPECT_GT(f.Label1->sizeHint().width(), rich.sizeHint().width() + 100);
+
+    const auto box = THartlynApplication::NewErrorBox("'" + markup + "' ist kein gültiger Integerwert");
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    EXPECT_EQ(box->text(), "'" + markup + "' ist kein gültiger Integerwert");
+    for (const TLabeledEdit *edit : f.findChildren<TLabeledEdit *>())
+        EXPECT_EQ(edit->EditLabel()->textFormat(), Qt::PlainText) << edit->objectName().toStdString();
+}
+
+TEST_F(MainFormTest, AHugeProfileCellShowsItsBeginning)
+{
+    // 5 MB in one cell: the line shows its first 200 characters.
+    TTestForm f;
+    f.Start(testdb::Create(ThreeEvents() + testdb::Conf("height", QString(5 << 20, QLatin1Char('9')))));
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Männlich (0), Größe: ") + QString(179, QLatin1Char('9')) + QChar(0x2026));
+    EXPECT_EQ(f.TabControl1->count(), 3);
 }

@@ -237,6 +237,42 @@ TEST(Cli, ListLinesAndCounts)
     }
 }
 
+// Every zone the system can name, as TZ spells it; no TZ at all reads the
+// system's /etc/localtime. A zone that can't be read fails with the message.
+TEST(Cli, ListUnderEveryZoneSpelling)
+{
+    const QString db = ThreeEvents();
+    const struct {
+        const char *tz;
+        const char *first;
+    } cases[] = {
+        {"UTC", "07:05:09"},
+        {"Etc/UTC", "07:05:09"},
+        {"GMT", "07:05:09"},
+        {"UTC0", "07:05:09"},
+        {"/usr/share/zoneinfo/UTC", "07:05:09"},
+        {"/usr/share/zoneinfo/Europe/Berlin", "09:05:09"},
+        {":Europe/Berlin", "09:05:09"},
+        {"America/Sao_Paulo", "04:05:09"},
+        {"Australia/Lord_Howe", "17:35:09"},
+    };
+    for (const auto &c : cases) {
+        const TRun r = RunCli({QStringLiteral("--db"), db, QStringLiteral("list")},
+                              {QStringLiteral("TZ=") + QLatin1String(c.tz)});
+        EXPECT_EQ(r.Code, 0) << c.tz << ": " << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.startsWith(QStringLiteral("1\t13.06.2016 %1\t00:01:00\t").arg(QLatin1String(c.first))))
+            << c.tz << ": " << r.Out.toStdString();
+    }
+    // Without TZ the system's own zone; it names one Qt can read.
+    const TRun system = RunCli({QStringLiteral("--db"), db, QStringLiteral("list")}, {QStringLiteral("TZ=")});
+    EXPECT_EQ(system.Code, 0) << system.Err.toStdString();
+
+    const TRun bad = RunCli({QStringLiteral("--db"), db, QStringLiteral("list")},
+                            {QStringLiteral("TZ=Nirgendwo/Stadt")});
+    EXPECT_EQ(bad.Code, 1);
+    EXPECT_TRUE(bad.Err.contains(QStringLiteral("Zeitzone ungültig"))) << bad.Err.toStdString();
+}
+
 // tcx: GPS positions as the check box would be set (a spread over 0.01
 // degree), or as --gps / --no-gps say; distance and calories as the summary
 // shows them. gpx --hr and html write what their buttons write.

@@ -4,6 +4,8 @@
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 
+#include <ctime>
+#include <limits>
 #include <gtest/gtest.h>
 
 using namespace cl_Lib;
@@ -36,6 +38,24 @@ TEST(VarStr2Int, TakesTheDigitsBeforeTheFirstSeparator)
                  {"m", 0},            {"1.999", 1},       {"0042", 42},       {"9999999999", 0}, {"2147483647", 2147483647}};
     for (const auto &c : cases)
         EXPECT_EQ(_varStr2Int(QString::fromUtf8(c.text)), c.value) << c.text;
+}
+
+TEST(VarStr2Int, ReadsBackTheNumbersTheScreenLocaleWrites)
+{
+    // The boxes show "%.1f" in the screen locale's digits and separator;
+    // the TCX export reads the whole number back.
+    for (const char *name : {"de_DE", "en_US", "ar_EG", "fa_IR", "bn_BD", "mr_IN", "my_MM", "ne_NP"}) {
+        const QLocale locale(QString::fromLatin1(name));
+        testenv::LocaleGuard guard(locale);
+        QLocale screen;
+        screen.setNumberOptions(QLocale::OmitGroupSeparator);
+        for (const double value : {7109.6, 523.04, 0.0, 12345678.9}) {
+            const QString shown = screen.toString(value, 'f', 1) + QStringLiteral(" m");
+            EXPECT_EQ(_varStr2Int(shown), qint32(value)) << name << " " << shown.toStdString();
+        }
+    }
+    // Digits of two scripts in one text, as a user may type them.
+    EXPECT_EQ(_varStr2Int(QString::fromUtf8("١٢3")), 123);
 }
 
 TEST(UTCToLocalTime, AppliesBiasAndDaylightBiasOfTheSource)
@@ -83,6 +103,87 @@ TEST(UTCToLocalTime, UsesTheOffsetInForceAtTheInstant)
     EXPECT_EQ(_UTCToLocalTime(At(2016, 7, 13, 10, 0, 0)), At(2016, 7, 13, 7, 0, 0));
 }
 
+namespace {
+
+// Sets TZ for one test and puts the old value back.
+class TzGuard
+{
+public:
+    explicit TzGuard(const QByteArray &value) : FSaved(qgetenv("TZ")), FHad(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", value);
+        tzset();
+    }
+    ~TzGuard()
+    {
+        if (FHad)
+            qputenv("TZ", FSaved);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+
+private:
+    QByteArray FSaved;
+    bool FHad;
+};
+
+} // namespace
+
+TEST(UTCToLocalTime, EveryZoneTheSystemCanNameGivesItsOffsets)
+{
+    // TZ as users and systems spell it: the system zone is read from it.
+    const struct {
+        const char *tz;
+        int winterHour, winterMinute, summerHour, summerMinute;
+    } cases[] = {
+        {"UTC", 10, 0, 10, 0},
+        {"Etc/UTC", 10, 0, 10, 0},
+        {"GMT", 10, 0, 10, 0},
+        {"UTC0", 10, 0, 10, 0},
+        {":UTC", 10, 0, 10, 0},
+        {"/usr/share/zoneinfo/UTC", 10, 0, 10, 0},
+        {"/usr/share/zoneinfo/Europe/Berlin", 11, 0, 12, 0},
+        {":/usr/share/zoneinfo/posix/Europe/Berlin", 11, 0, 12, 0},
+        {"Europe/Berlin", 11, 0, 12, 0},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 11, 0, 12, 0},
+        {"America/Sao_Paulo", 8, 0, 7, 0},
+        {"Australia/Lord_Howe", 21, 0, 20, 30},
+        {"Asia/Kolkata", 15, 30, 15, 30},
+    };
+    for (const auto &c : cases) {
+        TzGuard tz(c.tz);
+        const QTimeZone zone = SystemTimeZone();
+        ASSERT_TRUE(zone.isValid()) << c.tz;
+        testenv::ZoneGuard source(std::make_shared<TSystemTimeZoneSource>(zone));
+        EXPECT_EQ(_UTCToLocalTime(At(2016, 1, 13, 10, 0, 0)), At(2016, 1, 13, c.winterHour, c.winterMinute, 0)) << c.tz;
+        EXPECT_EQ(_UTCToLocalTime(At(2016, 7, 13, 10, 0, 0)), At(2016, 7, 13, c.summerHour, c.summerMinute, 0)) << c.tz;
+    }
+}
+
+TEST(UTCToLocalTime, QtsFixedZonesGiveTheirOneOffset)
+{
+    // Qt's built-in "UTC" zone and its fixed offsets carry no offset data.
+    const struct {
+        const char *id;
+        int hour;
+    } cases[] = {{"UTC", 10}, {"UTC+01:00", 11}, {"UTC-03:00", 7}};
+    for (const auto &c : cases) {
+        testenv::ZoneGuard source(std::make_shared<TSystemTimeZoneSource>(QTimeZone(c.id)));
+        EXPECT_EQ(_UTCToLocalTime(At(2016, 7, 13, 10, 0, 0)), At(2016, 7, 13, c.hour, 0, 0)) << c.id;
+        EXPECT_EQ(_UTCToLocalTime(At(1900, 1, 1, 10, 0, 0)), At(1900, 1, 1, c.hour, 0, 0)) << c.id;
+    }
+}
+
+TEST(UTCToLocalTime, AZoneThatCantBeReadStaysInvalid)
+{
+    for (const char *tz : {"Nirgendwo/Stadt", "/tmp/kein-zoneinfo/Europe/Berlin"}) {
+        TzGuard guard(tz);
+        testenv::ZoneGuard source(std::make_shared<TSystemTimeZoneSource>(SystemTimeZone()));
+        EXPECT_THROW(_UTCToLocalTime(At(2016, 7, 13, 10, 0, 0)), EHartlynError) << tz;
+    }
+}
+
 TEST(SecondsToTime, CountsTheWholeDuration)
 {
     EXPECT_DOUBLE_EQ(_SecondsToTime(3600), 1.0 / 24);
@@ -108,6 +209,10 @@ TEST(FloatToStr, SixDecimalsWithAPointUnderEveryLocale)
         EXPECT_EQ(_FloatToStr(9.9999996), QStringLiteral("10.000000"));
         EXPECT_EQ(_FloatToStr(12345678.5), QStringLiteral("12345678.500000"));
     }
+    // No file holds a non-number, also where a sum overflowed.
+    for (const double v : {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_THROW(_FloatToStr(v), EHartlynError) << v;
 }
 
 TEST(SQLiteStrToFloat, ReadsPointAndCommaTextsAndRealCellsUnderEveryLocale)
@@ -120,6 +225,9 @@ TEST(SQLiteStrToFloat, ReadsPointAndCommaTextsAndRealCellsUnderEveryLocale)
         {"TEXT", "'72.5'", 72.5},   {"TEXT", "'72'", 72.0},   {"TEXT", "'1.5E-5'", 0.000015},
         {"TEXT", "'72,5'", 72.5},   {"REAL", "72.5", 72.5},   {"REAL", "'72.5'", 72.5},
         {"INTEGER", "72", 72.0},    {"", "-0.5", -0.5},       {"NUMERIC", "3.25", 3.25},
+        // Texts in a real column read as SQLite reads them as a number.
+        {"REAL", "''", 0.0},        {"FLOAT", "'n/a'", 0.0},  {"DOUBLE", "'12.5abc'", 12.5},
+        {"REAL", "'72,5'", 72.0},
     };
     for (const QLocale &locale : {testenv::German(), testenv::English()}) {
         testenv::LocaleGuard guard(locale);
@@ -148,12 +256,63 @@ TEST(SQLiteStrToFloat, TextThatIsNoNumberRaises)
     }
 }
 
+TEST(SQLiteStrToFloat, InfiniteCellsRaiseAsTheirTextWould)
+{
+    const struct {
+        const char *decl;
+        const char *sql;
+        const char *text;
+    } cases[] = {{"REAL", "1e999", "inf"}, {"REAL", "-1e999", "-inf"}, {"NUMERIC", "1e999", "inf"},
+                 {"", "1e999", "inf"},     {"TEXT", "'inf'", "inf"},   {"DOUBLE", "'1e999'", "inf"}};
+    for (const auto &c : cases) {
+        auto t = Cell(c.decl, c.sql);
+        for (const auto &read : {+[](const TSQLiteTable &t) { return _SQLiteStrToFloat(t, 0); },
+                                 +[](const TSQLiteTable &t) { return double(_SQLiteStrToFInt(t, 0)); }}) {
+            try {
+                read(*t);
+                ADD_FAILURE() << c.decl << " " << c.sql;
+            } catch (const EHartlynError &e) {
+                EXPECT_EQ(e.Message(), QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(c.text))
+                    << c.decl << " " << c.sql;
+            }
+        }
+    }
+}
+
+TEST(ErrorTexts, QuoteAtMostTheFirst200Characters)
+{
+    const QString surrogate = QString::fromUtf8("\xF0\x9F\x8F\x83");
+    const struct {
+        QString text;
+        QString quoted;
+    } cases[] = {
+        {QString(200, QLatin1Char('a')), QString(200, QLatin1Char('a'))},
+        {QString(201, QLatin1Char('a')), QString(200, QLatin1Char('a')) + QChar(0x2026)},
+        {QString(5 << 20, QLatin1Char('a')), QString(200, QLatin1Char('a')) + QChar(0x2026)},
+        // A character beyond 16 bits is not cut in half.
+        {QString(199, QLatin1Char('a')) + surrogate + "b", QString(199, QLatin1Char('a')) + QChar(0x2026)},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(QuotedValue(c.text), c.quoted);
+        EXPECT_EQ(IntegerError(c.text), "'" + c.quoted + "' ist kein gültiger Integerwert");
+    }
+    try {
+        dt::StrToDateTime(QString(1000, QLatin1Char('x')));
+        ADD_FAILURE();
+    } catch (const EHartlynError &e) {
+        EXPECT_EQ(e.Message().size(), 203 + QStringLiteral(" ist keine gültige Datums- und Uhrzeitangabe").size());
+    }
+}
+
 TEST(SQLiteStrToInt, WholeNumbersAndTheirErrors)
 {
     EXPECT_EQ(_SQLiteStrToInt(*Cell("INTEGER", "42"), QStringLiteral("V")), 42); // names without regard to case
     EXPECT_EQ(_SQLiteStrToInt(*Cell("TEXT", "'-17'"), QStringLiteral("v")), -17);
     EXPECT_EQ(_SQLiteStrToInt(*Cell("INTEGER", "42.9"), QStringLiteral("v")), 42); // a real in an integer column
-    for (const char *sql : {"NULL", "'abc'", "'12abc'", "3000000000"}) {
+    // Texts in an integer column read as SQLite reads them as a number.
+    EXPECT_EQ(_SQLiteStrToInt(*Cell("INTEGER", "'abc'"), QStringLiteral("v")), 0);
+    EXPECT_EQ(_SQLiteStrToInt(*Cell("BOOLEAN", "'12abc'"), QStringLiteral("v")), 12);
+    for (const char *sql : {"NULL", "3000000000", "1e999"}) {
         auto t = Cell("INTEGER", sql);
         try {
             _SQLiteStrToInt(*t, QStringLiteral("v"));
@@ -198,6 +357,26 @@ TEST(DateTimeTexts, GermanFormatsAndCountingHours)
     // A duration is no time of day: no AM/PM, and it fits the 10-character field.
     EXPECT_EQ(dt::FormatDuration(1800, testenv::English()), QStringLiteral("0:30:00"));
     EXPECT_EQ(dt::FormatDuration(90000, testenv::English()), QStringLiteral("25:00:00"));
+    // A locale with its own digits writes all of a duration in them, and a
+    // removed zone marker leaves nothing behind.
+    const struct {
+        const char *locale;
+        qint64 seconds;
+        const char *text;
+    } cases[] = {
+        {"ar_EG", 2520, "٠:٤٢:٠٠"},  {"ar_EG", 90000, "٢٥:٠٠:٠٠"}, {"fa_IR", 2520, "۰:۴۲:۰۰"},
+        {"fa_IR", 2147483647, "۵۹۶۵۲۳:۱۴:۰۷"}, {"ca_ES", 2520, "0:42:00"}, {"be_BY", 2520, "00:42:00"},
+        {"sq_AL", 2520, "0:42:00"},  {"de_DE", 2147483647, "596523:14:07"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(dt::FormatDuration(c.seconds, QLocale(QString::fromLatin1(c.locale))), QString::fromUtf8(c.text))
+            << c.locale;
+    for (const char *name : {"fa_IR", "ca_ES", "eu_ES", "yue_HK", "zh_TW", "be_BY", "sq_AL"}) {
+        const QString format = dt::LongTimeFormat(QLocale(QString::fromLatin1(name)));
+        for (const char *junk : {"()", "[]", " ,", ", "})
+            EXPECT_FALSE(format.contains(QLatin1String(junk))) << name << ": " << format.toStdString();
+        EXPECT_FALSE(format.endsWith(QLatin1Char(','))) << name << ": " << format.toStdString();
+    }
     EXPECT_EQ(dt::StrToDateTime(QStringLiteral("13.06.2016 09:05:09")), At(2016, 6, 13, 9, 5, 9));
     EXPECT_THROW(dt::StrToDateTime(QString()), EHartlynError);
     EXPECT_EQ(dt::ToUnixSeconds(At(2016, 6, 13, 9, 5, 9)), 1465808709);

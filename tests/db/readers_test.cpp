@@ -68,7 +68,8 @@ TEST(Trainingevent, LongDurationsDoNotWrap)
     const struct {
         double seconds;
         const char *text;
-    } cases[] = {{0, "00:00:00"}, {65535, "18:12:15"}, {70000, "19:26:40"}, {86400, "24:00:00"}, {90000, "25:00:00"}};
+    } cases[] = {{0, "00:00:00"},         {65535, "18:12:15"},  {70000, "19:26:40"},
+                 {86400, "24:00:00"},     {90000, "25:00:00"},  {2147483647, "596523:14:07"}};
     for (const auto &c : cases) {
         const QString path = testdb::Create(testdb::Event(1465801509000, c.seconds));
         TRecordTable ads = Events(path);
@@ -116,13 +117,19 @@ TEST(Trainingevent, BadCellStopsTheLoadAfterTheRowsBefore)
         {"INSERT INTO trainingevent (timestamp, eventType, trainingTime, caloriesBurned) VALUES (1465801509000, 1, 60, "
          "NULL);",
          "'' ist kein gültiger Gleitkommawert"},
-        {"INSERT INTO trainingevent (timestamp) VALUES ('abc');", "'abc' ist kein gültiger Integerwert"},
         {"INSERT INTO trainingevent (timestamp) VALUES (99999999999999999999);",
          "'1e+20' ist kein gültiger Integerwert"},
         {"INSERT INTO trainingevent (timestamp) VALUES (9223372036854775807);",
          "'9223372036854775807' ist keine gültige Datums- und Uhrzeitangabe"},
-        {"INSERT INTO trainingevent (timestamp, eventType) VALUES (1465801509000, 'Lauf');",
-         "'Lauf' ist kein gültiger Integerwert"},
+        // Infinite numbers fail as their text would: no file holds one.
+        {"INSERT INTO trainingevent (timestamp, eventType, trainingTime, caloriesBurned) VALUES (1465801509000, 1, 60, "
+         "1e999);",
+         "'inf' ist kein gültiger Gleitkommawert"},
+        {"INSERT INTO trainingevent (timestamp, eventType, trainingTime, caloriesBurned, maxHR, avgHR, "
+         "trainingIntensity, trainingEffect, recoveryAfterSports, avgSpeed, maxSpeed, distance) VALUES (1465801509000, "
+         "1, 60, 1, 1, 1, 1, 1, 1, 1, 1, -1e999);",
+         "'-inf' ist kein gültiger Gleitkommawert"},
+        {"INSERT INTO trainingevent (timestamp) VALUES (1e999);", "'inf' ist kein gültiger Integerwert"},
     };
     for (const auto &c : cases) {
         const QString path = testdb::Create(testdb::Event(1465801509000, 60) + QString::fromUtf8(c.sql) +
@@ -137,6 +144,101 @@ TEST(Trainingevent, BadCellStopsTheLoadAfterTheRowsBefore)
             EXPECT_EQ(e.Message(), QString::fromUtf8(c.message));
         }
         EXPECT_EQ(ads.RecordCount(), 1) << c.sql;
+    }
+}
+
+TEST(Trainingevent, TextInNumberColumnsReadsAsSQLiteReadsIt)
+{
+    // A text in a column declared as a number is that number as SQLite reads
+    // it: its leading number, 0 when it has none.
+    const struct {
+        const char *column;
+        const char *value;
+        const char *field;
+        double expected;
+    } cases[] = {
+        {"eventType", "'Lauf'", "eventType", 0},
+        {"eventType", "''", "eventType", 0},
+        {"trainingLoadPeak", "'12abc'", "trainingLoadPeak", 12},
+        {"eventClass", "' 7 '", "eventClass", 7},
+        {"caloriesBurned", "'n/a'", "caloriesBurned", 0},
+        {"caloriesBurned", "''", "caloriesBurned", 0},
+        {"distance", "'2345.6 m'", "distance", 2345.6},
+        {"trainingEffect", "'2,5'", "trainingEffect", 2},
+        {"maxHR", "x'3135'", "maxHR", 15}, // a blob reads as its text
+    };
+    for (const auto &c : cases) {
+        const QString path = testdb::Create(testdb::Event(1465801509000, 60) +
+                                            QStringLiteral("UPDATE trainingevent SET %1 = %2;")
+                                                .arg(QLatin1String(c.column), QLatin1String(c.value)));
+        TRecordTable ads;
+        try {
+            ads = Events(path);
+        } catch (const EHartlynError &e) {
+            ADD_FAILURE() << c.column << " = " << c.value << ": " << e.Message().toStdString();
+            continue;
+        }
+        ASSERT_EQ(ads.RecordCount(), 1);
+        EXPECT_DOUBLE_EQ(ads.FieldByName(c.field).AsFloat(), c.expected) << c.column << " = " << c.value;
+    }
+
+    // The timestamp too: a text without a number is the instant 0.
+    const QString path = testdb::Create("INSERT INTO trainingevent (timestamp, eventType, trainingTime, "
+                                        "caloriesBurned, maxHR, avgHR, trainingIntensity, trainingEffect, "
+                                        "recoveryAfterSports, avgSpeed, maxSpeed, distance, trainingLoadPeak, "
+                                        "eventClass) VALUES ('abc', 1, 60, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1);");
+    TRecordTable ads = Events(path);
+    ASSERT_EQ(ads.RecordCount(), 1);
+    EXPECT_EQ(ads.FieldByName("utcDateBegin").AsDateTime(), dt::UnixEpochDay);
+}
+
+TEST(Trainingevent, TextInColumnsOfOtherTypesKeepsItsError)
+{
+    // A database that declares its columns otherwise: texts are read as
+    // texts and must be numbers. A huge cell is quoted in part.
+    const QString huge = QString(5 * 1024 * 1024, QLatin1Char('9')) + QStringLiteral("x");
+    const struct {
+        QString value;
+        QString message;
+    } cases[] = {
+        {"'Lauf'", "'Lauf' ist kein gültiger Integerwert"},
+        {"'" + huge + "'", "'" + QString(200, QLatin1Char('9')) + QChar(0x2026) + "' ist kein gültiger Integerwert"},
+    };
+    for (const auto &c : cases) {
+        const QString path = testdb::Create(
+            "DROP TABLE trainingevent; CREATE TABLE trainingevent (timestamp TEXT, eventType TEXT, trainingTime TEXT, "
+            "caloriesBurned TEXT, maxHR TEXT, avgHR TEXT, trainingIntensity TEXT, trainingEffect TEXT, "
+            "recoveryAfterSports TEXT, avgSpeed TEXT, maxSpeed TEXT, distance TEXT, trainingLoadPeak TEXT, "
+            "eventClass TEXT);" +
+            testdb::Event(1465801509000, 60) +
+            QStringLiteral("UPDATE trainingevent SET eventType = %1;").arg(c.value));
+        try {
+            Events(path);
+            ADD_FAILURE() << c.value.left(20).toStdString();
+        } catch (const EHartlynError &e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+}
+
+TEST(Trainingevent, EndIsTheLocalTimeOfTheUtcEnd)
+{
+    // Across the changes of summer time in Berlin: the end is converted at
+    // its own instant, as its last sample is.
+    const struct {
+        qint64 begin;
+        int seconds;
+        const char *datum, *ende;
+    } cases[] = {
+        {1459038600000, 7200, "27.03.2016 01:30:00", "27.03.2016 04:30:00"}, // 00:30 UTC, into summer time
+        {1477783800000, 7200, "30.10.2016 01:30:00", "30.10.2016 02:30:00"}, // 29.10. 23:30 UTC, out of it
+        {1465801509000, 3723, "13.06.2016 09:05:09", "13.06.2016 10:07:12"},
+    };
+    for (const auto &c : cases) {
+        TRecordTable ads = Events(testdb::Create(testdb::Event(c.begin, c.seconds)));
+        EXPECT_EQ(Text(ads, "datum"), QString::fromUtf8(c.datum));
+        EXPECT_EQ(Text(ads, "trainingEnded"), QString::fromUtf8(c.ende));
+        EXPECT_EQ(dt::ToUnixSeconds(ads.FieldByName("utcDateEnded").AsDateTime()), c.begin / 1000 + c.seconds);
     }
 }
 

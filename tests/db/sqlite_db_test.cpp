@@ -27,7 +27,9 @@ TEST(SQLiteLayer, ReadsColumnsByDeclaredType)
     EXPECT_EQ(t->FieldAsString(0), QString());
     EXPECT_EQ(t->FieldAsString(1), QStringLiteral("3"));
     EXPECT_EQ(t->FieldAsString(2), QStringLiteral("12"));
-    EXPECT_EQ(t->FieldAsString(3), QStringLiteral("text"));
+    // A text in a number column reads as SQLite reads it as that number; an
+    // undeclared column is of the kind of its first value.
+    EXPECT_EQ(t->FieldAsString(3), QStringLiteral("0"));
     t->Next();
     EXPECT_TRUE(t->Eof());
     EXPECT_THROW(t->Next(), EHartlynError);

@@ -107,6 +107,10 @@ TEST(GpxWriter, NameIsTheEscapedFileName)
         {"Activity 13-06-2016 09_05_09.gpx", "  <name>Activity 13-06-2016 09_05_09.gpx</name>"},
         {"A&B <x> \"q\" 'p'.gpx", "  <name>A&amp;B &lt;x&gt; &quot;q&quot; &apos;p&apos;.gpx</name>"},
         {"Lauf über den Berg.gpx", "  <name>Lauf über den Berg.gpx</name>"},
+        // Control characters XML 1.0 can't hold are left out; tab, DEL and
+        // characters beyond the 16-bit range stay.
+        {"ctl\x01\x1b[0m\tx\x7f.gpx", "  <name>ctl[0m\tx\x7f.gpx</name>"},
+        {"Lauf \xF0\x9F\x8F\x83.gpx", "  <name>Lauf \xF0\x9F\x8F\x83.gpx</name>"},
     };
     for (const auto &c : cases) {
         const QStringList lines = Export(gps, QString::fromUtf8(c.file));
