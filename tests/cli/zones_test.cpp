@@ -38,7 +38,7 @@ TEST(CliZones, OneLinePerZoneWorkedByHand)
                                             "4\tAnaerob\t152\t171\t10\t25.0\n"
                                             "5\tMaximum\t171\t190\t11\t27.5\n");
     // The same lines whatever the locale and zone: names German, a point.
-    const QStringList environments[] = {{}, {QStringLiteral("LC_ALL=en_US.UTF-8"), QStringLiteral("TZ=Etc/UTC")},
+    const QStringList environments[] = {{}, {QStringLiteral("LC_ALL=en_US.UTF-8"), QStringLiteral("TZ=UTC")},
                                         {QStringLiteral("LC_ALL=ar_EG.UTF-8"), QStringLiteral("TZ=Asia/Tokyo")}};
     for (const QStringList &env : environments) {
         SCOPED_TRACE(env.join(QLatin1Char(' ')).toStdString());
