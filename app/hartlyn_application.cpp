@@ -1,5 +1,6 @@
 #include "app/hartlyn_application.h"
 
+#include "app/app_icon.h"
 #include "db/errors.h"
 
 #include <QMessageBox>
@@ -10,7 +11,11 @@ std::function<void(const QString &)> THartlynApplication::ShowError = &THartlynA
 THartlynApplication::THartlynApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
     setApplicationName(QStringLiteral("HartlynReader"));
-    setApplicationVersion(QStringLiteral("0.3"));
+    setApplicationVersion(QStringLiteral(HARTLYN_VERSION));
+    // The desktop entry and icon that installing puts in place, so that the
+    // desktop shows the window with them.
+    setDesktopFileName(AppId);
+    setWindowIcon(AppIcon());
 }
 
 std::unique_ptr<QMessageBox> THartlynApplication::NewErrorBox(const QString &message, QWidget *parent)

@@ -10,7 +10,11 @@ const QImage &THiddenImage::ScaledTo(const QSize &size) const
         return FScaled;
     }
     if (FScaled.isNull() || FScaledKey != Picture.cacheKey() || FScaledSize != size) {
-        FScaled = StretchAnd(Picture, size);
+        // A picture with several device pixels per pixel is scaled to as
+        // many device pixels and keeps its ratio, so that it is painted 1:1.
+        const qreal ratio = Picture.devicePixelRatio();
+        FScaled = StretchAnd(Picture, ratio == 1.0 ? size : size * ratio);
+        FScaled.setDevicePixelRatio(ratio);
         FScaledKey = Picture.cacheKey();
         FScaledSize = size;
     }

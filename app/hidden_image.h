@@ -14,8 +14,9 @@ public:
     QImage Picture;
     int Tag = 0;
 
-    // Picture scaled to size (see StretchAnd); a null image while the
-    // picture is empty.
+    // Picture scaled to size (see StretchAnd), in pixels of the chart: a
+    // picture with a device pixel ratio is scaled to size times the ratio
+    // and carries the ratio. A null image while the picture is empty.
     const QImage &ScaledTo(const QSize &size) const;
 
 private:

@@ -4,6 +4,7 @@
 #include "app/app_setup.h"
 #include "app/hartlyn_application.h"
 #include "app/mainform.h"
+#include "app/reader_options.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -61,10 +62,13 @@ void WhileConnecting(QtMsgType type, const QMessageLogContext &context, const QS
 
 int main(int argc, char **argv)
 {
+    if (const int answered = AnswerInfoOptions(argc, argv); answered >= 0)
+        return answered;
     RequireDisplay(argc, argv);
     // A save into a pipe whose reader went away is a write error, not the
     // end of the program.
     std::signal(SIGPIPE, SIG_IGN);
+    QuietWebEngineLogging();
     // The Google map window embeds a web engine, which needs this before the
     // application object exists.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);

@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 
 #include "db/db_search.h"
+#include "app/file_dialog_columns.h"
 #include "app/file_filter.h"
 #include "app/hartlyn_application.h"
 #include "app/hourglass.h"
@@ -22,6 +23,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLayout>
 #include <QMetaObject>
 #include <QPainter>
@@ -98,7 +100,31 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     PB_Puls->setFont(TahomaPixels(11));
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
-    TabControl1->setFocusPolicy(Qt::TabFocus);
+    // Keyboard: a click on a tab gives the strip the focus; Tab runs through
+    // the export buttons, the check box, the strip with its end buttons and
+    // "Meine Pulsraten" before it reaches the summary's boxes.
+    TabControl1->setFocusPolicy(Qt::StrongFocus);
+    TabControl1->installEventFilter(this);
+    {
+        const QList<QWidget *> chain = {Button5,   Button3,      Button6,     Button7,      CheckBox1,
+                                        SpeedButton2, TabControl1, SpeedButton1, Button1};
+        for (qsizetype i = 1; i < chain.size(); ++i)
+            setTabOrder(chain[i - 1], chain[i]);
+        // The boxes follow in their order on the window.
+        QWidget *previous = Button1;
+        for (QWidget *box : {static_cast<QWidget *>(LabeledEdit1), static_cast<QWidget *>(LabeledEdit3),
+                             static_cast<QWidget *>(LabeledEdit2), static_cast<QWidget *>(LabeledEdit8),
+                             static_cast<QWidget *>(LabeledEdit12), static_cast<QWidget *>(LabeledEdit5),
+                             static_cast<QWidget *>(LabeledEdit4), static_cast<QWidget *>(LabeledEdit13),
+                             static_cast<QWidget *>(LabeledEdit14), static_cast<QWidget *>(LabeledEdit15),
+                             static_cast<QWidget *>(LabeledEdit16), static_cast<QWidget *>(LabeledEdit17),
+                             static_cast<QWidget *>(LabeledEdit11), static_cast<QWidget *>(LabeledEdit18),
+                             static_cast<QWidget *>(LabeledEdit19), static_cast<QWidget *>(LabeledEdit20),
+                             static_cast<QWidget *>(LabeledEdit21), static_cast<QWidget *>(LabeledEdit22)}) {
+            setTabOrder(previous, box);
+            previous = box;
+        }
+    }
 
     SaveDialog1 = new QFileDialog(this);
     SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
@@ -109,6 +135,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name need not exist; FormActivate looks for the file itself.
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
+    FitFileDialogColumns(SaveDialog1);
+    FitFileDialogColumns(OpenDialog1);
 
     for (QWidget *control : {static_cast<QWidget *>(Button5), static_cast<QWidget *>(Button3),
                              static_cast<QWidget *>(Button6), static_cast<QWidget *>(Button7),
@@ -323,9 +351,17 @@ void TMainForm::InitSaveDialog(const QString &Ext, const QString &Filter)
 {
     SaveDialog1->setDefaultSuffix(Ext);
     SaveDialog1->setNameFilters(FilterToQt(Filter));
+    // During a run the dialog opens in the folder of the last save.
+    if (!FLastSaveFolder.isEmpty())
+        SaveDialog1->setDirectory(FLastSaveFolder);
     const int index = TabControl1->currentIndex();
     SaveDialog1->selectFile(ProposedFileName(index >= 0 ? TabControl1->tabText(index) : QString()));
     SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, false);
+}
+
+void TMainForm::SaveDialogConfirmed(const QString &fileName)
+{
+    FLastSaveFolder = QFileInfo(fileName).absolutePath();
 }
 
 // --- layout ----------------------------------------------------------------
@@ -341,5 +377,18 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Panel1 && event->type() == QEvent::Resize)
         AnchorRight();
+    // Home and End on the tab strip do what "|<" and ">|" do; the arrow keys
+    // are the strip's own.
+    if (watched == TabControl1 && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Home) {
+            SpeedButton2Click();
+            return true;
+        }
+        if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_End) {
+            SpeedButton1Click();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }

@@ -156,8 +156,12 @@ private:
     void DataBaseShown();
     void ClearEvent();
 
+    // Notes the folder of a confirmed save; InitSaveDialog opens there.
+    void SaveDialogConfirmed(const QString &fileName);
+
     std::unique_ptr<Ui::TMainForm> ui;
     bool FActivated = false;
+    QString FLastSaveFolder;
     bool FActivationQueued = false;
     // Controls of Panel1 that keep their distance from the right edge, with
     // their places in the 907 pixels wide layout.

@@ -35,6 +35,7 @@ void TMainForm::Button5Click()
     const QString fileName = RunSaveDialog();
     if (fileName.isEmpty())
         return;
+    SaveDialogConfirmed(fileName);
     TfbData writer;
     writer.ExportTCX(ADS2, ADS3, fileName, CheckBox1->isChecked(), cl_Lib::_varStr2Int(LabeledEdit11->text()),
                      cl_Lib::_varStr2Int(LabeledEdit5->text()));
@@ -46,6 +47,7 @@ void TMainForm::Button3Click()
     const QString fileName = RunSaveDialog();
     if (fileName.isEmpty())
         return;
+    SaveDialogConfirmed(fileName);
     TGpsTrack writer;
     writer.ExportGPX(ADS3, fileName);
 }
@@ -56,6 +58,7 @@ void TMainForm::Button7Click()
     const QString fileName = RunSaveDialog();
     if (fileName.isEmpty())
         return;
+    SaveDialogConfirmed(fileName);
     {
         TGpsTrack clGps;
         SaveTextFile(fileName, clGps.GetHTML(ADS3));

@@ -79,7 +79,12 @@ void TMainForm::PrepareImage(THiddenImage &image, int n) const
     image.Picture = QImage();
     const int clientWidth = width();
     const int imageWidth = clientWidth > n ? clientWidth : n;
-    image.Picture = QImage(qMax(imageWidth, 1), ChartHeight, QImage::Format_RGB32);
+    // On a screen with more device pixels than pixels the image has as many
+    // as the chart shows, so that the curves are drawn at the screen's
+    // resolution; the drawing still works in the chart's pixels.
+    const qreal ratio = PB_Puls->devicePixelRatioF();
+    image.Picture = QImage(QSize(qMax(imageWidth, 1), ChartHeight) * ratio, QImage::Format_RGB32);
+    image.Picture.setDevicePixelRatio(ratio);
     image.Picture.fill(Qt::white);
 }
 
@@ -214,8 +219,11 @@ void TMainForm::PaintOne(QPainter &Canvas)
 void TMainForm::PaintBoth(QPainter &Canvas)
 {
     const QSize size = PB_Puls->size();
-    QImage altitude(size, QImage::Format_RGB32);
-    QImage pulse(size, QImage::Format_RGB32);
+    const qreal ratio = PB_Puls->devicePixelRatioF();
+    QImage altitude(size * ratio, QImage::Format_RGB32);
+    QImage pulse(size * ratio, QImage::Format_RGB32);
+    altitude.setDevicePixelRatio(ratio);
+    pulse.setDevicePixelRatio(ratio);
     altitude.fill(Qt::white);
     pulse.fill(Qt::white);
     if (!PG_Img.Picture.isNull())

@@ -3,12 +3,14 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
+#include <QPair>
 
 namespace {
 
 struct TOptions
 {
     QCommandLineOption help{{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Zeigt diese Hilfe.")};
+    QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Zeigt Name und Version des Programms.")};
     QCommandLineOption db{QStringLiteral("db"),
                           QStringLiteral("Die Datenbank pulsedb.sqlite. Ohne --db wird gesucht wie im "
                                          "Programmfenster: HARTLYN_DB oder der eingebaute Pfad, dann "
@@ -26,7 +28,10 @@ struct TOptions
     QCommandLineOption zones{QStringLiteral("zones"),
                              QStringLiteral("list: hängt an jede Zeile die Sekunden in den Pulszonen 0 bis 5 an.")};
 
-    QList<const QCommandLineOption *> All() const { return {&db, &gps, &noGps, &hr, &formats, &zones, &help}; }
+    QList<const QCommandLineOption *> All() const
+    {
+        return {&db, &gps, &noGps, &hr, &formats, &zones, &help, &version};
+    }
 };
 
 QString OptionName(const QCommandLineOption &option)
@@ -38,6 +43,39 @@ QString OptionName(const QCommandLineOption &option)
     if (!option.valueName().isEmpty())
         text += QLatin1Char(' ') + option.valueName();
     return text;
+}
+
+// The help's width: texts are wrapped before column 80.
+constexpr int HelpWidth = 79;
+
+// Text broken into lines of at most HelpWidth columns at blanks, each line
+// indented by `indent` blanks.
+QString Wrapped(const QString &text, int indent)
+{
+    const QString margin(indent, QLatin1Char(' '));
+    QString out;
+    QString line;
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && indent + line.size() + 1 + word.size() > HelpWidth) {
+            out += margin + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    if (!line.isEmpty())
+        out += margin + line + QLatin1Char('\n');
+    return out;
+}
+
+// A row of a two-column table: the name from column 2, the text from column
+// `column`, wrapped; a name too wide for its column puts the text below it.
+QString HelpRow(const QString &name, const QString &text, int column)
+{
+    const QString first = QStringLiteral("  ") + name;
+    const QString body = Wrapped(text, column);
+    if (first.size() + 1 > column)
+        return first + QLatin1Char('\n') + body;
+    return first + body.mid(first.size());
 }
 
 int ExpectedOperands(TCommandLine::TCommand command)
@@ -66,38 +104,43 @@ QString TCommandLine::UsageText()
 QString TCommandLine::HelpText()
 {
     QString text = UsageText();
-    text += QStringLiteral(
-        "\n"
-        "Exportiert die Trainingsereignisse einer Datenbank pulsedb.sqlite ohne Programmfenster.\n"
-        "N zählt die Ereignisse ab 1 in der Reihenfolge der Reiter des Programmfensters.\n"
-        "\n"
-        "Befehle:\n"
-        "  list        Eine Zeile je Ereignis, durch Tabulatoren getrennt: N, Reiter (Beginn),\n"
-        "              Dauer, Strecke in Metern, Kalorien (je eine Nachkommastelle mit Punkt),\n"
-        "              Anzahl der Herzfrequenzwerte, Anzahl der GPS-Werte; mit --zones dazu die\n"
-        "              Sekunden in den Pulszonen 0 bis 5.\n"
-        "  tcx N DATEI Schreibt die TCX-Datei des Ereignisses wie die Schaltfläche \"TCX Export\";\n"
-        "              GPS-Positionen mit --gps, keine mit --no-gps, sonst wie das Kontrollkästchen\n"
-        "              \"TCX Export mit GPS Info\" es setzen würde.\n"
-        "  gpx N DATEI Schreibt die GPX-Datei wie die Schaltfläche \"GPX Export\" (mit --hr auch\n"
-        "              die Herzfrequenz je Trackpunkt).\n"
-        "  html N DATEI Schreibt die Kartenseite wie die Schaltfläche \"Anzeige OS Map\".\n"
-        "              DATEI \"-\" schreibt auf die Standardausgabe; eine Pipe oder ein Gerät\n"
-        "              wird beschrieben, nicht ersetzt.\n"
-        "  all ORDNER  Schreibt für jedes Ereignis die Dateien unter den Namen, die der\n"
-        "              Speichern-Dialog vorschlägt (\"Activity 13-06-2016 09_05_09.tcx\"), und\n"
-        "              ersetzt gleichnamige Dateien; gleiche Namen bekommen \" (2)\", \" (3)\".\n"
-        "              Ohne Herzfrequenzwerte keine TCX-Datei, ohne GPS-Werte keine GPX-Datei\n"
-        "              und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien.\n"
-        "  zones N     Eine Zeile je Pulszone 0 bis 5, durch Tabulatoren getrennt: Zone, Name,\n"
-        "              untere und obere Grenze in Schlägen je Minute (wie im Fenster \"Meine\n"
-        "              Pulsraten\"), Sekunden in der Zone, Anteil in Prozent (eine\n"
-        "              Nachkommastelle mit Punkt).\n"
-        "\n"
-        "Optionen:\n");
+    text += QLatin1Char('\n') +
+            Wrapped(QStringLiteral("Exportiert die Trainingsereignisse einer Datenbank pulsedb.sqlite ohne "
+                                   "Programmfenster. N zählt die Ereignisse ab 1 in der Reihenfolge der Reiter des "
+                                   "Programmfensters."),
+                    0) +
+            QStringLiteral("\nBefehle:\n");
+    const QList<QPair<QString, QString>> commands = {
+        {QStringLiteral("list"),
+         QStringLiteral("Eine Zeile je Ereignis, durch Tabulatoren getrennt: N, Reiter (Beginn), Dauer, Strecke in "
+                        "Metern, Kalorien (je eine Nachkommastelle mit Punkt), Anzahl der Herzfrequenzwerte, Anzahl "
+                        "der GPS-Werte; mit --zones dazu die Sekunden in den Pulszonen 0 bis 5.")},
+        {QStringLiteral("tcx N DATEI"),
+         QStringLiteral("Schreibt die TCX-Datei des Ereignisses wie die Schaltfläche \"TCX Export\"; GPS-Positionen "
+                        "mit --gps, keine mit --no-gps, sonst wie das Kontrollkästchen \"TCX Export mit GPS Info\" "
+                        "es setzen würde.")},
+        {QStringLiteral("gpx N DATEI"),
+         QStringLiteral("Schreibt die GPX-Datei wie die Schaltfläche \"GPX Export\" (mit --hr auch die Herzfrequenz "
+                        "je Trackpunkt).")},
+        {QStringLiteral("html N DATEI"),
+         QStringLiteral("Schreibt die Kartenseite wie die Schaltfläche \"Anzeige OS Map\". DATEI \"-\" schreibt "
+                         "auf die Standardausgabe; eine Pipe oder ein Gerät wird beschrieben, nicht ersetzt.")},
+        {QStringLiteral("all ORDNER"),
+         QStringLiteral("Schreibt für jedes Ereignis die Dateien unter den Namen, die der Speichern-Dialog vorschlägt "
+                        "(\"Activity 13-06-2016 09_05_09.tcx\"), und ersetzt gleichnamige Dateien; gleiche Namen "
+                        "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX-Datei, ohne GPS-Werte keine "
+                        "GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien.")},
+        {QStringLiteral("zones N"),
+         QStringLiteral("Eine Zeile je Pulszone 0 bis 5, durch Tabulatoren getrennt: Zone, Name, untere und obere "
+                        "Grenze in Schlägen je Minute (wie im Fenster \"Meine Pulsraten\"), Sekunden in der Zone, "
+                        "Anteil in Prozent (eine Nachkommastelle mit Punkt).")},
+    };
+    for (const auto &[name, description] : commands)
+        text += HelpRow(name, description, 16);
+    text += QStringLiteral("\nOptionen:\n");
     const TOptions options;
     for (const QCommandLineOption *option : options.All())
-        text += QStringLiteral("  %1\n      %2\n").arg(OptionName(*option), option->description());
+        text += QStringLiteral("  %1\n").arg(OptionName(*option)) + Wrapped(option->description(), 6);
     text += QStringLiteral("\n"
                            "Rückgabewert:\n"
                            "  0  fertig\n"
@@ -126,6 +169,10 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
     TCommandLine result;
     if (parser.isSet(o.help))
         return result;
+    if (parser.isSet(o.version)) {
+        result.Command = TCommand::Version;
+        return result;
+    }
 
     const QStringList operands = parser.positionalArguments();
     if (operands.isEmpty())

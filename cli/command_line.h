@@ -21,6 +21,7 @@ struct TCommandLine
         Gpx,
         Html,
         All,
+        Version,
         Zones
     };
 

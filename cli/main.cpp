@@ -269,11 +269,15 @@ int Run(const QStringList &arguments)
         cmd = TCommandLine::Parse(arguments);
     } catch (const TUsageError &e) {
         Error(e.Message);
-        Print(stderr, TCommandLine::UsageText() + QStringLiteral("Mehr mit --help.\n"));
+        Print(stderr, TCommandLine::UsageText() + QStringLiteral("Hilfe: hartlyn-export --help\n"));
         return 2;
     }
     if (cmd.Command == TCommandLine::TCommand::Help) {
         Print(stdout, TCommandLine::HelpText());
+        return 0;
+    }
+    if (cmd.Command == TCommandLine::TCommand::Version) {
+        Print(stdout, QStringLiteral("hartlyn-export %1\n").arg(QStringLiteral(HARTLYN_VERSION)));
         return 0;
     }
 

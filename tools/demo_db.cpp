@@ -440,6 +440,8 @@ TDemoResult MakeDemoDatabase(const QString &path, const TDemoOptions &options, b
         TEventSimulation sim(plan, kRoutes[plan.Route], TSplitMix64::Stream(o.Seed, e + 1));
         sim.Run(writer, summary);
         writer.AddEvent(summary.Row(plan.BeginMs, plan.Seconds, plan.Sport, plan.Gps ? 2 : 1));
+        if (o.Progress)
+            o.Progress(int(e + 1), int(events.size()));
     }
     for (; nextRest < rest.size(); ++nextRest)
         WriteRest(writer, rest[nextRest], TSplitMix64::Stream(o.Seed, 0x100000 + nextRest));

@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 namespace demodb {
 
@@ -26,6 +27,8 @@ struct TDemoOptions
     double Years = 0;
     // First day of a series (UTC); invalid: 2016-01-04.
     QDate Start;
+    // Called after each event written with the number done and the total.
+    std::function<void(int done, int total)> Progress;
 };
 
 struct TDemoResult

@@ -4,6 +4,7 @@
 #include "db/errors.h"
 #include "db/datetime.h"
 #include "tools/import_recording.h"
+#include "tools/tool_cli.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -15,12 +16,16 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("import-recording"));
+    QCoreApplication::setApplicationVersion(toolcli::Version());
+    toolcli::LoadGermanQtTexts(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Liest eine TCX- oder GPX-Aufzeichnung und schreibt eine Datenbank \"pulsedb.sqlite\" mit einem\n"
-                       "Trainingsereignis: ein Pulswert je Trackpunkt mit Herzfrequenz, ein GPS-Wert je Trackpunkt mit Position."));
+        QStringLiteral("Liest eine TCX- oder GPX-Aufzeichnung und schreibt eine Datenbank\n"
+                       "\"pulsedb.sqlite\" mit einem Trainingsereignis: ein Pulswert je Trackpunkt mit\n"
+                       "Herzfrequenz, ein GPS-Wert je Trackpunkt mit Position."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("AUFZEICHNUNG"), QStringLiteral("Die TCX- oder GPX-Datei."));
     const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("out")},
                                        QStringLiteral("Zieldatei (Vorgabe: pulsedb.sqlite)."), QStringLiteral("PFAD"),
@@ -33,13 +38,14 @@ int main(int argc, char **argv)
 
     const bool parsed = parser.parse(QCoreApplication::arguments());
     if (parsed && parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs(qPrintable(toolcli::HelpText(parser)), stdout);
         return 0;
     }
+    if (parsed && parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
     if (!parsed || parser.positionalArguments().size() != 1) {
         const QString message = !parsed ? parser.errorText() : QStringLiteral("Genau eine Aufzeichnung angeben");
-        std::fprintf(stderr, "import-recording: %s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
-        return 2;
+        return toolcli::UsageError(QStringLiteral("import-recording"), message);
     }
 
     const QString input = parser.positionalArguments().first();

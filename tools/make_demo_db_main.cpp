@@ -2,6 +2,7 @@
 
 #include "db/errors.h"
 #include "tools/demo_db.h"
+#include "tools/tool_cli.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -10,10 +11,9 @@
 
 namespace {
 
-int Usage(const QCommandLineParser &parser, const QString &message)
+int Usage(const QCommandLineParser &, const QString &message)
 {
-    std::fprintf(stderr, "make-demo-db: %s\n\n%s", qPrintable(message), qPrintable(parser.helpText()));
-    return 2;
+    return toolcli::UsageError(QStringLiteral("make-demo-db"), message);
 }
 
 } // namespace
@@ -22,14 +22,18 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("make-demo-db"));
+    QCoreApplication::setApplicationVersion(toolcli::Version());
+    toolcli::LoadGermanQtTexts(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Schreibt eine Demo-Datenbank \"pulsedb.sqlite\" (Profil, Trainingsereignisse, Puls- und GPS-Werte).\n"
-        "Ohne --events/--years: zwölf Läufe, Radfahrten und Wanderungen mit allen Sonderfällen.\n"
-        "Mit --events oder --years: eine Serie von Ereignissen, z. B. für Benchmarks.\n"
+        "Schreibt eine Demo-Datenbank \"pulsedb.sqlite\" (Profil, Trainingsereignisse,\n"
+        "Puls- und GPS-Werte). Ohne --events/--years: zwölf Läufe, Radfahrten und\n"
+        "Wanderungen mit allen Sonderfällen. Mit --events oder --years: eine Serie von\n"
+        "Ereignissen, z. B. für Benchmarks; auf einem Terminal mit Fortschrittsanzeige.\n"
         "Gleicher Startwert (--seed) und gleiche Optionen ergeben dieselbe Datei."));
     parser.addHelpOption();
+    parser.addVersionOption();
     const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("out")},
                                        QStringLiteral("Zieldatei (Vorgabe: pulsedb.sqlite)."), QStringLiteral("PFAD"),
                                        QStringLiteral("pulsedb.sqlite"));
@@ -52,9 +56,11 @@ int main(int argc, char **argv)
     if (!parser.parse(QCoreApplication::arguments()))
         return Usage(parser, parser.errorText());
     if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(parser.helpText()), stdout);
+        std::fputs(qPrintable(toolcli::HelpText(parser)), stdout);
         return 0;
     }
+    if (parser.isSet(QStringLiteral("version")))
+        parser.showVersion();
     if (!parser.positionalArguments().isEmpty())
         return Usage(parser, QStringLiteral("Unerwartetes Argument '%1'").arg(parser.positionalArguments().first()));
 
@@ -84,7 +90,10 @@ int main(int argc, char **argv)
 
     const QString out = parser.value(outOption);
     try {
+        toolcli::TProgressLine progress(QStringLiteral("Ereignisse"));
+        options.Progress = [&progress](int done, int total) { progress.Show(done, total); };
         const demodb::TDemoResult r = demodb::MakeDemoDatabase(out, options, parser.isSet(forceOption));
+        progress.Finish();
         std::printf("%s: %d Ereignisse, %lld Pulswerte, %lld GPS-Werte\n", qPrintable(QDir::toNativeSeparators(out)),
                     r.Events, static_cast<long long>(r.HrRows), static_cast<long long>(r.GpsRows));
     } catch (const EHartlynError &e) {

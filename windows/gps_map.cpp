@@ -7,6 +7,7 @@
 #include "windows/gmaps/gm_script.h"
 
 #include <QPointer>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QWebEngineView>
 
@@ -29,6 +30,11 @@ TMapForm::TMapForm(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::Map
 {
     ui->setupUi(this);
     WebBrowser1 = ui->WebBrowser1;
+    // Escape closes the window as it closes the pulse-zone window, also
+    // while the map page has the keyboard.
+    auto *close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    close->setContext(Qt::WindowShortcut);
+    connect(close, &QShortcut::activated, this, &QDialog::reject);
 }
 
 TMapForm::~TMapForm()

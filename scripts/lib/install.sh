@@ -16,7 +16,7 @@ HARTLYN_PACKAGES=(
   qt6-translations-l10n qt6-l10n-tools
   libgl-dev libxkbcommon-dev libvulkan-dev
   fonts-wine
-  gpsbabel libxml2-utils chromium
+  gpsbabel libxml2-utils chromium desktop-file-utils file dpkg-dev
   locales nodejs
 )
 

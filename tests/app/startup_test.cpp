@@ -12,6 +12,8 @@
 #include <QCursor>
 #include <QEvent>
 #include <QLocale>
+#include "app/reader_options.h"
+#include <QLoggingCategory>
 #include <gtest/gtest.h>
 #include <stdexcept>
 
@@ -94,4 +96,20 @@ TEST(ErrorBox, AnErrorLeavingAHandlerIsShownAndTheProgramGoesOn)
     EXPECT_EQ(target.Handled, 3);
     EXPECT_EQ(apptest::ErrorLog(), QStringList({"'abc' ist kein gültiger Integerwert", "Speicher voll"}));
     apptest::ErrorLog().clear();
+}
+
+// The web engine's and the map page's informational lines stay off the
+// terminal; their warnings still show.
+TEST(Startup, WebEngineInformationIsQuiet)
+{
+    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        GTEST_SKIP() << "QT_LOGGING_RULES decides";
+    QuietWebEngineLogging();
+    for (const char *name : {"js", "qt.webenginecontext", "qt.webengine.compositor"}) {
+        const QLoggingCategory category(name);
+        EXPECT_FALSE(category.isInfoEnabled()) << name;
+        EXPECT_FALSE(category.isDebugEnabled()) << name;
+        EXPECT_TRUE(category.isWarningEnabled()) << name;
+    }
+    QLoggingCategory::setFilterRules(QString());
 }

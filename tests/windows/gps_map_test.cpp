@@ -6,6 +6,7 @@
 #include "windows/gmaps/gm_script.h"
 #include "windows/gps_map.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -143,6 +144,21 @@ TEST_F(MapFormTest, WindowLayout)
     const QPoint offset = form->geometry().center() - FOwner->geometry().center();
     EXPECT_LE(offset.manhattanLength(), 4) << offset.x() << "," << offset.y();
     EXPECT_TRUE(form->isModal());
+}
+
+// Escape closes the window, also when the map page has the keyboard.
+TEST_F(MapFormTest, EscapeClosesTheWindow)
+{
+    TMapForm *form = Open({QStringLiteral("9.500000 # 48.100000")});
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    WaitForCall(form, QStringLiteral("setMap"));
+    form->activateWindow();
+    form->WebBrowser1->setFocus();
+    QWidget *keyboard = QApplication::focusWidget() ? QApplication::focusWidget() : form->WebBrowser1;
+    ASSERT_TRUE(keyboard == form->WebBrowser1 || form->WebBrowser1->isAncestorOf(keyboard));
+    QTest::keyClick(keyboard, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, WaitMs));
+    EXPECT_EQ(form->result(), int(QDialog::Rejected));
 }
 
 // The map and the line as the window builds them, under the German locale

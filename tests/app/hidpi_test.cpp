@@ -1,0 +1,63 @@
+// The chart at a device pixel ratio of 2 (this program runs with
+// QT_SCALE_FACTOR=2): curves and lines are drawn at the screen's resolution,
+// one device pixel wide, not drawn at 1 and enlarged.
+
+#include "app/paint_box.h"
+#include "app/tab_strip.h"
+#include "tests/app/app_test_support.h"
+#include "tests/support/test_db.h"
+
+#include <QCheckBox>
+#include <QImage>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+using apptest::TTestForm;
+using apptest::UtcMs;
+
+namespace {
+
+const QColor Aqua(0, 255, 255);
+const QColor Black(0, 0, 0);
+
+// Rows of one column that hold the colour.
+std::vector<int> RowsOf(const QImage &image, int x, const QColor &colour)
+{
+    std::vector<int> rows;
+    for (int y = 0; y < image.height(); ++y)
+        if (image.pixelColor(x, y) == colour)
+            rows.push_back(y);
+    return rows;
+}
+
+} // namespace
+
+TEST(ChartRatio2, CurvesAreOneDevicePixelWide)
+{
+    // 300 s at 140 bpm (zone 2, aqua, without a profile) and a flat track at
+    // 100 m, spread far enough to check the box.
+    const qint64 begin = UtcMs(2016, 6, 13, 7, 0, 0);
+    QString sql = testdb::Event(begin, 300);
+    for (int i = 0; i < 300; ++i) {
+        sql += testdb::Hr(begin + i * 1000LL, 140);
+        sql += testdb::Gps(begin + i * 1000LL, 9.5 + 0.05 * i / 300.0, 48.1, 100);
+    }
+    TTestForm f;
+    f.Start(testdb::Create(sql));
+    ASSERT_EQ(f.PB_Puls->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+    ASSERT_TRUE(f.CheckBox1->isChecked());
+
+    // Logical column 150 lies on both curves, away from the labels.
+    const int x = 2 * 150;
+    f.CheckBox1->setChecked(false);
+    QImage chart = f.PB_Puls->grab().toImage();
+    ASSERT_EQ(chart.size(), 2 * f.PB_Puls->size());
+    // Heart rate 140 lies at 192 - 140 + 50 = 102 logical pixels.
+    EXPECT_EQ(RowsOf(chart, x, Aqua), std::vector<int>{2 * 102});
+
+    // The altitude curve: 192 - trunc((100 - 30) * 162 / 100) = 79.
+    f.CheckBox1->setChecked(true);
+    chart = f.PB_Puls->grab().toImage();
+    EXPECT_EQ(RowsOf(chart, x, Black), std::vector<int>{2 * 79});
+    EXPECT_EQ(RowsOf(chart, x, Aqua), std::vector<int>{2 * 102});
+}

@@ -1,0 +1,184 @@
+// The programs as a desktop user meets them: --version, --help and a wrong
+// argument for each of them, and the installation into a prefix with its
+// desktop entry, icons and manual pages.
+
+#include "tests/support/test_env.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+struct TRun
+{
+    int Exit = -1;
+    QString Out;
+    QString Err;
+};
+
+// Runs a program without a display: no DISPLAY, no WAYLAND_DISPLAY and no
+// platform chosen, as on a terminal of a machine without a desktop.
+TRun RunProgram(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(program, args);
+    if (!p.waitForFinished(60000))
+        p.kill();
+    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+struct TProgram
+{
+    const char *Name;
+    QString Path;
+};
+
+std::vector<TProgram> Programs()
+{
+    return {{"hartlyn-reader", QStringLiteral(HARTLYN_READER_EXE)},
+            {"hartlyn-export", QStringLiteral(HARTLYN_EXPORT_EXE)},
+            {"make-demo-db", QStringLiteral(MAKE_DEMO_DB_EXE)},
+            {"import-recording", QStringLiteral(IMPORT_RECORDING_EXE)}};
+}
+
+} // namespace
+
+TEST(Programs, VersionAndHelpWithoutADisplay)
+{
+    for (const TProgram &program : Programs()) {
+        const QString name = QString::fromLatin1(program.Name);
+        TRun r = RunProgram(program.Path, {QStringLiteral("--version")});
+        EXPECT_EQ(r.Exit, 0) << program.Name << r.Err.toStdString();
+        EXPECT_EQ(r.Out, name + QStringLiteral(" " HARTLYN_VERSION "\n")) << program.Name;
+
+        r = RunProgram(program.Path, {QStringLiteral("--help")});
+        EXPECT_EQ(r.Exit, 0) << program.Name << r.Err.toStdString();
+        EXPECT_TRUE(r.Out.contains(QStringLiteral("Aufruf:"))) << program.Name << r.Out.toStdString();
+        // German throughout, the parser's own texts too.
+        for (const char *english : {"Usage", "Options:", "Displays", "Arguments:"})
+            EXPECT_FALSE(r.Out.contains(QLatin1String(english))) << program.Name << ": " << english;
+        EXPECT_TRUE(r.Err.isEmpty()) << program.Name << r.Err.toStdString();
+        for (const QString &line : r.Out.split(QLatin1Char('\n')))
+            EXPECT_LE(line.size(), 80) << program.Name << ": " << line.toStdString();
+    }
+}
+
+TEST(Programs, WrongArgumentGivesOneLineAndTheWayToHelp)
+{
+    const QString demo = QStringLiteral(MAKE_DEMO_DB_EXE);
+    const QString import = QStringLiteral(IMPORT_RECORDING_EXE);
+    const QString out = testenv::TempDir() + QStringLiteral("/nie.sqlite");
+    const struct
+    {
+        QString Program;
+        QStringList Args;
+        QString Line;
+    } cases[] = {
+        {demo, {QStringLiteral("--bogus")}, QStringLiteral("make-demo-db: Unbekannte Option 'bogus'.")},
+        {demo, {QStringLiteral("--seed")}, QStringLiteral("make-demo-db: Nach '--seed' fehlt der Wert.")},
+        {demo, {QStringLiteral("--seed"), QStringLiteral("abc")}, QStringLiteral("make-demo-db: --seed erwartet eine Zahl")},
+        {demo, {QStringLiteral("--out"), out, QStringLiteral("stray")},
+         QStringLiteral("make-demo-db: Unerwartetes Argument 'stray'")},
+        {import, {QStringLiteral("-x")}, QStringLiteral("import-recording: Unbekannte Option 'x'.")},
+        {import, {}, QStringLiteral("import-recording: Genau eine Aufzeichnung angeben")},
+        {import, {QStringLiteral("a.tcx"), QStringLiteral("b.tcx")},
+         QStringLiteral("import-recording: Genau eine Aufzeichnung angeben")},
+    };
+    for (const auto &c : cases) {
+        const TRun r = RunProgram(c.Program, c.Args);
+        const QString program = QFileInfo(c.Program).fileName();
+        EXPECT_EQ(r.Exit, 2) << c.Args.join(' ').toStdString();
+        EXPECT_EQ(r.Err, c.Line + QStringLiteral("\nHilfe: ") + program + QStringLiteral(" --help\n"));
+        EXPECT_TRUE(r.Out.isEmpty());
+    }
+    EXPECT_FALSE(QFileInfo::exists(out));
+}
+
+TEST(Programs, ExportHelpIsAlignedAndFitsEightyColumns)
+{
+    const TRun r = RunProgram(QStringLiteral(HARTLYN_EXPORT_EXE), {QStringLiteral("--help")});
+    ASSERT_EQ(r.Exit, 0);
+    const QStringList lines = r.Out.split(QLatin1Char('\n'));
+    int column = -1;
+    for (const QString &line : lines) {
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+        // The command rows: their texts start in one column.
+        for (const char *command : {"list ", "tcx N DATEI ", "gpx N DATEI ", "html N DATEI ", "all ORDNER "}) {
+            const QString head = QStringLiteral("  ") + QLatin1String(command);
+            if (!line.startsWith(head))
+                continue;
+            const int start = int(line.indexOf(QRegularExpression(QStringLiteral("\\S")), head.size()));
+            if (column < 0)
+                column = start;
+            EXPECT_EQ(start, column) << line.toStdString();
+        }
+    }
+    EXPECT_GT(column, 0);
+}
+
+TEST(Install, IntoAPrefixWithDesktopEntryIconsAndManualPages)
+{
+    const QString prefix = testenv::TempDir() + QStringLiteral("/prefix");
+    TRun r = RunProgram(QStringLiteral(CMAKE_COMMAND_PATH),
+                 {QStringLiteral("--install"), QStringLiteral(HARTLYN_BUILD_DIR), QStringLiteral("--prefix"), prefix});
+    ASSERT_EQ(r.Exit, 0) << r.Out.toStdString() << r.Err.toStdString();
+    const QDir p(prefix);
+
+    for (const char *program : {"bin/hartlyn-reader", "bin/hartlyn-export"})
+        EXPECT_TRUE(QFileInfo(p.filePath(QLatin1String(program))).isExecutable()) << program;
+    for (const char *file : {"share/man/man1/hartlyn-reader.1", "share/man/man1/hartlyn-export.1",
+                             "share/icons/hicolor/scalable/apps/hartlyn-reader.svg"})
+        EXPECT_TRUE(QFileInfo(p.filePath(QLatin1String(file))).isFile()) << file;
+    for (const int size : {16, 32, 48, 64, 128, 256}) {
+        QFile png(p.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/hartlyn-reader.png").arg(size)));
+        ASSERT_TRUE(png.open(QIODevice::ReadOnly)) << png.fileName().toStdString();
+        // The PNG signature and, in the header chunk, width and height.
+        const QByteArray head = png.read(24);
+        ASSERT_EQ(head.size(), 24);
+        EXPECT_TRUE(head.startsWith("\x89PNG\r\n\x1a\n"));
+        const auto be32 = [&](int at) {
+            return (uchar(head[at]) << 24) | (uchar(head[at + 1]) << 16) | (uchar(head[at + 2]) << 8) | uchar(head[at + 3]);
+        };
+        EXPECT_EQ(be32(16), size);
+        EXPECT_EQ(be32(20), size);
+    }
+
+    const QString entry = p.filePath(QStringLiteral("share/applications/hartlyn-reader.desktop"));
+    QFile file(entry);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const char *line : {"Exec=hartlyn-reader %f", "Icon=hartlyn-reader", "MimeType=application/vnd.sqlite3;",
+                             "Type=Application"})
+        EXPECT_TRUE(lines.contains(QLatin1String(line))) << line;
+    for (const char *key : {"Name=", "Name[de]=", "Comment=", "Comment[de]=", "Categories="})
+        EXPECT_FALSE(lines.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(QLatin1String(key))))
+                         .isEmpty())
+            << key;
+
+    const QString validate = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    ASSERT_FALSE(validate.isEmpty()) << "desktop-file-validate missing (package desktop-file-utils; scripts/test installs it)";
+    r = RunProgram(validate, {entry});
+    EXPECT_EQ(r.Exit, 0) << r.Out.toStdString() << r.Err.toStdString();
+    EXPECT_FALSE(r.Out.contains(QLatin1String("error")) || r.Out.contains(QLatin1String("warning")))
+        << r.Out.toStdString();
+
+    // The installed programs run from there, without a display.
+    r = RunProgram(p.filePath(QStringLiteral("bin/hartlyn-export")), {QStringLiteral("--version")});
+    EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+    EXPECT_EQ(r.Out, QStringLiteral("hartlyn-export " HARTLYN_VERSION "\n"));
+    r = RunProgram(p.filePath(QStringLiteral("bin/hartlyn-reader")), {QStringLiteral("--version")});
+    EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+}
