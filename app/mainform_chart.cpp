@@ -40,6 +40,8 @@ QColor ToQColor(TColor color)
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
+QRgb ToQRgb(TColor color) { return ToQColor(color).rgb(); }
+
 QPen ChartPen(const QColor &color, Qt::PenStyle style = Qt::SolidLine)
 {
     QPen pen(color);
@@ -76,16 +78,14 @@ void TMainForm::EventWindow(qint64 &utc_von, qint64 &utc_bis) const
 void TMainForm::PrepareImage(THiddenImage &image, int n) const
 {
     image.Tag = 1;
-    image.Picture = QImage();
+    image.Clear();
     const int clientWidth = width();
     const int imageWidth = clientWidth > n ? clientWidth : n;
-    // On a screen with more device pixels than pixels the image has as many
-    // as the chart shows, so that the curves are drawn at the screen's
+    // On a screen with more device pixels than pixels the picture has as
+    // many as the chart shows, so that the curves are drawn at the screen's
     // resolution; the drawing still works in the chart's pixels.
-    const qreal ratio = PB_Puls->devicePixelRatioF();
-    image.Picture = QImage(QSize(qMax(imageWidth, 1), ChartHeight) * ratio, QImage::Format_RGB32);
-    image.Picture.setDevicePixelRatio(ratio);
-    image.Picture.fill(Qt::white);
+    image.NewPicture(qMax(imageWidth, 1), ChartHeight, PB_Puls->devicePixelRatioF());
+    image.Reserve(size_t(qMax(n, 0)));
 }
 
 void TMainForm::RepaintChart() { PB_Puls->repaint(); }
@@ -104,24 +104,23 @@ void TMainForm::OpenPulsdaten()
 
     PrepareImage(PD_Img, reader.Data().anzahl);
     {
-        QPainter canvas(&PD_Img.Picture);
         TColor penColor = clBlack;
-        canvas.setPen(ChartPen(ToQColor(penColor)));
+        PD_Img.SetPenColor(ToQRgb(penColor));
         const std::vector<qint32> &puls = ADS2.IntegerColumn(ADS2.FieldByName(QStringLiteral("puls")).Index());
-        QPoint position;
         int x = 1;
         for (const qint32 p : puls) {
             const TColor color = TfbData::GetPulsZoneColor(reader.GetPulsZone(p));
             if (color != penColor) {
                 penColor = color;
-                canvas.setPen(ChartPen(ToQColor(penColor)));
+                PD_Img.SetPenColor(ToQRgb(penColor));
             }
-            const QPoint point(x, ClampCoordinate(double(ChartHeight) - double(p) + 50.0));
-            if (PD_Img.Tag == 1)
+            const int y = ClampCoordinate(double(ChartHeight) - double(p) + 50.0);
+            if (PD_Img.Tag == 1) {
                 PD_Img.Tag = 0;
-            else
-                canvas.drawLine(position, point);
-            position = point;
+                PD_Img.MoveTo(x, y);
+            } else {
+                PD_Img.LineTo(x, y);
+            }
             ++x;
         }
     }
@@ -167,20 +166,19 @@ void TMainForm::OpenGPSTrack()
     PrepareImage(PG_Img, GpsTrackData.anzahl);
     // Without a positive highest altitude there is no scale: no curve.
     if (GpsTrackData.alt_max > 0) {
-        QPainter canvas(&PG_Img.Picture);
-        canvas.setPen(ChartPen(Qt::black));
+        PG_Img.SetPenColor(ToQRgb(clBlack));
         const double scale = double(ChartHeight - 30) / GpsTrackData.alt_max;
         const std::vector<double> &altitude = ADS3.FloatColumn(ADS3.FieldByName(QStringLiteral("altitude")).Index());
-        QPoint position;
         int x = 1;
         for (const double a : altitude) {
             const double offset = std::trunc((a - 30.0) * scale);
-            const QPoint point(x, ClampCoordinate(double(ChartHeight) - offset));
-            if (PG_Img.Tag == 1)
+            const int y = ClampCoordinate(double(ChartHeight) - offset);
+            if (PG_Img.Tag == 1) {
                 PG_Img.Tag = 0;
-            else
-                canvas.drawLine(position, point);
-            position = point;
+                PG_Img.MoveTo(x, y);
+            } else {
+                PG_Img.LineTo(x, y);
+            }
             ++x;
         }
     }
@@ -226,9 +224,9 @@ void TMainForm::PaintBoth(QPainter &Canvas)
     pulse.setDevicePixelRatio(ratio);
     altitude.fill(Qt::white);
     pulse.fill(Qt::white);
-    if (!PG_Img.Picture.isNull())
+    if (!PG_Img.IsEmpty())
         altitude = PG_Img.ScaledTo(size);
-    if (!PD_Img.Picture.isNull())
+    if (!PD_Img.IsEmpty())
         pulse = PD_Img.ScaledTo(size);
 
     // One bit per pixel: the black curve stays black, the ground white.

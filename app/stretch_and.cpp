@@ -1,6 +1,6 @@
 #include "app/stretch_and.h"
 
-#include <vector>
+#include <algorithm>
 
 namespace {
 
@@ -18,63 +18,73 @@ std::vector<int> SpanStarts(int sourceLength, int targetLength)
     return starts;
 }
 
+// A target index covers the source indices [from, to) when the length
+// shrinks, and exactly one source index when it grows.
+void Spans(int sourceLength, int targetLength, std::vector<int> &from, std::vector<int> &to)
+{
+    from.resize(size_t(targetLength));
+    to.resize(size_t(targetLength));
+    if (targetLength < sourceLength) {
+        const std::vector<int> starts = SpanStarts(sourceLength, targetLength);
+        for (int t = 0; t < targetLength; ++t) {
+            from[size_t(t)] = qMin(starts[size_t(t)], sourceLength - 1);
+            to[size_t(t)] = qMin(qMax(starts[size_t(t) + 1], from[size_t(t)] + 1), sourceLength);
+        }
+    } else {
+        for (int t = 0; t < targetLength; ++t) {
+            from[size_t(t)] = int(qint64(t) * sourceLength / targetLength);
+            to[size_t(t)] = from[size_t(t)] + 1;
+        }
+    }
+}
+
 } // namespace
+
+TStretchAnd::TStretchAnd(const QSize &sourceSize, const QSize &targetSize) : FSource(sourceSize)
+{
+    if (sourceSize.isEmpty() || targetSize.isEmpty())
+        return;
+    FTarget = QImage(targetSize, QImage::Format_RGB32);
+    FTarget.fill(0xFFFFFFFFu);
+    Spans(sourceSize.width(), targetSize.width(), FColFrom, FColTo);
+    Spans(sourceSize.height(), targetSize.height(), FRowFrom, FRowTo);
+}
+
+void TStretchAnd::Add(const QImage &strip, int stripLeft, int first, int last)
+{
+    if (FTarget.isNull())
+        return;
+    first = qMax(first, 0);
+    last = qMin(last, FSource.width());
+    if (first >= last)
+        return;
+    const QImage src = strip.format() == QImage::Format_RGB32 ? strip : strip.convertToFormat(QImage::Format_RGB32);
+    // The target columns whose spans meet [first, last); the spans ascend.
+    const int t0 = int(std::upper_bound(FColTo.begin(), FColTo.end(), first) - FColTo.begin());
+    const int t1 = int(std::lower_bound(FColFrom.begin(), FColFrom.end(), last) - FColFrom.begin());
+    if (t0 >= t1)
+        return;
+    const int th = FTarget.height();
+    for (int y = 0; y < th; ++y) {
+        auto *out = reinterpret_cast<quint32 *>(FTarget.scanLine(y));
+        for (int sy = FRowFrom[size_t(y)]; sy < FRowTo[size_t(y)]; ++sy) {
+            const auto *in = reinterpret_cast<const quint32 *>(src.constScanLine(sy));
+            for (int t = t0; t < t1; ++t) {
+                quint32 value = out[t];
+                const int to = qMin(FColTo[size_t(t)], last);
+                for (int sx = qMax(FColFrom[size_t(t)], first); sx < to; ++sx)
+                    value &= in[sx - stripLeft];
+                out[t] = value;
+            }
+        }
+    }
+}
 
 QImage StretchAnd(const QImage &source, const QSize &size)
 {
     if (source.isNull() || size.isEmpty())
         return QImage();
-    const QImage src = source.format() == QImage::Format_RGB32 ? source : source.convertToFormat(QImage::Format_RGB32);
-    const int sw = src.width();
-    const int sh = src.height();
-    const int tw = size.width();
-    const int th = size.height();
-    QImage target(size, QImage::Format_RGB32);
-
-    // Columns: a target column covers the source columns [x0, x1) when the
-    // image shrinks, and exactly one source column when it grows.
-    std::vector<int> colFrom(static_cast<size_t>(tw)), colTo(static_cast<size_t>(tw));
-    if (tw < sw) {
-        const std::vector<int> starts = SpanStarts(sw, tw);
-        for (int x = 0; x < tw; ++x) {
-            colFrom[size_t(x)] = qMin(starts[size_t(x)], sw - 1);
-            colTo[size_t(x)] = qMin(qMax(starts[size_t(x) + 1], colFrom[size_t(x)] + 1), sw);
-        }
-    } else {
-        for (int x = 0; x < tw; ++x) {
-            colFrom[size_t(x)] = int(qint64(x) * sw / tw);
-            colTo[size_t(x)] = colFrom[size_t(x)] + 1;
-        }
-    }
-    std::vector<int> rowFrom(static_cast<size_t>(th)), rowTo(static_cast<size_t>(th));
-    if (th < sh) {
-        const std::vector<int> starts = SpanStarts(sh, th);
-        for (int y = 0; y < th; ++y) {
-            rowFrom[size_t(y)] = qMin(starts[size_t(y)], sh - 1);
-            rowTo[size_t(y)] = qMin(qMax(starts[size_t(y) + 1], rowFrom[size_t(y)] + 1), sh);
-        }
-    } else {
-        for (int y = 0; y < th; ++y) {
-            rowFrom[size_t(y)] = int(qint64(y) * sh / th);
-            rowTo[size_t(y)] = rowFrom[size_t(y)] + 1;
-        }
-    }
-
-    std::vector<quint32> line(static_cast<size_t>(tw));
-    for (int y = 0; y < th; ++y) {
-        std::fill(line.begin(), line.end(), 0xFFFFFFFFu);
-        for (int sy = rowFrom[size_t(y)]; sy < rowTo[size_t(y)]; ++sy) {
-            const auto *in = reinterpret_cast<const quint32 *>(src.constScanLine(sy));
-            for (int x = 0; x < tw; ++x) {
-                quint32 value = line[size_t(x)];
-                for (int sx = colFrom[size_t(x)]; sx < colTo[size_t(x)]; ++sx)
-                    value &= in[sx];
-                line[size_t(x)] = value;
-            }
-        }
-        auto *out = reinterpret_cast<quint32 *>(target.scanLine(y));
-        for (int x = 0; x < tw; ++x)
-            out[x] = line[size_t(x)] | 0xFF000000u;
-    }
-    return target;
+    TStretchAnd stretch(source.size(), size);
+    stretch.Add(source, 0, 0, source.width());
+    return stretch.Result();
 }

@@ -4,8 +4,34 @@
 // does: enlarging repeats pixels, reducing combines all source pixels that
 // fall on one target pixel with a bitwise AND, so that a thin dark curve on a
 // white ground stays visible however far it is compressed.
+//
+// The AND doesn't care in which order or in how many pieces the source
+// pixels come: TStretchAnd takes the source in strips of columns, so a
+// source far wider than the screen never has to exist as one image.
 
 #include <QImage>
 #include <QSize>
+#include <vector>
 
+class TStretchAnd
+{
+public:
+    // Starts a white target of targetSize for a source of sourceSize.
+    TStretchAnd(const QSize &sourceSize, const QSize &targetSize);
+
+    // Combines the source columns [first, last) into the target. strip holds
+    // source column x at x - stripLeft and all source rows (RGB32).
+    void Add(const QImage &strip, int stripLeft, int first, int last);
+
+    const QImage &Result() const { return FTarget; }
+
+private:
+    QSize FSource;
+    QImage FTarget;
+    // Target column t takes the source columns [FColFrom[t], FColTo[t]),
+    // target row y the source rows [FRowFrom[y], FRowTo[y]).
+    std::vector<int> FColFrom, FColTo, FRowFrom, FRowTo;
+};
+
+// The whole source in one piece.
 QImage StretchAnd(const QImage &source, const QSize &size);

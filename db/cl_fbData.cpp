@@ -76,6 +76,7 @@ void TfbData::SetHrMax()
         hrMax = 226 - config.GetAge();
     }
     FHrMax = hrMax;
+    FHrMaxRead = true;
 }
 
 TbMinMax TfbData::ZoneRange(qint32 zone) const
@@ -101,8 +102,11 @@ TbMinMax TfbData::ZoneRange(qint32 zone) const
 
 TbMinMax TfbData::GetPulsZoneRange(qint32 zone)
 {
+    // A maximum of 0 is copied again at every look-up, but the profile is
+    // read only once.
     if (FHrMax == 0) {
-        SetHrMax();
+        if (!FHrMaxRead)
+            SetHrMax();
         FData.puls_max = FHrMax;
     }
     return ZoneRange(zone);
@@ -110,7 +114,7 @@ TbMinMax TfbData::GetPulsZoneRange(qint32 zone)
 
 qint32 TfbData::GetPulsZone(qint32 hr)
 {
-    if (FHrMax == 0)
+    if (FHrMax == 0 && !FHrMaxRead)
         SetHrMax();
     for (qint32 zone = 0; zone <= 5; ++zone) {
         const TbMinMax mm = GetPulsZoneRange(zone);

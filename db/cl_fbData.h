@@ -75,4 +75,7 @@ private:
     QString FDataBaseName;
     FbDataRec FData;
     qint32 FHrMax = 0;
+    // Whether the profile has been read: once per object, also when the
+    // maximum it gives is 0.
+    bool FHrMaxRead = false;
 };

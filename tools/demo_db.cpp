@@ -397,7 +397,7 @@ bool ParseMinutes(const QString &text, int &minMinutes, int &maxMinutes)
         return false;
     const int lo = m.captured(1).toInt();
     const int hi = m.captured(2).isEmpty() ? lo : m.captured(2).toInt();
-    if (lo < 1 || hi < lo || hi > 2880)
+    if (lo < 1 || hi < lo || hi > MaxEventMinutes)
         return false;
     minMinutes = lo;
     maxMinutes = hi;
@@ -410,7 +410,7 @@ TDemoResult MakeDemoDatabase(const QString &path, const TDemoOptions &options, b
         throw EHartlynError(QStringLiteral("Ungültige Anzahl von Ereignissen: %1").arg(options.Events));
     if (options.Years < 0 || options.Years > 100)
         throw EHartlynError(QStringLiteral("Ungültige Anzahl von Jahren: %1").arg(options.Years));
-    if (options.MinMinutes < 0 || options.MaxMinutes > 2880)
+    if (options.MinMinutes < 0 || options.MaxMinutes > MaxEventMinutes)
         throw EHartlynError(QStringLiteral("Ungültige Dauer in Minuten"));
 
     TDemoOptions o = options;

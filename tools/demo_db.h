@@ -42,7 +42,11 @@ struct TDemoResult
 // `overwrite` (otherwise an error), and only once the new one is complete.
 TDemoResult MakeDemoDatabase(const QString &path, const TDemoOptions &options = {}, bool overwrite = false);
 
-// "45" or "20-75" as minutes; false for anything else or outside 1..2880.
+// The longest event: two weeks, so that benchmarks can make events of a
+// million samples.
+constexpr int MaxEventMinutes = 20160;
+
+// "45" or "20-75" as minutes; false for anything else or outside 1..MaxEventMinutes.
 bool ParseMinutes(const QString &text, int &minMinutes, int &maxMinutes);
 
 // The maximum heart rate the demo's heart rates are shaped for: the

@@ -76,7 +76,7 @@ int main(int argc, char **argv)
     }
     if (parser.isSet(minutesOption) &&
         !demodb::ParseMinutes(parser.value(minutesOption), options.MinMinutes, options.MaxMinutes))
-        return Usage(parser, QStringLiteral("--minutes erwartet Minuten (1 bis 2880) oder einen Bereich wie 20-75"));
+        return Usage(parser, QStringLiteral("--minutes erwartet Minuten (1 bis 20160) oder einen Bereich wie 20-75"));
     if (parser.isSet(yearsOption)) {
         options.Years = parser.value(yearsOption).toDouble(&ok);
         if (!ok || options.Years <= 0 || options.Years > 100)

@@ -17,6 +17,7 @@ HARTLYN_PACKAGES=(
   libgl-dev libxkbcommon-dev libvulkan-dev
   fonts-wine
   gpsbabel libxml2-utils chromium desktop-file-utils file dpkg-dev
+  sqlite3 jq
   locales nodejs
 )
 

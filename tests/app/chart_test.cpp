@@ -81,7 +81,7 @@ TEST_F(ChartTest, HeartRateCurveInZoneColoursWithWhiteRightPartAndZoneLines)
     TTestForm f;
     f.Start(testdb::Create(Samples(hr, {})));
     ASSERT_FALSE(f.CheckBox1->isChecked());
-    EXPECT_EQ(f.PD_Img.Picture.size(), QSize(907, 192));
+    EXPECT_EQ(f.PD_Img.Size(), QSize(907, 192));
     EXPECT_EQ(f.PD_Img.Tag, 0);
 
     const QImage chart = Chart(f);
@@ -176,8 +176,8 @@ TEST_F(ChartTest, MoreSamplesThanPixelsAreCompressedAndStayVisible)
     std::vector<double> altitude(3000, 338.65);
     altitude.back() = 500;
     f.Start(testdb::Create(Samples(std::vector<int>(3000, 150), altitude)));
-    EXPECT_EQ(f.PD_Img.Picture.width(), 3000);
-    EXPECT_EQ(f.PG_Img.Picture.width(), 3000);
+    EXPECT_EQ(f.PD_Img.Width(), 3000);
+    EXPECT_EQ(f.PG_Img.Width(), 3000);
     QImage chart = Chart(f);
     EXPECT_EQ(chart.pixelColor(450, 92), Black);
     f.CheckBox1->setChecked(false);
@@ -199,7 +199,7 @@ TEST_F(ChartTest, AWholeDayOfSamplesLoadsAndPaints)
     f.Start(testdb::Create(Samples(hr, altitude)));
     EXPECT_EQ(f.ADS2.RecordCount(), n);
     EXPECT_EQ(f.ADS3.RecordCount(), n);
-    EXPECT_EQ(f.PD_Img.Picture.width(), n);
+    EXPECT_EQ(f.PD_Img.Width(), n);
     EXPECT_EQ(f.LabeledEdit4->text(), QStringLiteral("100"));
     EXPECT_EQ(f.LabeledEdit13->text(), QStringLiteral("192"));
     const QImage chart = Chart(f);

@@ -383,6 +383,28 @@ TEST(FbData, FirstRangeRequestCopiesHrMax)
     EXPECT_EQ(fb.Data().puls_max, 190);
 }
 
+// A profile whose maximum computes to 0 (age 226, no weight) is still read
+// once: a changed profile afterwards goes unnoticed by the same object, while
+// every look-up copies the 0 into puls_max as before.
+TEST(FbData, ProfileIsReadOncePerObjectEvenForHrMaxZero)
+{
+    const QString path = testdb::Create(Profile(226, 0, QString()));
+    TfbData fb;
+    fb.SetDataBaseName(path);
+    EXPECT_EQ(fb.GetPulsZone(120), 5);
+    EXPECT_EQ(fb.GetPulsZoneRange(5).max, 0);
+
+    testdb::Exec(path, "UPDATE config SET confVal = '" + QString::number(QDate::currentDate().year() - 36) +
+                           "' WHERE confName = 'yearOfBirth';");
+    EXPECT_EQ(fb.GetPulsZone(120), 5);
+    EXPECT_EQ(fb.GetPulsZoneRange(5).max, 0);
+    EXPECT_EQ(fb.Data().puls_max, 0);
+
+    TfbData fresh; // a new object reads the profile again
+    fresh.SetDataBaseName(path);
+    EXPECT_EQ(fresh.GetPulsZoneRange(5).max, 190);
+}
+
 // --- GPS track -----------------------------------------------------------------
 
 namespace {

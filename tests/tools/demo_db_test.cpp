@@ -400,8 +400,8 @@ TEST(DemoDb, MinutesAsANumberOrARange)
         int lo, hi;
     };
     for (const Case &c : {Case{"45", true, 45, 45}, Case{"20-75", true, 20, 75}, Case{" 5 - 9 ", true, 5, 9},
-                          Case{"2880", true, 2880, 2880}, Case{"", false, 0, 0}, Case{"0", false, 0, 0},
-                          Case{"9-5", false, 0, 0}, Case{"2881", false, 0, 0}, Case{"-5", false, 0, 0},
+                          Case{"2880", true, 2880, 2880}, Case{"20160", true, 20160, 20160}, Case{"", false, 0, 0}, Case{"0", false, 0, 0},
+                          Case{"9-5", false, 0, 0}, Case{"20161", false, 0, 0}, Case{"-5", false, 0, 0},
                           Case{"abc", false, 0, 0}, Case{"1.5", false, 0, 0}}) {
         int lo = 0, hi = 0;
         EXPECT_EQ(demodb::ParseMinutes(c.text, lo, hi), c.ok) << c.text;

@@ -1,0 +1,65 @@
+#include "bench/bench_cache.h"
+
+#include "db/cl_lib.h"
+#include "db/cl_trainingevent.h"
+#include "db/datetime.h"
+#include "db/record_table.h"
+
+#include <QFileInfo>
+#include <sqlite3.h>
+#include <stdexcept>
+
+namespace benchcache {
+
+QString Dir() { return qEnvironmentVariable("HARTLYN_BENCH_DIR"); }
+
+QString Database(const QString &name)
+{
+    if (Dir().isEmpty())
+        return {};
+    const QString path = Dir() + QLatin1Char('/') + name + QStringLiteral(".sqlite");
+    return QFileInfo(path).isFile() ? path : QString();
+}
+
+std::vector<TWindow> EventWindows(const QString &path)
+{
+    TRecordTable ads;
+    TTrainingevent events;
+    events.SetDataBaseName(path);
+    events.SetDataSet(ads);
+    ads.EnableControls();
+    std::vector<TWindow> windows;
+    for (ads.First(); !ads.Eof(); ads.Next()) {
+        windows.push_back({dt::ToUnixSeconds(ads.FieldByName(QStringLiteral("utcDateBegin")).AsDateTime()),
+                           dt::ToUnixSeconds(ads.FieldByName(QStringLiteral("utcDateEnded")).AsDateTime())});
+    }
+    return windows;
+}
+
+qint64 BareSql(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        throw std::runtime_error("cannot open " + path.toStdString());
+    }
+    sqlite3_stmt *stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+        const std::string message = sqlite3_errmsg(db);
+        sqlite3_close(db);
+        throw std::runtime_error(message);
+    }
+    qint64 rows = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        ++rows;
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+qint64 BareQuery(const QString &path, const QString &table, const TWindow &window)
+{
+    return BareSql(path, cl_Lib::TimeWindowQuery(table, window.utc_von, window.utc_bis));
+}
+
+} // namespace benchcache

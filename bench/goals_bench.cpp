@@ -1,0 +1,171 @@
+// The measures of scripts/bench on the cached databases: each of ours next to
+// its bare reference, the query of the same window stepped to the end.
+// Registered only for the databases present in HARTLYN_BENCH_DIR.
+
+#include "bench/bench_cache.h"
+#include "db/cl_fbData.h"
+#include "db/cl_gpstrack.h"
+#include "export/gpx_writer.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <map>
+
+using benchcache::TWindow;
+
+namespace {
+
+// The event a click loads: the middle one.
+TWindow MiddleEvent(const QString &path)
+{
+    static std::map<QString, TWindow> windows;
+    auto found = windows.find(path);
+    if (found == windows.end()) {
+        const std::vector<TWindow> all = benchcache::EventWindows(path);
+        found = windows.emplace(path, all.empty() ? TWindow() : all[all.size() / 2]).first;
+    }
+    return found->second;
+}
+
+void LoadHr(const QString &path, const TWindow &w, TRecordTable &ads, TfbData &fb)
+{
+    fb.SetDataBaseName(path);
+    fb.SetDataSet(ads, w.utc_von, w.utc_bis);
+    ads.EnableControls();
+}
+
+void LoadGps(const QString &path, const TWindow &w, TRecordTable &ads)
+{
+    TGpsTrack gps;
+    gps.SetDataBaseName(path);
+    gps.SetDataSet(ads, w.utc_von, w.utc_bis);
+    ads.EnableControls();
+}
+
+void Register(const std::string &name, const QString &path, int iterations,
+              const std::function<void(benchmark::State &, const QString &)> &run)
+{
+    auto *b = benchmark::RegisterBenchmark(name.c_str(), [run, path](benchmark::State &state) { run(state, path); });
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (iterations > 0)
+        b->Iterations(iterations);
+}
+
+// A tab click's loads: the heart-rate and GPS samples of the event.
+void Click(benchmark::State &state, const QString &path)
+{
+    const TWindow w = MiddleEvent(path);
+    TRecordTable hr, gps;
+    for (auto _ : state) {
+        TfbData fb;
+        LoadHr(path, w, hr, fb);
+        LoadGps(path, w, gps);
+    }
+    state.counters["rows"] = double(hr.RecordCount() + gps.RecordCount());
+}
+
+void BareClick(benchmark::State &state, const QString &path)
+{
+    const TWindow w = MiddleEvent(path);
+    qint64 rows = 0;
+    for (auto _ : state)
+        rows = benchcache::BareQuery(path, QStringLiteral("fbData"), w) +
+               benchcache::BareQuery(path, QStringLiteral("gpstrack"), w);
+    state.counters["rows"] = double(rows);
+}
+
+// Loading the heart rates and walking them through the zones, as the
+// heart-rate loader does.
+void Zones(benchmark::State &state, const QString &path)
+{
+    const TWindow w = MiddleEvent(path);
+    TRecordTable hr;
+    for (auto _ : state) {
+        TfbData fb;
+        LoadHr(path, w, hr, fb);
+        qint64 sum = 0;
+        for (const qint32 p : hr.IntegerColumn(hr.FieldByName(QStringLiteral("puls")).Index()))
+            sum += fb.GetPulsZone(p);
+        benchmark::DoNotOptimize(sum);
+    }
+}
+
+struct TRegistrar
+{
+    TRegistrar()
+    {
+        for (const char *years : {"y1", "y5", "y10"}) {
+            for (const char *variant : {"", "-noidx"}) {
+                const QString name = QString::fromLatin1(years) + QString::fromLatin1(variant);
+                const QString path = benchcache::Database(name);
+                if (path.isEmpty())
+                    continue;
+                const int iterations = *variant ? 2 : 0;
+                Register("click/" + name.toStdString(), path, iterations, Click);
+                Register("bare_click/" + name.toStdString(), path, iterations, BareClick);
+            }
+        }
+        const QString day = benchcache::Database(QStringLiteral("day24"));
+        if (!day.isEmpty()) {
+            Register("load_hr/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                TRecordTable hr;
+                for (auto _ : state) {
+                    TfbData fb;
+                    LoadHr(path, MiddleEvent(path), hr, fb);
+                }
+            });
+            Register("bare_hr/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                for (auto _ : state)
+                    benchcache::BareQuery(path, QStringLiteral("fbData"), MiddleEvent(path));
+            });
+            Register("load_gps/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                TRecordTable gps;
+                for (auto _ : state)
+                    LoadGps(path, MiddleEvent(path), gps);
+            });
+            Register("bare_gps/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                for (auto _ : state)
+                    benchcache::BareQuery(path, QStringLiteral("gpstrack"), MiddleEvent(path));
+            });
+            // The exports as the window runs them: the loads and the writing.
+            Register("tcx/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                QTemporaryDir dir;
+                TRecordTable hr, gps;
+                for (auto _ : state) {
+                    TfbData fb;
+                    LoadHr(path, MiddleEvent(path), hr, fb);
+                    LoadGps(path, MiddleEvent(path), gps);
+                    fb.ExportTCX(hr, gps, dir.filePath(QStringLiteral("day.tcx")), true, 100000, 3000);
+                }
+            });
+            Register("gpx/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                QTemporaryDir dir;
+                TRecordTable gps;
+                for (auto _ : state) {
+                    LoadGps(path, MiddleEvent(path), gps);
+                    gpxexport::ExportGPX(gps, dir.filePath(QStringLiteral("day.gpx")), nullptr);
+                }
+            });
+            Register("zones/day24", day, 0, Zones);
+        }
+        const QString zero = benchcache::Database(QStringLiteral("day24-hrmax0"));
+        if (!zero.isEmpty())
+            Register("zones/day24-hrmax0", zero, 0, Zones);
+        const QString y1 = benchcache::Database(QStringLiteral("y1"));
+        if (!y1.isEmpty()) {
+            // What `list` reads: the events and one pass over each table.
+            Register("bare_list/y1", y1, 0, [](benchmark::State &state, const QString &path) {
+                for (auto _ : state) {
+                    benchcache::BareSql(path, QStringLiteral("SELECT * FROM trainingevent"));
+                    benchcache::BareSql(path, QStringLiteral("SELECT timestamp FROM fbData WHERE (timestamp > 0)"));
+                    benchcache::BareSql(path, QStringLiteral("SELECT timestamp FROM gpstrack WHERE (timestamp > 0)"));
+                }
+            });
+        }
+    }
+};
+
+const TRegistrar registrar;
+
+} // namespace

@@ -1,0 +1,152 @@
+// The main window offscreen on the cached databases: from creating the window
+// to its first chart, and a click on the first and on the last tab, each
+// next to the bare queries of the same windows.
+//
+// hartlyn-window-bench --open DB starts the window on DB once, waits for the
+// first chart and quits: run under hartlyn-peak-rss for the window's peak
+// memory.
+
+#include "app/app_setup.h"
+#include "app/hartlyn_application.h"
+#include "app/mainform.h"
+#include "app/tab_strip.h"
+#include "bench/bench_cache.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// The window on path, up to its first chart and a whole paint.
+std::unique_ptr<TMainForm> OpenWindow(const QString &path)
+{
+    auto form = std::make_unique<TMainForm>();
+    form->Arguments = QStringList{QStringLiteral("hartlyn-reader"), path};
+    form->show();
+    while (!form->Activated())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    form->repaint();
+    return form;
+}
+
+void Start(benchmark::State &state, const QString &path)
+{
+    for (auto _ : state) {
+        std::unique_ptr<TMainForm> form = OpenWindow(path);
+        state.PauseTiming();
+        form.reset();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// The bare reference of a start: the events and the first event's windows.
+void BareStart(benchmark::State &state, const QString &path)
+{
+    const std::vector<benchcache::TWindow> windows = benchcache::EventWindows(path);
+    for (auto _ : state) {
+        benchcache::BareSql(path, QStringLiteral("SELECT * FROM trainingevent"));
+        if (!windows.empty()) {
+            benchcache::BareQuery(path, QStringLiteral("fbData"), windows.front());
+            benchcache::BareQuery(path, QStringLiteral("gpstrack"), windows.front());
+        }
+    }
+}
+
+// A click on the tab `last ? count - 1 : 0`, coming from its neighbour.
+void Click(benchmark::State &state, const QString &path, bool last)
+{
+    std::unique_ptr<TMainForm> form = OpenWindow(path);
+    const int count = form->TabControl1->count();
+    if (count < 2) {
+        state.SkipWithError("too few events");
+        return;
+    }
+    const int target = last ? count - 1 : 0;
+    const int neighbour = last ? count - 2 : 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        form->TabControl1->setCurrentIndex(neighbour);
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+        form->TabControl1->setCurrentIndex(target);
+        QCoreApplication::processEvents();
+        form->TabControl1->repaint();
+    }
+}
+
+void BareClick(benchmark::State &state, const QString &path, bool last)
+{
+    const std::vector<benchcache::TWindow> windows = benchcache::EventWindows(path);
+    if (windows.size() < 2) {
+        state.SkipWithError("too few events");
+        return;
+    }
+    const benchcache::TWindow w = last ? windows.back() : windows.front();
+    for (auto _ : state) {
+        benchcache::BareQuery(path, QStringLiteral("fbData"), w);
+        benchcache::BareQuery(path, QStringLiteral("gpstrack"), w);
+    }
+}
+
+void Register(const std::string &name, const QString &path, int iterations,
+              const std::function<void(benchmark::State &)> &run)
+{
+    auto *b = benchmark::RegisterBenchmark(name.c_str(), run);
+    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    if (iterations > 0)
+        b->Iterations(iterations);
+    (void)path;
+}
+
+void RegisterAll()
+{
+    for (const char *n : {"y1", "y5", "y10", "many5000", "many10000", "y10-noidx"}) {
+        const QString name = QString::fromLatin1(n);
+        const QString path = benchcache::Database(name);
+        if (path.isEmpty())
+            continue;
+        const bool slow = name.endsWith(QStringLiteral("-noidx"));
+        const std::string id = name.toStdString();
+        Register("start/" + id, path, slow ? 1 : 3, [path](benchmark::State &s) { Start(s, path); });
+        Register("bare_start/" + id, path, slow ? 1 : 0, [path](benchmark::State &s) { BareStart(s, path); });
+        if ((name.startsWith(QLatin1Char('y')) || name == QStringLiteral("many5000")) && !slow) {
+            for (const bool last : {false, true}) {
+                const std::string which = last ? "click_last/" : "click_first/";
+                Register(which + id, path, 5, [path, last](benchmark::State &s) { Click(s, path, last); });
+                Register("bare_" + which + id, path, 0, [path, last](benchmark::State &s) { BareClick(s, path, last); });
+            }
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    THartlynApplication app(argc, argv);
+    PrepareApplication(app);
+    THartlynApplication::ShowError = [](const QString &message) {
+        std::fprintf(stderr, "error: %s\n", qPrintable(message));
+    };
+    if (argc == 3 && std::strcmp(argv[1], "--open") == 0) {
+        QElapsedTimer timer;
+        timer.start();
+        const std::unique_ptr<TMainForm> form = OpenWindow(QString::fromLocal8Bit(argv[2]));
+        std::printf("first-chart-ms %lld\n", static_cast<long long>(timer.elapsed()));
+        return 0;
+    }
+    RegisterAll();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
