@@ -28,7 +28,7 @@ int ChartSampleAt(int x, int boxWidth, int imageWidth, int n)
 namespace {
 
 // The width the picture was drawn at, which the chart scales from.
-int PictureWidth(const THiddenImage &image) { return image.Picture.width(); }
+int PictureWidth(const THiddenImage &image) { return image.Width(); }
 
 int Rows(const TRecordTable &table) { return table.Active() ? table.RecordCount() : 0; }
 

@@ -136,8 +136,8 @@ void TMainForm::ClearEvent()
     TfbData::DefineFields(ADS2);
     TGpsTrack::DefineFields(ADS3);
     GpsTrackData = TGpsTrackData();
-    PD_Img.Picture = QImage();
-    PG_Img.Picture = QImage();
+    PD_Img.Clear();
+    PG_Img.Clear();
     for (QPushButton *button : {Button5, Button3, Button6, Button7})
         button->setEnabled(false);
     CheckBox1->setChecked(false);
