@@ -4,21 +4,31 @@
 # test) and configures the build folder. Sourced, not run.
 
 HARTLYN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
-HARTLYN_BUILD="${HARTLYN_ROOT}/build"
-HARTLYN_OL_PREFIX="${HARTLYN_BUILD}/ol"
+HARTLYN_BUILD="${HARTLYN_BUILD:-${HARTLYN_ROOT}/build}"
+# The OpenLayers copy stays in build/ol for every build folder.
+HARTLYN_OL_PREFIX="${HARTLYN_ROOT}/build/ol"
 HARTLYN_OL_DIR="${HARTLYN_OL_PREFIX}/node_modules/openlayers"
 HARTLYN_OL_VERSION="3.4.0"
 
+# What the program needs to build and run.
 HARTLYN_PACKAGES=(
   cmake ninja-build g++ pkg-config
-  libsqlite3-dev googletest libgtest-dev libbenchmark-dev
+  libsqlite3-dev
   qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev
   qt6-translations-l10n qt6-l10n-tools
   libgl-dev libxkbcommon-dev libvulkan-dev
   fonts-wine
-  gpsbabel libxml2-utils chromium desktop-file-utils file dpkg-dev
+  locales
+)
+
+# What the tests and benchmarks need besides: the frameworks, the programs
+# that check our files (xmllint, gpsbabel, Chromium) and npm for OpenLayers.
+HARTLYN_TEST_PACKAGES=(
+  googletest libgtest-dev libbenchmark-dev
+  libxml2-utils gpsbabel chromium
+  nodejs
+  desktop-file-utils file dpkg-dev
   sqlite3 jq
-  locales nodejs
 )
 
 hartlyn_log() { printf '==> %s\n' "$*" >&2; }
@@ -35,17 +45,18 @@ hartlyn_as_root() {
   fi
 }
 
+# Installs the packages named (default: those of the program) that
+# dpkg-query does not find installed.
 hartlyn_install_packages() {
   local missing=() p
-  for p in "${HARTLYN_PACKAGES[@]}"; do
+  if [ "$#" -eq 0 ]; then
+    set -- "${HARTLYN_PACKAGES[@]}"
+  fi
+  for p in "$@"; do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
       missing+=("$p")
     fi
   done
-  # Some Node.js builds bring npm along; Debian's comes as a package of its own.
-  if ! command -v npm >/dev/null 2>&1; then
-    missing+=(npm)
-  fi
   if [ "${#missing[@]}" -eq 0 ]; then
     return 0
   fi
@@ -66,10 +77,21 @@ hartlyn_install_locale() {
   hartlyn_as_root localedef -i de_DE -c -f UTF-8 de_DE.UTF-8
 }
 
+# The program's packages and those of the tests.
+hartlyn_install_test_packages() {
+  local extra=()
+  # Some Node.js builds bring npm along; Debian's comes as a package of its own.
+  if ! command -v npm >/dev/null 2>&1; then
+    extra+=(npm)
+  fi
+  hartlyn_install_packages "${HARTLYN_PACKAGES[@]}" "${HARTLYN_TEST_PACKAGES[@]}" "${extra[@]}"
+}
+
 # OpenLayers 3.4.0 from the npm registry into build/ol/node_modules/openlayers,
 # for the test that opens the map page in Chromium. Only the package itself
 # is needed (dist/ol.js, dist/ol.css), not its build tools: fetch it with
-# npm pack and unpack it.
+# npm pack and unpack it. Without the registry the one test skips; the build
+# and the other tests go on.
 hartlyn_install_openlayers() {
   if [ -f "${HARTLYN_OL_DIR}/dist/ol.js" ] && [ -f "${HARTLYN_OL_DIR}/dist/ol.css" ] &&
      grep -q "\"version\": \"${HARTLYN_OL_VERSION}\"" "${HARTLYN_OL_DIR}/package.json" 2>/dev/null; then
@@ -84,18 +106,24 @@ hartlyn_install_openlayers() {
     fi
     if [ "$try" -eq 3 ]; then
       rm -rf "$tmp"
-      echo "openlayers@${HARTLYN_OL_VERSION} konnte nicht geladen werden" >&2
-      return 1
+      echo "Warnung: openlayers@${HARTLYN_OL_VERSION} konnte nicht geladen werden;" \
+        "der Test der Kartenseite im Browser wird übersprungen." >&2
+      return 0
     fi
     sleep 5
   done
   rm -rf "${HARTLYN_OL_DIR}"
   mkdir -p "${HARTLYN_OL_DIR}"
-  tar -xzf "$tmp/openlayers-${HARTLYN_OL_VERSION}.tgz" -C "${HARTLYN_OL_DIR}" --strip-components=1
+  if ! tar -xzf "$tmp/openlayers-${HARTLYN_OL_VERSION}.tgz" -C "${HARTLYN_OL_DIR}" --strip-components=1; then
+    rm -rf "${HARTLYN_OL_DIR}"
+    echo "Warnung: openlayers@${HARTLYN_OL_VERSION} ließ sich nicht entpacken;" \
+      "der Test der Kartenseite im Browser wird übersprungen." >&2
+  fi
   rm -rf "$tmp"
 }
 
-# Configures build/ (Ninja, release build, every folder).
+# Configures the build folder (Ninja, release build); further arguments go
+# to cmake.
 hartlyn_configure() {
   # A build folder made with another generator can't be reused.
   if [ -f "${HARTLYN_BUILD}/CMakeCache.txt" ] &&
@@ -104,8 +132,8 @@ hartlyn_configure() {
   fi
   cmake -S "${HARTLYN_ROOT}" -B "${HARTLYN_BUILD}" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
-    -DHARTLYN_PARTS= \
-    -DHARTLYN_OPENLAYERS_DIR="${HARTLYN_OL_DIR}"
+    -DHARTLYN_OPENLAYERS_DIR="${HARTLYN_OL_DIR}" \
+    "$@"
 }
 
 hartlyn_jobs() { nproc 2>/dev/null || echo 2; }

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -204,8 +205,10 @@ TEST_F(ButtonsTest, GoogleMapGetsTheTrackAsLinesAndTheCentreOfItsBox)
     QStringList lines;
     double latm = 0, lonm = 0;
     bool owned = false;
+    QPointer<TMapForm> shown;
     QTimer::singleShot(0, [&] {
         if (auto *map = qobject_cast<TMapForm *>(QApplication::activeModalWidget())) {
+            shown = map;
             lines = map->LatLonList ? *map->LatLonList : QStringList();
             latm = map->latm;
             lonm = map->lonm;
@@ -222,7 +225,8 @@ TEST_F(ButtonsTest, GoogleMapGetsTheTrackAsLinesAndTheCentreOfItsBox)
     EXPECT_DOUBLE_EQ(lonm, -0.5 + (-0.1234567 + 0.5) / 2);
     EXPECT_EQ(f.ADS3.RecNo(), 0);
     EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join("\n").toStdString();
-    QTest::qWait(50);
+    // The window releases the map window once the loop runs.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.isNull(); }, 20000));
 }
 
 #include "buttons_test.moc"

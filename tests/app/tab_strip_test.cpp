@@ -9,6 +9,19 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+namespace {
+
+// Each bar is a window of its own; the theme draws the scroll buttons of the
+// active window brighter, so each is grabbed while it is the active one.
+QImage Grab(QTabBar &bar)
+{
+    bar.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&bar));
+    return bar.grab().toImage();
+}
+
+} // namespace
+
 TEST(TabStrip, PaintsWhatQTabBarPaintsAtEveryScrollPosition)
 {
     TTabStrip strip;
@@ -26,6 +39,8 @@ TEST(TabStrip, PaintsWhatQTabBarPaintsAtEveryScrollPosition)
         plain.addTab(caption);
     }
     for (QTabBar *bar : {static_cast<QTabBar *>(&strip), &plain}) {
+        // Without the focus mark, which only one of them could carry.
+        bar->setFocusPolicy(Qt::NoFocus);
         bar->setGeometry(10, 10, 861, 24);
         bar->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
@@ -35,7 +50,7 @@ TEST(TabStrip, PaintsWhatQTabBarPaintsAtEveryScrollPosition)
         strip.setCurrentIndex(index);
         plain.setCurrentIndex(index);
         ASSERT_EQ(strip.tabRect(index), plain.tabRect(index)) << index;
-        EXPECT_EQ(strip.grab().toImage(), plain.grab().toImage()) << index;
+        EXPECT_EQ(Grab(strip), Grab(plain)) << index;
     }
     // Fewer tabs than fit: no scrolling at all.
     for (QTabBar *bar : {static_cast<QTabBar *>(&strip), &plain}) {
@@ -43,5 +58,5 @@ TEST(TabStrip, PaintsWhatQTabBarPaintsAtEveryScrollPosition)
             bar->removeTab(bar->count() - 1);
         bar->setCurrentIndex(1);
     }
-    EXPECT_EQ(strip.grab().toImage(), plain.grab().toImage());
+    EXPECT_EQ(Grab(strip), Grab(plain));
 }

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
-#include <ostream>
 #include <gtest/gtest.h>
 
 namespace clitest {
@@ -58,5 +57,3 @@ inline TRun RunCli(const QStringList &args, const QStringList &env = {},
 }
 
 } // namespace clitest
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }

@@ -6,34 +6,22 @@
 #include "db/cl_lib.h"
 #include "db/cl_trainingevent.h"
 #include "tests/cli/cli_run.h"
+#include "tests/support/outside_programs.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
+#include "tools/demo_db.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <gtest/gtest.h>
-
-#ifdef HARTLYN_HAVE_DEMO_DB
-#include "tools/demo_db.h"
-#endif
 
 namespace {
 
 using clitest::RunCli;
 using clitest::TRun;
 
-QString SchemaErrors(const QString &fileName, const char *schema)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("xmllint"), {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-                                        testenv::SharedDir() + QStringLiteral("/schemas/") + QLatin1String(schema),
-                                        fileName});
-    p.waitForFinished(60000);
-    return p.exitCode() == 0 ? QString() : QString::fromUtf8(p.readAll());
-}
+using testenv::SchemaErrors;
 
 QByteArray Bytes(const QString &fileName)
 {
@@ -368,7 +356,6 @@ TEST(Cli, AllWritesEveryEvent)
               "Activity 15-06-2016 09_05_09.tcx");
 }
 
-#ifdef HARTLYN_HAVE_DEMO_DB
 // The demo database: every file written validates.
 TEST(Cli, AllOnTheDemoDatabaseValidates)
 {
@@ -392,4 +379,3 @@ TEST(Cli, AllOnTheDemoDatabaseValidates)
     }
     EXPECT_GT(checked, 10);
 }
-#endif

@@ -6,12 +6,10 @@
 #include "tests/support/test_env.h"
 #include "tests/support/zone_fixture.h"
 
+#include "tools/demo_db.h"
+
 #include <QStringList>
 #include <gtest/gtest.h>
-
-#ifdef HARTLYN_HAVE_DEMO_DB
-#include "tools/demo_db.h"
-#endif
 
 using clitest::RunCli;
 using clitest::TRun;
@@ -88,7 +86,6 @@ TEST(CliZones, ListAppendsTheSecondsInZone)
                              QStringLiteral("\t0\t0\t0\t0\t0\t0\n"));
 }
 
-#ifdef HARTLYN_HAVE_DEMO_DB
 // On the demo's events (overlapping samples, pauses, events without heart
 // rate) the one walk of list --zones gives what zones N gives per event.
 TEST(CliZones, ListAndZonesAgreeOnTheDemoDatabase)
@@ -118,4 +115,3 @@ TEST(CliZones, ListAndZonesAgreeOnTheDemoDatabase)
     }
     EXPECT_GT(withSamples, 0);
 }
-#endif

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace exportfix {
@@ -56,37 +55,20 @@ QStringList ReadLines(const QString &fileName)
     return lines;
 }
 
-QString SchemaErrors(const QString &fileName, const QString &schema)
-{
-    QProcess p;
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("xmllint"),
-            {QStringLiteral("--noout"), QStringLiteral("--nonet"), QStringLiteral("--schema"),
-             testenv::SharedDir() + QStringLiteral("/schemas/") + schema, fileName});
-    if (!p.waitForFinished(60000))
-        return QStringLiteral("xmllint did not finish");
-    const QString out = QString::fromUtf8(p.readAll());
-    if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
-        return {};
-    return out.isEmpty() ? QStringLiteral("xmllint failed to run") : out;
-}
-
 std::vector<TBabelPoint> GpsbabelRead(const QString &format, const QString &fileName)
 {
-    QProcess p;
     // gpsbabel writes times in the local zone; ask for UTC.
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral("gpsbabel"), {QStringLiteral("-t"), QStringLiteral("-i"), format, QStringLiteral("-f"),
-                                         fileName, QStringLiteral("-o"), QStringLiteral("unicsv"),
-                                         QStringLiteral("-F"), QStringLiteral("-")});
+    const testenv::TProgramRun run = testenv::RunProgram(
+        QStringLiteral("gpsbabel"),
+        {QStringLiteral("-t"), QStringLiteral("-i"), format, QStringLiteral("-f"), fileName, QStringLiteral("-o"),
+         QStringLiteral("unicsv"), QStringLiteral("-F"), QStringLiteral("-")},
+        {QStringLiteral("TZ=UTC")}, 60000);
     std::vector<TBabelPoint> points;
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << "gpsbabel failed: " << p.readAllStandardError().toStdString();
+    if (run.Exit != 0) {
+        ADD_FAILURE() << "gpsbabel failed (exit " << run.Exit << "): " << run.Err.toStdString();
         return points;
     }
-    const QStringList lines = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    const QStringList lines = QString::fromUtf8(run.Out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     if (lines.isEmpty())
         return points;
     const QStringList head = lines.first().trimmed().split(QLatin1Char(','));

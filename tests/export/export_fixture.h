@@ -1,10 +1,11 @@
 #pragma once
 
 // Record tables as the readers fill them, and the outside tools that check
-// what the writers wrote: xmllint with the shared schemas, gpsbabel reading
-// the files back.
+// what the writers wrote: xmllint with the project's schemas, gpsbabel
+// reading the files back.
 
 #include "db/record_table.h"
+#include "tests/support/outside_programs.h"
 
 #include <QString>
 #include <QStringList>
@@ -47,12 +48,12 @@ void FillGps(TRecordTable &table, const std::vector<TGps> &rows);
 QStringList ReadLines(const QString &fileName);
 QByteArray ReadBytes(const QString &fileName);
 
-// xmllint against a schema of the shared folder ("tcx-with-extensions.xsd",
+// xmllint against a schema of tests/data/schemas ("tcx-with-extensions.xsd",
 // "gpx-with-extensions.xsd"); empty when valid, else its messages.
-QString SchemaErrors(const QString &fileName, const QString &schema);
+using testenv::SchemaErrors;
 
 // gpsbabel -t -i <format> -f <file> -o unicsv -F -, as rows of named cells;
-// dates and times in UTC.
+// dates and times in UTC. Fails the test when gpsbabel cannot run.
 struct TBabelPoint
 {
     QString Lat, Lon, Alt, Date, Time, Hr;

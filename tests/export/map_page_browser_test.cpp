@@ -1,15 +1,16 @@
 // The map page in headless Chromium, with OpenLayers 3.4.0 from a local copy
 // in place of the two https addresses: the script runs without an error and
-// the marker layer holds one feature per marker.
+// the marker layer holds one feature per marker. Skipped without the local
+// copy (it comes from the npm registry); fails without Chromium.
 
 #include "db/cl_gpstrack.h"
 #include "export/line_list.h"
 #include "tests/export/export_fixture.h"
+#include "tests/support/outside_programs.h"
 #include "tests/support/test_env.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -17,8 +18,6 @@
 using namespace exportfix;
 
 namespace {
-
-const char *const Chromium = "/usr/bin/chromium";
 
 // The folder holding ol.js and ol.css of the local OpenLayers copy, or empty.
 QString OpenLayersBuild()
@@ -38,26 +37,21 @@ QString OpenLayersBuild()
 QString BrowserTitle(const QString &pageFile)
 {
     const QString profile = testenv::TempDir();
-    QProcess p;
-    p.start(QLatin1String(Chromium),
-            {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
-             QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
-             QStringLiteral("--disable-sync"), QStringLiteral("--no-first-run"),
-             QStringLiteral("--user-data-dir=") + profile,
-             // The tiles are not wanted: no name resolves.
-             QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"), QStringLiteral("--allow-file-access-from-files"),
-             QStringLiteral("--virtual-time-budget=5000"), QStringLiteral("--dump-dom"),
-             QUrl::fromLocalFile(pageFile).toString()});
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "chromium did not finish";
+    const testenv::TProgramRun run = testenv::RunProgram(
+        QStringLiteral("chromium"),
+        {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"), QStringLiteral("--disable-gpu"),
+         QStringLiteral("--disable-background-networking"), QStringLiteral("--disable-component-update"),
+         QStringLiteral("--disable-sync"), QStringLiteral("--no-first-run"), QStringLiteral("--user-data-dir=") + profile,
+         // The tiles are not wanted: no name resolves.
+         QStringLiteral("--host-resolver-rules=MAP * ~NOTFOUND"), QStringLiteral("--allow-file-access-from-files"),
+         QStringLiteral("--virtual-time-budget=5000"), QStringLiteral("--dump-dom"),
+         QUrl::fromLocalFile(pageFile).toString()});
+    if (!run.Finished)
         return {};
-    }
-    const QString dom = QString::fromUtf8(p.readAllStandardOutput());
+    const QString dom = QString::fromUtf8(run.Out);
     const auto m = QRegularExpression(QStringLiteral("<title>(.*?)</title>")).match(dom);
     if (!m.hasMatch())
-        ADD_FAILURE() << "no title in the DOM; stderr: " << p.readAllStandardError().toStdString();
+        ADD_FAILURE() << "no title in the DOM; stderr: " << run.Err.toStdString();
     return m.captured(1);
 }
 
@@ -67,9 +61,8 @@ TEST(MapPageBrowser, MarkersBecomeFeatures)
 {
     const QString ol = OpenLayersBuild();
     if (ol.isEmpty())
-        GTEST_SKIP() << "no local OpenLayers 3.4.0 (HARTLYN_OPENLAYERS_DIR)";
-    if (!QFileInfo::exists(QLatin1String(Chromium)))
-        GTEST_SKIP() << "no chromium";
+        GTEST_SKIP() << "no local copy of OpenLayers 3.4.0 (HARTLYN_OPENLAYERS_DIR; scripts/test fetches it "
+                        "with npm when the registry can be reached)";
 
     const struct
     {

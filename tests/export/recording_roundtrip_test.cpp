@@ -29,7 +29,8 @@ class RecordingRoundTrip : public ::testing::TestWithParam<const char *>
 
 TEST_P(RecordingRoundTrip, HeartRatesTimesAndPositionsSurvive)
 {
-    const QString sample = testenv::SharedDir() + QStringLiteral("/samples/") + QLatin1String(GetParam());
+    HARTLYN_SKIP_WITHOUT_SAMPLES();
+    const QString sample = testenv::SamplePath(QLatin1String(GetParam()));
     const TRecording original = ReadRecording(sample);
     const QString db = QDir(testenv::TempDir()).filePath(QStringLiteral("pulsedb.sqlite"));
     importrec::ImportRecording(original, db, false);
@@ -89,4 +90,5 @@ TEST_P(RecordingRoundTrip, HeartRatesTimesAndPositionsSurvive)
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RecordingRoundTrip,
-                         ::testing::Values("polarm400_run.tcx", "strava_marathon_hr_cad.gpx", "etrex30_hr_atemp.gpx"));
+                         ::testing::Values("polarm400_run.tcx", "strava_marathon_hr_cad.gpx", "etrex30_hr_atemp.gpx"),
+                         testenv::ReadableName());

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 #include <memory>
@@ -27,6 +28,18 @@ void PrepareLocale()
 }
 
 QString SharedDir() { return QDir::cleanPath(QStringLiteral(HARTLYN_SHARED_DIR)); }
+QString SamplesDir() { return SharedDir() + QStringLiteral("/samples"); }
+QString SamplePath(const QString &name) { return SamplesDir() + QLatin1Char('/') + name; }
+bool HaveSamples() { return QDir(SamplesDir()).exists(); }
+
+std::string TestNameFrom(const std::string &text)
+{
+    std::string name;
+    for (const char c : text)
+        name += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
+    return name.empty() ? std::string("empty") : name;
+}
+
 QString SourceDir() { return QStringLiteral(HARTLYN_SOURCE_DIR); }
 QString BuildDir() { return QStringLiteral(HARTLYN_BUILD_DIR); }
 

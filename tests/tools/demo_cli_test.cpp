@@ -1,9 +1,9 @@
+#include "tests/support/outside_programs.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 #include "tests/tools/sql_query.h"
 
 #include <QFile>
-#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,11 +17,8 @@ struct TRun
 
 TRun RunProgram(const QString &program, const QStringList &args)
 {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    const testenv::TProgramRun run = testenv::RunProgram(program, args, {}, 60000);
+    return {run.Exit, QString::fromUtf8(run.Out), QString::fromUtf8(run.Err)};
 }
 
 TEST(MakeDemoDbProgram, WritesRefusesToOverwriteAndRejectsBadOptions)
@@ -56,11 +53,25 @@ TEST(ImportRecordingProgram, ImportsAndReportsErrors)
 {
     const QString dir = testenv::TempDir();
     const QString exe = QStringLiteral(IMPORT_RECORDING_EXE);
-    const QString sample = testenv::SharedDir() + "/samples/fitbit_versa_ride_local_offset.tcx";
+    // Three points with times in a local offset, as some watches write them.
+    const QString sample = dir + "/ride.tcx";
+    QFile file(sample);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<TrainingCenterDatabase xmlns="http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2">
+<Activities><Activity Sport="Biking"><Id>2020-12-27T15:59:36.000+01:00</Id>
+<Lap StartTime="2020-12-27T15:59:36.000+01:00"><Track>
+<Trackpoint><Time>2020-12-27T15:59:36.000+01:00</Time><Position><LatitudeDegrees>48.1</LatitudeDegrees><LongitudeDegrees>9.5</LongitudeDegrees></Position><AltitudeMeters>500</AltitudeMeters><HeartRateBpm><Value>115</Value></HeartRateBpm></Trackpoint>
+<Trackpoint><Time>2020-12-27T15:59:37.000+01:00</Time><Position><LatitudeDegrees>48.1001</LatitudeDegrees><LongitudeDegrees>9.5</LongitudeDegrees></Position><AltitudeMeters>501</AltitudeMeters><HeartRateBpm><Value>120</Value></HeartRateBpm></Trackpoint>
+<Trackpoint><Time>2020-12-27T15:59:39.000+01:00</Time><Position><LatitudeDegrees>48.1002</LatitudeDegrees><LongitudeDegrees>9.5</LongitudeDegrees></Position><AltitudeMeters>502</AltitudeMeters><HeartRateBpm><Value>156</Value></HeartRateBpm></Trackpoint>
+</Track></Lap></Activity></Activities></TrainingCenterDatabase>
+)");
+    file.close();
 
     TRun r = RunProgram(exe, {sample, "--out", dir + "/a.sqlite"});
     ASSERT_EQ(r.Exit, 0) << r.Err.toStdString();
-    EXPECT_TRUE(r.Out.contains("465 Pulswerte")) << r.Out.toStdString();
+    EXPECT_TRUE(r.Out.contains("3 Pulswerte, 3 GPS-Werte")) << r.Out.toStdString();
+    EXPECT_EQ(sqlq::Int(dir + "/a.sqlite", "SELECT min(timestamp) FROM fbData"), 1609081176000LL);
 
     r = RunProgram(exe, {sample, "--out", dir + "/a.sqlite"});
     EXPECT_EQ(r.Exit, 1);

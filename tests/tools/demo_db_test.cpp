@@ -299,11 +299,29 @@ TEST(DemoDb, SameSeedGivesTheSameFileAnotherSeedAnother)
 
 TEST(DemoDb, TablesDeclaredAsTheCompanionAppDeclaresThem)
 {
-    const QString reference = testdb::Create();
+    // name type notnull pk, one column after the other.
+    const struct
+    {
+        const char *table;
+        const char *columns;
+    } expected[] = {
+        {"trainingevent", "id INTEGER 0 1|timestamp INTEGER 1 0|eventType INTEGER 0 0|trainingTime INTEGER 0 0|"
+                          "caloriesBurned REAL 0 0|maxHR INTEGER 0 0|avgHR INTEGER 0 0|trainingIntensity REAL 0 0|"
+                          "trainingEffect REAL 0 0|recoveryAfterSports INTEGER 0 0|avgSpeed REAL 0 0|"
+                          "maxSpeed REAL 0 0|distance REAL 0 0|trainingLoadPeak INTEGER 0 0|eventClass INTEGER 0 0|"
+                          "synced INTEGER 0 0"},
+        {"config", "id INTEGER 0 1|confName TEXT 1 0|confVal TEXT 0 0"},
+        {"fbData", "id INTEGER 0 1|timestamp INTEGER 1 0|correctedHr INTEGER 0 0|rawHr INTEGER 0 0|quality INTEGER 0 0"},
+        {"gpstrack", "id INTEGER 0 1|timestamp INTEGER 1 0|longnitude REAL 0 0|latitude REAL 0 0|altitude REAL 0 0|"
+                     "groundspeed REAL 0 0|distance REAL 0 0|direction REAL 0 0|accuracy REAL 0 0"},
+    };
     const QString &demo = DemoPath(0);
-    for (const char *table : {"trainingevent", "config", "fbData", "gpstrack"}) {
-        const QString sql = QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info('%1')").arg(table);
-        EXPECT_EQ(sqlq::Rows(demo, sql), sqlq::Rows(reference, sql)) << table;
+    for (const auto &e : expected) {
+        const QString sql =
+            QStringLiteral("SELECT group_concat(name || ' ' || type || ' ' || \"notnull\" || ' ' || pk, '|') "
+                           "FROM (SELECT * FROM pragma_table_info('%1') ORDER BY cid)")
+                .arg(QLatin1String(e.table));
+        EXPECT_EQ(sqlq::Value(demo, sql).toString(), QLatin1String(e.columns)) << e.table;
     }
     for (const char *table : {"fbData", "gpstrack"}) {
         EXPECT_EQ(sqlq::Value(demo, QStringLiteral("SELECT ii.name FROM pragma_index_list('%1') il, "

@@ -38,10 +38,14 @@ const TSample kSamples[] = {
      0, 0},
 };
 
+// The sample by its file name in GoogleTest's messages and ctest's list.
+void PrintTo(const TSample &s, std::ostream *os) { *os << s.File; }
+
 class SharedSample : public ::testing::TestWithParam<TSample>
 {
 protected:
-    QString File() const { return testenv::SharedDir() + "/samples/" + GetParam().File; }
+    void SetUp() override { HARTLYN_SKIP_WITHOUT_SAMPLES(); }
+    QString File() const { return testenv::SamplePath(QString::fromLatin1(GetParam().File)); }
 };
 
 TEST_P(SharedSample, ReadsEveryTrackPoint)

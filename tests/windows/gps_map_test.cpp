@@ -70,6 +70,17 @@ QJsonArray WaitForCall(TMapForm *form, const QString &fn)
 
 QString Fixed6(double v) { return QString::number(v, 'f', 6); }
 
+// Runs every event posted so far (a queued flush of statements to the page
+// among them), and those they post in turn, up to the marker posted here.
+void RunPostedEvents()
+{
+    bool reached = false;
+    QMetaObject::invokeMethod(
+        qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+    if (!QTest::qWaitFor([&] { return reached; }, WaitMs))
+        ADD_FAILURE() << "the event loop did not reach the marker";
+}
+
 class MapFormTest : public ::testing::Test
 {
 protected:
@@ -292,7 +303,9 @@ TEST_F(MapFormTest, ClosedBeforeTheApiIsReadyBuildsNothing)
     form->reject();
     EXPECT_FALSE(form->isVisible());
     ASSERT_TRUE(loaded.wait(WaitMs));
-    QTest::qWait(300);
+    // Whatever the window sent in answer is queued to the page before the
+    // calls are read back.
+    RunPostedEvents();
     const QJsonArray calls = Calls(form);
     EXPECT_EQ(CallsOf(calls, QStringLiteral("callback")).size(), 1);
     for (const char *fn : {"LatLng", "Map", "MVCArray", "Polyline", "setMap"})
@@ -307,7 +320,15 @@ TEST_F(MapFormTest, ReleasedBeforeTheApiIsReady)
     WaitForCall(form, QStringLiteral("script"));
     Close();
     EXPECT_EQ(Script(), nullptr);
-    QTest::qWait(1500); // past the API's answer: nothing may be left to call
+    // Past the moment the API would have answered (a page started later with
+    // the same delay has its answer): nothing may be left to call.
+    QWebEnginePage later;
+    later.setHtml(QStringLiteral("<script>function answered() { document.title = 'answered'; }</script>"
+                                 "<script src='%1?delay=500&callback=answered'></script>")
+                      .arg(FakeApi),
+                  QUrl(QStringLiteral("qrc:/")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return later.title() == QLatin1String("answered"); }, WaitMs));
+    RunPostedEvents();
 }
 
 // When the API cannot be loaded the page says so in place of the map.
