@@ -7,22 +7,26 @@
 
 #include <cmath>
 
-TEventExport::TEventExport(const QString &dataBaseName, const TEventCatalog &events, int event)
+TEventExport::TEventExport(const QString &dataBaseName, const TEventCatalog &events, int event, bool loadHr,
+                           bool loadGps)
     : FEvents(events), FEvent(event)
 {
     const qint64 utc_von = events.UtcVon(event);
     const qint64 utc_bis = events.UtcBis(event);
 
-    TfbData hr;
-    hr.SetDataBaseName(dataBaseName);
-    hr.SetDataSet(FHr, utc_von, utc_bis);
-    FHr.EnableControls();
-
-    TGpsTrack gps;
-    gps.SetDataBaseName(dataBaseName);
-    gps.SetDataSet(FGps, utc_von, utc_bis);
-    FGps.EnableControls();
-    FGpsData = gps.Data();
+    if (loadHr) {
+        TfbData hr;
+        hr.SetDataBaseName(dataBaseName);
+        hr.SetDataSet(FHr, utc_von, utc_bis);
+        FHr.EnableControls();
+    }
+    if (loadGps) {
+        TGpsTrack gps;
+        gps.SetDataBaseName(dataBaseName);
+        gps.SetDataSet(FGps, utc_von, utc_bis);
+        FGps.EnableControls();
+        FGpsData = gps.Data();
+    }
 }
 
 bool TEventExport::GpsByDefault() const

@@ -13,8 +13,10 @@ class TEventCatalog;
 class TEventExport
 {
 public:
-    // Loads the heart-rate and GPS samples of the event (counted from 0).
-    TEventExport(const QString &dataBaseName, const TEventCatalog &events, int event);
+    // Loads the heart-rate and GPS samples of the event (counted from 0), or
+    // only those the files to be written use; a table not loaded stays empty.
+    TEventExport(const QString &dataBaseName, const TEventCatalog &events, int event, bool loadHr = true,
+                 bool loadGps = true);
 
     int HeartRateCount() const { return FHr.RecordCount(); }
     int GpsCount() const { return FGps.RecordCount(); }

@@ -221,10 +221,12 @@ void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &
         const QString name = seen == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(seen);
         const QString label = EventLabel(events, i);
 
-        // Heart-rate and GPS samples of one event from one state of the file.
+        // The samples of one event from one state of the file: the heart
+        // rates only for a TCX file, the GPS samples for every format (the
+        // TCX file's check-box rule looks at the track).
         auto event = Reading(dataBase, [&] {
             const TReadSnapshot snapshot(dataBase);
-            return std::make_unique<TEventExport>(dataBase, events, i);
+            return std::make_unique<TEventExport>(dataBase, events, i, cmd.Tcx, cmd.Tcx || cmd.Gpx || cmd.Html);
         });
         if (cmd.Tcx) {
             if (event->HeartRateCount() > 0) {
@@ -301,7 +303,16 @@ int Run(const QStringList &arguments)
             break;
         default: {
             const int event = EventIndex(cmd, *events);
-            auto loaded = Reading(dataBase, [&] { return std::make_unique<TEventExport>(dataBase, *events, event); });
+            // Only the samples the file holds: a GPX file the heart rates
+            // only with --hr, the map page none; a TCX file the GPS samples
+            // unless --no-gps (the check-box rule looks at the track).
+            const bool tcx = cmd.Command == TCommandLine::TCommand::Tcx;
+            const bool gpx = cmd.Command == TCommandLine::TCommand::Gpx;
+            const bool loadHr = tcx || (gpx && cmd.HeartRate);
+            const bool loadGps = !tcx || cmd.UseGps != 0;
+            auto loaded = Reading(dataBase, [&] {
+                return std::make_unique<TEventExport>(dataBase, *events, event, loadHr, loadGps);
+            });
             snapshot.reset();
             Writing([&] {
                 if (cmd.Command == TCommandLine::TCommand::Tcx)

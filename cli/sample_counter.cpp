@@ -39,9 +39,16 @@ TSampleCounter::TSampleCounter(const std::vector<TTimeWindow> &windows) : FCount
 template <class F>
 void TSampleCounter::ForEachWindow(qint64 timestamp, F &&f)
 {
-    // Windows that begin at or before the sample; of those, walk back while a
-    // window that far back can still reach it.
-    auto j = std::upper_bound(FLow.begin(), FLow.end(), timestamp) - FLow.begin() - 1;
+    // The last window that begins at or before the sample: the one of the
+    // sample before, as long as the rows come in time order, else a binary
+    // search.
+    const qsizetype n = qsizetype(FLow.size());
+    qsizetype j = FHint;
+    if (!((j < 0 || FLow[size_t(j)] <= timestamp) && (j + 1 >= n || FLow[size_t(j + 1)] > timestamp))) {
+        j = std::upper_bound(FLow.begin(), FLow.end(), timestamp) - FLow.begin() - 1;
+        FHint = j;
+    }
+    // Walk back while a window that far back can still reach the sample.
     for (; j >= 0 && FHighPrefixMax[size_t(j)] >= timestamp; --j) {
         if (FHigh[size_t(j)] >= timestamp)
             f(FIndex[size_t(j)]);
@@ -104,14 +111,22 @@ void TSampleCounter::CountTable(TSQLiteDatabase &db, const QString &tableName)
 {
     // The cell read as the readers read it (TSQLiteDatabase::GetTable): in a
     // column declared INTEGER a text is the number SQLite reads from it, and
-    // a real its whole part.
+    // a real its whole part. The declared type is the statement's, looked at
+    // once.
+    int integerColumn = -1;
     db.ForEachRow(QStringLiteral("SELECT timestamp FROM ") + tableName + QStringLiteral(" WHERE (timestamp > 0)"),
-                  [this](sqlite3_stmt *stmt) {
-                      const char *decl = sqlite3_column_decltype(stmt, 0);
-                      const bool integerColumn =
-                          decl && (!std::strcmp(decl, "INTEGER") || !std::strcmp(decl, "BOOLEAN"));
+                  [this, &integerColumn](sqlite3_stmt *stmt) {
                       const int type = sqlite3_column_type(stmt, 0);
-                      if (type == SQLITE_INTEGER || (integerColumn && type != SQLITE_FLOAT)) {
+                      if (type == SQLITE_INTEGER) {
+                          Add(sqlite3_column_int64(stmt, 0));
+                          return;
+                      }
+                      if (integerColumn < 0) {
+                          const char *decl = sqlite3_column_decltype(stmt, 0);
+                          integerColumn =
+                              decl && (!std::strcmp(decl, "INTEGER") || !std::strcmp(decl, "BOOLEAN")) ? 1 : 0;
+                      }
+                      if (integerColumn && type != SQLITE_FLOAT) {
                           Add(sqlite3_column_int64(stmt, 0));
                       } else if (integerColumn && std::fabs(sqlite3_column_double(stmt, 0)) < 9.2e18) {
                           Add(qint64(sqlite3_column_double(stmt, 0)));

@@ -51,4 +51,6 @@ private:
     std::vector<qint64> FHighPrefixMax;
     std::vector<int> FIndex;
     std::vector<qint32> FCounts;
+    // The window the last sample fell behind (-1: before all of them).
+    qsizetype FHint = -1;
 };

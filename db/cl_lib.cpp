@@ -4,7 +4,9 @@
 #include "db/timezone.h"
 
 #include <QLocale>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace cl_Lib {
@@ -82,7 +84,11 @@ TDateTime _SecondsToTime(qint64 wSeconds)
     return double(wSeconds) / dt::SecondsPerDay;
 }
 
-QString _DateTime2GPS(TDateTime datum)
+namespace {
+
+// The calendar's own decoding, for the date-times outside the years 1 to
+// 9999 that the fast path leaves alone.
+QString DateTime2GPSByCalendar(TDateTime datum)
 {
     const QDateTime d = dt::ToQDateTime(datum);
     const QDate date = d.date();
@@ -90,6 +96,66 @@ QString _DateTime2GPS(TDateTime datum)
     return QString::asprintf("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.000Z", date.year(), date.month(), date.day(),
                              time.hour(), time.minute(), time.second());
 }
+
+inline char *TwoDigits(char *out, qint64 v)
+{
+    out[0] = char('0' + v / 10);
+    out[1] = char('0' + v % 10);
+    return out + 2;
+}
+
+} // namespace
+
+TTimeText GPSTimeText(TDateTime datum)
+{
+    TTimeText text;
+    if (dt::InRange(datum)) {
+        // The day and the millisecond of the day as ToQDateTime splits them.
+        const qint64 ms = qint64(std::llround(datum * double(dt::MSecsPerDay)));
+        qint64 days = ms / dt::MSecsPerDay;
+        qint64 rest = ms % dt::MSecsPerDay;
+        if (rest < 0) {
+            rest += dt::MSecsPerDay;
+            --days;
+        }
+        // The proleptic Gregorian date of a day count, counted in eras of
+        // 400 years from 0000-03-01 (so that the leap day ends a year).
+        const qint64 z = days - qint64(dt::UnixEpochDay) + 719468;
+        const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
+        const qint64 doe = z - era * 146097;
+        const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const qint64 mp = (5 * doy + 2) / 153;
+        const qint64 day = doy - (153 * mp + 2) / 5 + 1;
+        const qint64 month = mp < 10 ? mp + 3 : mp - 9;
+        const qint64 year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+        if (year >= 1 && year <= 9999) {
+            const qint64 seconds = rest / 1000;
+            char *p = text.Chars;
+            p = TwoDigits(p, year / 100);
+            p = TwoDigits(p, year % 100);
+            *p++ = '-';
+            p = TwoDigits(p, month);
+            *p++ = '-';
+            p = TwoDigits(p, day);
+            *p++ = 'T';
+            p = TwoDigits(p, seconds / 3600);
+            *p++ = ':';
+            p = TwoDigits(p, seconds / 60 % 60);
+            *p++ = ':';
+            p = TwoDigits(p, seconds % 60);
+            std::memcpy(p, ".000Z", 5);
+            text.Size = int(p + 5 - text.Chars);
+            return text;
+        }
+    }
+    const QByteArray slow = DateTime2GPSByCalendar(datum).toLatin1().left(qsizetype(sizeof text.Chars));
+    std::memcpy(text.Chars, slow.constData(), size_t(slow.size()));
+    text.Size = int(slow.size());
+    return text;
+}
+
+QString _DateTime2GPS(TDateTime datum) { return GPSTimeText(datum).ToString(); }
 
 // --- texts as numbers ---------------------------------------------------
 
@@ -231,16 +297,59 @@ qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, const QString &fn)
     return _SQLiteStrToFInt(sltb, sltb.FieldIndex(fn));
 }
 
-QString _FloatToStr(double value)
+TFloatText FloatText(double value)
 {
     // Files hold numbers only: a sum that overflowed stops the export as an
     // infinite cell does.
     if (!std::isfinite(value))
         throw EHartlynError(FloatError(QString::number(value)));
-    QString s = QString::asprintf("%.6f", value);
-    if (s == QLatin1String("-0.000000"))
-        s = QStringLiteral("0.000000");
-    return s;
+    TFloatText text;
+    char *const begin = text.Chars;
+    char *const end = text.Chars + sizeof text.Chars;
+    // Exactly halfway between two sixth decimals are the odd multiples of
+    // 1/128 (seven decimals ending in 5). std::to_chars rounds those to the
+    // even digit; the files have always rounded them away from zero.
+    const double scaled = value * 128.0;
+    const bool halfway =
+        std::fabs(scaled) < 9007199254740992.0 && scaled == std::trunc(scaled) && (qint64(scaled) & 1) != 0;
+    if (!halfway) {
+        text.Size = int(std::to_chars(begin, end, value, std::chars_format::fixed, 6).ptr - begin);
+    } else {
+        // Seven exact decimals; drop the 5 and add one to the sixth.
+        int size = int(std::to_chars(begin, end, value, std::chars_format::fixed, 7).ptr - begin) - 1;
+        int i = size - 1;
+        for (; i >= 0 && begin[i] != '-'; --i) {
+            if (begin[i] == '.')
+                continue;
+            if (begin[i] != '9') {
+                ++begin[i];
+                break;
+            }
+            begin[i] = '0';
+        }
+        if (i < 0 || begin[i] == '-') {
+            // Carried past the first digit (no multiple of 1/128 does, but
+            // the rounding stays right if one did).
+            std::memmove(begin + i + 2, begin + i + 1, size_t(size - i - 1));
+            begin[i + 1] = '1';
+            ++size;
+        }
+        text.Size = size;
+    }
+    if (text.View() == "-0.000000") {
+        std::memmove(begin, begin + 1, 8);
+        text.Size = 8;
+    }
+    return text;
+}
+
+QString _FloatToStr(double value) { return FloatText(value).ToString(); }
+
+TIntText IntText(qint64 value)
+{
+    TIntText text;
+    text.Size = int(std::to_chars(text.Chars, text.Chars + sizeof text.Chars, value).ptr - text.Chars);
+    return text;
 }
 
 // --- time ---------------------------------------------------------------

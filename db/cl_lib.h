@@ -9,8 +9,27 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <string_view>
 
 namespace cl_Lib {
+
+// A short text made in place, without allocating: the number and time forms
+// of the export files, for writers that put out millions of them.
+template <int N>
+struct TCharText
+{
+    char Chars[N];
+    int Size = 0;
+
+    std::string_view View() const { return std::string_view(Chars, size_t(Size)); }
+    operator std::string_view() const { return View(); }
+    QString ToString() const { return QString::fromLatin1(Chars, Size); }
+};
+
+// Room for any double with six decimals ("%.6f" of 1.8e308 has 316 characters).
+using TFloatText = TCharText<320>;
+using TTimeText = TCharText<48>;
+using TIntText = TCharText<24>;
 
 // The whole number at the start of a text shown on the window: the decimal
 // digits (of any script, as the screen locale writes them) up to the first
@@ -27,6 +46,7 @@ TDateTime _SecondsToTime(qint64 wSeconds);
 
 // "yyyy-mm-ddThh:nn:ss.000Z"; no zone conversion.
 QString _DateTime2GPS(TDateTime datum);
+TTimeText GPSTimeText(TDateTime datum);
 
 // A column of the current row as a signed 32-bit integer; raises
 // "'%s' ist kein gültiger Integerwert".
@@ -42,9 +62,15 @@ double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column);
 qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, const QString &fn);
 qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, int column);
 
-// "%.6f" with a decimal point: 48.1234567 gives "48.123457". Raises
-// "'inf' ist kein gültiger Gleitkommawert" for a value that is no number.
+// "%.6f" with a decimal point: 48.1234567 gives "48.123457"; a value that
+// rounds to zero gives "0.000000", never "-0.000000", and one exactly halfway
+// between two last digits rounds away from zero (0.0078125 gives "0.007813").
+// Raises "'inf' ist kein gültiger Gleitkommawert" for a value that is no number.
 QString _FloatToStr(double value);
+TFloatText FloatText(double value);
+
+// A whole number in decimal digits, a minus sign when negative.
+TIntText IntText(qint64 value);
 
 // --- helpers of the readers ------------------------------------------
 

@@ -15,8 +15,9 @@ namespace gpxexport {
 
 namespace {
 
-using cl_Lib::_DateTime2GPS;
-using cl_Lib::_FloatToStr;
+using cl_Lib::FloatText;
+using cl_Lib::GPSTimeText;
+using cl_Lib::IntText;
 
 // Heart rates of a heart-rate table by time, for the look-up of the sample
 // nearest to a GPS time.
@@ -111,8 +112,8 @@ void ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTa
     if (hr)
         rates.emplace(*hr);
 
-    TLineList sl;
-    sl.Reserve(qsizetype(n) * (hr ? 240 : 150) + 1024);
+    // Written as the lines come: memory doesn't grow with the track.
+    TLineFile sl(fileName);
     sl.Add("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>");
     sl.Add("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"");
     sl.Add(" xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" creator=\"OruxMaps\" "
@@ -130,15 +131,15 @@ void ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTa
         if (lat == 0.0 && lon == 0.0)
             continue;
         const TDateTime utc = _DS.FloatAt(colUtc, row);
-        sl.Add("    <trkpt lat=\"", _FloatToStr(lat), "\" lon=\"", _FloatToStr(lon), "\">");
+        sl.Add("    <trkpt lat=\"", FloatText(lat), "\" lon=\"", FloatText(lon), "\">");
         // GPX wants ele before time.
-        sl.Add("      <ele>", _FloatToStr(_DS.FloatAt(colAlt, row)), "</ele>");
-        sl.Add("      <time>", _DateTime2GPS(utc), "</time>");
+        sl.Add("      <ele>", FloatText(_DS.FloatAt(colAlt, row)), "</ele>");
+        sl.Add("      <time>", GPSTimeText(utc), "</time>");
         if (rates) {
             const qint32 puls = rates->Nearest(dt::ToUnixMSecs(utc));
             // gpxtpx:hr takes 1 to 255.
             if (puls >= 1 && puls <= 255)
-                sl.Add("      <extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>", QString::number(puls),
+                sl.Add("      <extensions><gpxtpx:TrackPointExtension><gpxtpx:hr>", IntText(puls),
                        "</gpxtpx:hr></gpxtpx:TrackPointExtension></extensions>");
         }
         sl.Add("    </trkpt>");
@@ -146,7 +147,7 @@ void ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTa
     sl.Add("  </trkseg>");
     sl.Add("</trk>");
     sl.Add("</gpx>");
-    sl.SaveToFile(fileName);
+    sl.Commit();
 }
 
 } // namespace gpxexport

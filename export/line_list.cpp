@@ -58,10 +58,8 @@ QString Reason(int error)
 [[noreturn]] void FailErrno(const QString &fileName, int error) { Fail(fileName, Reason(error)); }
 
 // Writes all bytes; errno of the failing call, or 0.
-int WriteAll(int fd, const QByteArray &bytes)
+int WriteAll(int fd, const char *data, qsizetype left)
 {
-    const char *data = bytes.constData();
-    qsizetype left = bytes.size();
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(left));
         if (n < 0) {
@@ -75,21 +73,6 @@ int WriteAll(int fd, const QByteArray &bytes)
     return 0;
 }
 
-// A pipe, a terminal or another device is written where it is, as it is:
-// no temporary file, no replacing, no sync.
-void WriteInPlace(const QString &fileName, const QByteArray &path, const QByteArray &bytes)
-{
-    const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        FailErrno(fileName, errno);
-    const int error = WriteAll(fd, bytes);
-    const int closed = ::close(fd) == 0 ? 0 : errno;
-    if (error != 0)
-        FailErrno(fileName, error);
-    if (closed != 0 && closed != EINTR)
-        FailErrno(fileName, closed);
-}
-
 mode_t NewFileMode()
 {
     const mode_t mask = ::umask(0);
@@ -97,72 +80,128 @@ mode_t NewFileMode()
     return 0666 & ~mask;
 }
 
-// A regular file is replaced in one step: the bytes go into a temporary file
-// beside it, are synced once, and the temporary file takes the name. A
-// failure leaves the old file as it was.
-void ReplaceFile(const QString &fileName, const QByteArray &bytes)
+} // namespace
+
+TLineFile::TLineFile(const QString &fileName) : FFileName(fileName)
 {
-    // A link to a file writes the file it points to and stays a link.
+    if (fileName.isEmpty())
+        ::Fail(fileName, QStringLiteral("kein Dateiname"));
+    FBuffer = std::make_unique_for_overwrite<char[]>(size_t(FBufferLimit));
+    if (fileName == StandardOutputName) {
+        FFd = STDOUT_FILENO;
+        return;
+    }
+
+    // A pipe, a terminal or another device is written where it is, as it
+    // is: no temporary file, no replacing, no sync.
+    const QByteArray path = QFile::encodeName(fileName);
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        if (S_ISDIR(st.st_mode))
+            ::Fail(fileName, QStringLiteral("ist ein Ordner"));
+        if (S_ISBLK(st.st_mode))
+            ::Fail(fileName, QStringLiteral("ist ein Blockgerät"));
+        FFd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        if (FFd < 0)
+            FailErrno(fileName, errno);
+        FOwnsFd = true;
+        return;
+    }
+
+    // A regular file is replaced in one step: the bytes go into a temporary
+    // file beside it, are synced once, and the temporary file takes the
+    // name. A link to a file writes the file it points to and stays a link.
     QFileInfo info(fileName);
     const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    const QByteArray targetPath = QFile::encodeName(target);
-
+    FTargetPath = QFile::encodeName(target);
     struct stat existing;
-    const bool exists = ::stat(targetPath.constData(), &existing) == 0;
+    const bool exists = ::stat(FTargetPath.constData(), &existing) == 0;
     const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
 
-    QByteArray temporary = targetPath + ".XXXXXX";
-    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0)
+    QByteArray temporary = FTargetPath + ".XXXXXX";
+    FFd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (FFd < 0)
         FailErrno(fileName, errno);
-    const auto discard = [&](int error) {
-        ::close(fd);
-        ::unlink(temporary.constData());
-        FailErrno(fileName, error);
-    };
-    if (::fchmod(fd, mode) != 0)
-        discard(errno);
-    if (const int error = WriteAll(fd, bytes))
-        discard(error);
-    if (::fdatasync(fd) != 0)
-        discard(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        FailErrno(fileName, error);
+    FOwnsFd = true;
+    FTemporaryPath = temporary;
+    if (::fchmod(FFd, mode) != 0)
+        Fail(errno);
+}
+
+TLineFile::~TLineFile()
+{
+    if (FOwnsFd && FFd >= 0)
+        ::close(FFd);
+    if (!FDone && !FTemporaryPath.isEmpty())
+        ::unlink(FTemporaryPath.constData());
+}
+
+void TLineFile::Fail(int error)
+{
+    // The temporary file goes at once, not only when the object does.
+    if (FOwnsFd && FFd >= 0)
+        ::close(FFd);
+    FFd = -1;
+    if (!FTemporaryPath.isEmpty())
+        ::unlink(FTemporaryPath.constData());
+    FTemporaryPath.clear();
+    FDone = true;
+    FailErrno(FFileName, error);
+}
+
+void TLineFile::Flush()
+{
+    if (FDone)
+        ::Fail(FFileName, QStringLiteral("bereits geschlossen"));
+    if (const int error = WriteAll(FFd, FBuffer.get(), FUsed))
+        Fail(error);
+    FUsed = 0;
+}
+
+void TLineFile::Write(std::string_view bytes)
+{
+    if (FUsed + qsizetype(bytes.size()) <= FBufferLimit) {
+        std::memcpy(FBuffer.get() + FUsed, bytes.data(), bytes.size());
+        FUsed += qsizetype(bytes.size());
+        return;
     }
-    if (::rename(temporary.constData(), targetPath.constData()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.constData());
-        FailErrno(fileName, error);
+    Flush();
+    if (qsizetype(bytes.size()) <= FBufferLimit) {
+        std::memcpy(FBuffer.get(), bytes.data(), bytes.size());
+        FUsed = qsizetype(bytes.size());
+    } else if (const int error = WriteAll(FFd, bytes.data(), qsizetype(bytes.size()))) {
+        Fail(error);
     }
 }
 
-} // namespace
+void TLineFile::Commit()
+{
+    Flush();
+    if (!FTemporaryPath.isEmpty()) {
+        if (::fdatasync(FFd) != 0)
+            Fail(errno);
+        const int fd = FFd;
+        FFd = -1;
+        if (::close(fd) != 0)
+            Fail(errno);
+        if (::rename(FTemporaryPath.constData(), FTargetPath.constData()) != 0)
+            Fail(errno);
+    } else if (FOwnsFd) {
+        const int fd = FFd;
+        FFd = -1;
+        if (::close(fd) != 0 && errno != EINTR)
+            Fail(errno);
+    }
+    FDone = true;
+}
 
 void TLineList::SaveToFile(const QString &fileName) const { SaveBytesFile(fileName, FBytes); }
 
 void SaveBytesFile(const QString &fileName, const QByteArray &bytes)
 {
-    if (fileName.isEmpty())
-        Fail(fileName, QStringLiteral("kein Dateiname"));
-    if (fileName == StandardOutputName) {
-        if (const int error = WriteAll(STDOUT_FILENO, bytes))
-            FailErrno(fileName, error);
-        return;
-    }
-
-    const QByteArray path = QFile::encodeName(fileName);
-    struct stat st;
-    if (::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        if (S_ISDIR(st.st_mode))
-            Fail(fileName, QStringLiteral("ist ein Ordner"));
-        if (S_ISBLK(st.st_mode))
-            Fail(fileName, QStringLiteral("ist ein Blockgerät"));
-        WriteInPlace(fileName, path, bytes);
-        return;
-    }
-    ReplaceFile(fileName, bytes);
+    TLineFile file(fileName);
+    file.Write(std::string_view(bytes.constData(), size_t(bytes.size())));
+    file.Commit();
 }
 
 void SaveTextFile(const QString &fileName, const QString &text) { SaveBytesFile(fileName, text.toUtf8()); }

@@ -12,6 +12,9 @@
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
+#include <cstring>
+#include <memory>
+#include <string_view>
 
 // The file name that stands for standard output (the command line's "-").
 inline const QString StandardOutputName = QStringLiteral("-");
@@ -47,8 +50,74 @@ private:
     // as they are, texts through UTF-8.
     void Append(const char *ascii) { FBytes.append(ascii); }
     void Append(const QString &s) { FBytes.append(s.toUtf8()); }
+    void Append(std::string_view text) { FBytes.append(text.data(), qsizetype(text.size())); }
 
     QByteArray FBytes;
+    int FCount = 0;
+};
+
+// The lines of an export file written as they come, under the rules above,
+// so that memory doesn't grow with the file: a regular file (or a new one)
+// gets a temporary file beside it that takes its name in Commit; a pipe, a
+// terminal or another character device, and "-", are written in place. The
+// file is opened by the constructor, so a name that can't be written fails
+// before any work. Without Commit (an error on the way) the temporary file
+// is removed and the file it was to replace stays as it was; what went into a
+// pipe stays sent. Raises EHartlynError "Datei kann nicht geschrieben werden:
+// <Pfad> (<Grund>)" on failure.
+class TLineFile
+{
+public:
+    explicit TLineFile(const QString &fileName);
+    ~TLineFile();
+    TLineFile(const TLineFile &) = delete;
+    TLineFile &operator=(const TLineFile &) = delete;
+
+    // One line made of the given pieces, as TLineList::Add.
+    template <class... P>
+    void Add(const P &...pieces)
+    {
+        (Append(pieces), ...);
+        Append(std::string_view("\r\n", 2));
+        ++FCount;
+    }
+    // Bytes as they are, no line end added.
+    void Write(std::string_view bytes);
+
+    int Count() const { return FCount; }
+
+    // Writes what is left, syncs a temporary file and gives it the file's
+    // name. Nothing can be added afterwards.
+    void Commit();
+
+private:
+    void Append(const char *ascii) { Append(std::string_view(ascii)); }
+    void Append(const QString &s)
+    {
+        const QByteArray utf8 = s.toUtf8();
+        Append(std::string_view(utf8.constData(), size_t(utf8.size())));
+    }
+    void Append(std::string_view text)
+    {
+        if (FUsed + qsizetype(text.size()) > FBufferLimit) {
+            Write(text);
+            return;
+        }
+        std::memcpy(FBuffer.get() + FUsed, text.data(), text.size());
+        FUsed += qsizetype(text.size());
+    }
+    void Flush();
+    [[noreturn]] void Fail(int error);
+
+    static constexpr qsizetype FBufferLimit = qsizetype(1) << 18;
+    QString FFileName;
+    QByteArray FTargetPath;
+    QByteArray FTemporaryPath; // empty when written in place
+    int FFd = -1;
+    bool FOwnsFd = false;
+    bool FDone = false;
+    std::unique_ptr<char[]> FBuffer;
+    qsizetype FUsed = 0;
     int FCount = 0;
 };
 

@@ -14,18 +14,19 @@
 
 namespace {
 
-using cl_Lib::_DateTime2GPS;
-using cl_Lib::_FloatToStr;
+using cl_Lib::FloatText;
+using cl_Lib::GPSTimeText;
+using cl_Lib::IntText;
 
 // A heart rate the schema accepts (HeartRateInBeatsPerMinute_t).
 bool ValidHeartRate(qint32 hr) { return hr >= 1 && hr <= 255; }
 
-void AddHeartRate(TLineList &sl, const char *indent, const char *element, qint32 hr)
+void AddHeartRate(TLineFile &sl, const char *indent, const char *element, qint32 hr)
 {
     if (!ValidHeartRate(hr))
         return;
     sl.Add(indent, "<", element, ">");
-    sl.Add(indent, "  <Value>", QString::number(hr), "</Value>");
+    sl.Add(indent, "  <Value>", IntText(hr), "</Value>");
     sl.Add(indent, "</", element, ">");
 }
 
@@ -78,10 +79,10 @@ void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString 
     }
     const qint32 pulsAvg = hrCount > 0 ? qint32(pulsSum / hrCount) : 0;
 
-    TLineList sl;
-    sl.Reserve(qsizetype(hrCount) * (gd ? 760 : 240) + 2048);
+    // Written as the lines come: memory doesn't grow with the event.
+    TLineFile sl(fileName);
 
-    const QString startTime = _DateTime2GPS(first);
+    const auto startTime = GPSTimeText(first);
     sl.Add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     sl.Add("<TrainingCenterDatabase");
     sl.Add("xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\"");
@@ -92,11 +93,11 @@ void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString 
     sl.Add("    <Activity Sport=\"Other\">");
     sl.Add("      <Id>", startTime, "</Id>");
     sl.Add("      <Lap StartTime=\"", startTime, "\">");
-    sl.Add("        <TotalTimeSeconds>", _FloatToStr(dauer), "</TotalTimeSeconds>");
-    sl.Add("        <DistanceMeters>", QString::number(dist), ".0</DistanceMeters>");
+    sl.Add("        <TotalTimeSeconds>", FloatText(dauer), "</TotalTimeSeconds>");
+    sl.Add("        <DistanceMeters>", IntText(dist), ".0</DistanceMeters>");
     sl.Add("        <MaximumSpeed>0.0</MaximumSpeed>");
     // The schema wants a whole number from 0 to 65535.
-    sl.Add("        <Calories>", QString::number(std::clamp<qint32>(calo, 0, 65535)), "</Calories>");
+    sl.Add("        <Calories>", IntText(std::clamp<qint32>(calo, 0, 65535)), "</Calories>");
     AddHeartRate(sl, "        ", "AverageHeartRateBpm", pulsAvg);
     AddHeartRate(sl, "        ", "MaximumHeartRateBpm", pulsMax);
     sl.Add("        <Intensity>Active</Intensity>");
@@ -127,7 +128,7 @@ void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString 
             cumulative[size_t(row)] = sum;
         }
     }
-    QString lastDistance = QStringLiteral("0.000000");
+    double lastDistance = 0.0;
 
     if (hrCount > 0)
         sl.Add("        <Track>");
@@ -135,7 +136,7 @@ void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString 
         const TDateTime dthr = _DSHR.FloatAt(colHrUtc, row);
         // The trackpoint's Time is the heart-rate sample's own time; the merge
         // only chooses the position.
-        const QString time = _DateTime2GPS(dthr);
+        const auto time = GPSTimeText(dthr);
         int merged = -1;
         if (gd) {
             for (;;) {
@@ -168,15 +169,15 @@ void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString 
         sl.Add("            <Time>", time, "</Time>");
         if (merged >= 0 && gps->HasFix(merged)) {
             sl.Add("            <Position>");
-            sl.Add("              <LatitudeDegrees>", _FloatToStr(gps->At(gps->latitude, merged)), "</LatitudeDegrees>");
-            sl.Add("              <LongitudeDegrees>", _FloatToStr(gps->At(gps->longitude, merged)),
+            sl.Add("              <LatitudeDegrees>", FloatText(gps->At(gps->latitude, merged)), "</LatitudeDegrees>");
+            sl.Add("              <LongitudeDegrees>", FloatText(gps->At(gps->longitude, merged)),
                    "</LongitudeDegrees>");
             sl.Add("            </Position>");
-            sl.Add("            <AltitudeMeters>", _FloatToStr(gps->At(gps->altitude, merged)), "</AltitudeMeters>");
-            lastDistance = _FloatToStr(cumulative[size_t(merged)]);
-            sl.Add("            <DistanceMeters>", lastDistance, "</DistanceMeters>");
+            sl.Add("            <AltitudeMeters>", FloatText(gps->At(gps->altitude, merged)), "</AltitudeMeters>");
+            lastDistance = cumulative[size_t(merged)];
+            sl.Add("            <DistanceMeters>", FloatText(lastDistance), "</DistanceMeters>");
         } else {
-            sl.Add("            <DistanceMeters>", lastDistance, "</DistanceMeters>");
+            sl.Add("            <DistanceMeters>", FloatText(lastDistance), "</DistanceMeters>");
             merged = -1;
         }
         AddHeartRate(sl, "            ", "HeartRateBpm", _DSHR.IntegerAt(colPuls, row));
@@ -185,7 +186,7 @@ void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString 
             if (speed > 0) {
                 sl.Add("            <Extensions>");
                 sl.Add("              <TPX xmlns=\"http://www.garmin.com/xmlschemas/ActivityExtension/v2\">");
-                sl.Add("                <Speed>", _FloatToStr(speed), "</Speed>");
+                sl.Add("                <Speed>", FloatText(speed), "</Speed>");
                 sl.Add("              </TPX>");
                 sl.Add("            </Extensions>");
             }
@@ -199,5 +200,5 @@ void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString 
     sl.Add("  </Activities>");
     sl.Add("</TrainingCenterDatabase>");
 
-    sl.SaveToFile(fileName);
+    sl.Commit();
 }

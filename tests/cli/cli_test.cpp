@@ -379,3 +379,38 @@ TEST(Cli, AllOnTheDemoDatabaseValidates)
     }
     EXPECT_GT(checked, 10);
 }
+// Each command reads only the samples its files hold: with the heart-rate
+// table gone the GPX file (without --hr) and the map page are still written,
+// with the GPS table gone the TCX file without positions.
+TEST(Cli, ExportsReadOnlyTheTablesTheyWrite)
+{
+    const QString dir = testenv::TempDir();
+    const QString noHr = ThreeEvents();
+    testdb::Exec(noHr, QStringLiteral("DROP TABLE fbData;"));
+    const QString noGps = ThreeEvents();
+    testdb::Exec(noGps, QStringLiteral("DROP TABLE gpstrack;"));
+    const auto file = [&](const char *name) { return QDir(dir).filePath(QLatin1String(name)); };
+
+    const struct
+    {
+        QString db;
+        QStringList args;
+        int code;
+    } cases[] = {
+        {noHr, {QStringLiteral("gpx"), QStringLiteral("1"), file("a.gpx")}, 0},
+        {noHr, {QStringLiteral("html"), QStringLiteral("1"), file("a.html")}, 0},
+        {noHr, {QStringLiteral("gpx"), QStringLiteral("1"), file("b.gpx"), QStringLiteral("--hr")}, 1},
+        {noHr, {QStringLiteral("all"), file("all-gpx"), QStringLiteral("--formats"), QStringLiteral("gpx,html")}, 0},
+        {noHr, {QStringLiteral("tcx"), QStringLiteral("1"), file("a.tcx")}, 1},
+        {noGps, {QStringLiteral("tcx"), QStringLiteral("1"), file("b.tcx"), QStringLiteral("--no-gps")}, 0},
+        {noGps, {QStringLiteral("tcx"), QStringLiteral("1"), file("c.tcx")}, 1},
+    };
+    QDir(dir).mkdir(QStringLiteral("all-gpx"));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const TRun r = RunCli(QStringList{QStringLiteral("--db"), c.db} + c.args);
+        EXPECT_EQ(r.Code, c.code) << r.Err.toStdString();
+    }
+    EXPECT_EQ(QDir(file("all-gpx")).entryList(QDir::Files).size(), 4); // two events with GPS, two files each
+    EXPECT_EQ(SchemaErrors(file("b.tcx"), "tcx-with-extensions.xsd"), QString());
+}

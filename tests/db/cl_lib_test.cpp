@@ -4,8 +4,11 @@
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 
+#include <cmath>
+#include <cstring>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace cl_Lib;
@@ -197,6 +200,83 @@ TEST(DateTime2GPS, WritesWholeSecondsWithZeroMilliseconds)
     EXPECT_EQ(_DateTime2GPS(At(2016, 6, 13, 7, 5, 9, 600)), QStringLiteral("2016-06-13T07:05:09.000Z"));
     EXPECT_EQ(_DateTime2GPS(At(5, 1, 2, 0, 0, 0)), QStringLiteral("0005-01-02T00:00:00.000Z"));
     EXPECT_EQ(_DateTime2GPS(dt::FromUnixSeconds(1465812930)), QStringLiteral("2016-06-13T10:15:30.000Z"));
+}
+
+// The forms as the calendar and Qt's printf write them: the texts the export
+// files have always held.
+static QString GpsTimeByCalendar(TDateTime datum)
+{
+    const QDateTime d = dt::ToQDateTime(datum);
+    return QString::asprintf("%.4d-%.2d-%.2dT%.2d:%.2d:%.2d.000Z", d.date().year(), d.date().month(),
+                             d.date().day(), d.time().hour(), d.time().minute(), d.time().second());
+}
+static QString FloatByPrintf(double value)
+{
+    const QString s = QString::asprintf("%.6f", value);
+    return s == QLatin1String("-0.000000") ? QStringLiteral("0.000000") : s;
+}
+
+TEST(DateTime2GPS, SameTextsAsTheCalendarAcrossTheYears)
+{
+    const TDateTime cases[] = {
+        At(1970, 1, 1, 0, 0, 0),        At(1969, 12, 31, 23, 59, 59),  At(1899, 12, 30, 0, 0, 0),
+        At(1899, 12, 29, 12, 0, 0),     At(1, 1, 1, 0, 0, 0),          At(9999, 12, 31, 23, 59, 59),
+        At(2038, 1, 19, 3, 14, 8),      At(2106, 2, 7, 6, 28, 16),     At(2000, 2, 29, 12, 0, 0),
+        At(1900, 2, 28, 23, 59, 59),    At(1900, 3, 1, 0, 0, 0),       At(2100, 2, 28, 0, 0, 0),
+        At(2100, 3, 1, 0, 0, 0),        At(1600, 2, 29, 6, 0, 0),      At(2024, 2, 29, 23, 59, 59, 999),
+        At(1582, 10, 10, 1, 2, 3),      At(400, 2, 29, 0, 0, 0),       At(2016, 6, 13, 7, 5, 9, 999),
+        // Not a whole millisecond, a hair below midnight, and outside the
+        // years 1 to 9999 (left to the calendar).
+        25569.0 + 0.4999999999,         42000.99999999999,             -693594.0,
+        2958466.5,                      1e12,                          std::numeric_limits<double>::quiet_NaN(),
+    };
+    for (const TDateTime d : cases)
+        EXPECT_EQ(_DateTime2GPS(d), GpsTimeByCalendar(d)) << d;
+
+    std::mt19937_64 random(7);
+    std::uniform_int_distribution<qint64> anyMs(-62135596800000, 253402300799999);
+    std::uniform_real_distribution<double> anyDay(-693593.0, 2958466.0);
+    for (int i = 0; i < 20000; ++i) {
+        const TDateTime exact = dt::FromUnixMSecs(anyMs(random));
+        const TDateTime raw = anyDay(random);
+        ASSERT_EQ(_DateTime2GPS(exact), GpsTimeByCalendar(exact)) << exact;
+        ASSERT_EQ(_DateTime2GPS(raw), GpsTimeByCalendar(raw)) << raw;
+    }
+}
+
+TEST(FloatToStr, SameTextsAsPrintf)
+{
+    const double cases[] = {
+        0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 48.1234567, -48.1234567, 9.9999996, -9.9999996, 999999.9999995,
+        // Rounding to zero, from either side.
+        -0.0000001, 0.0000001, -0.0000004999, -0.0000005, 0.0000005, -0.00000050001, -4.9e-324, 5e-324,
+        // Exactly halfway (odd multiples of 1/128) and one ulp beside.
+        0.0078125, -0.0078125, 1.0078125, 0.0234375, 127.9921875, -127.9921875, 52.5234375, 0.9921875,
+        std::nextafter(0.0078125, 1.0), std::nextafter(0.0078125, 0.0), 1e15 + 0.0078125, 4503599627370495.5,
+        // Large and huge.
+        12345678.5, 1e21, -1e21, 1e22, 123456789012345678901234.0, 9007199254740993.0, 1.5e300,
+        std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+    };
+    for (const double v : cases)
+        EXPECT_EQ(_FloatToStr(v), FloatByPrintf(v)) << v;
+
+    // Coordinates, altitudes, distances and sums as the tables hold them, and
+    // any bit pattern that is a number.
+    std::mt19937_64 random(11);
+    std::uniform_real_distribution<double> coordinate(-180.0, 180.0);
+    std::uniform_int_distribution<qint64> steps(-100000000, 100000000);
+    for (int i = 0; i < 20000; ++i) {
+        const quint64 bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any)) {
+            ASSERT_EQ(_FloatToStr(any), FloatByPrintf(any)) << any;
+        }
+        const double c = coordinate(random);
+        ASSERT_EQ(_FloatToStr(c), FloatByPrintf(c)) << c;
+        const double eighths = double(steps(random)) / 1024.0; // many exactly halfway
+        ASSERT_EQ(_FloatToStr(eighths), FloatByPrintf(eighths)) << eighths;
+    }
 }
 
 TEST(FloatToStr, SixDecimalsWithAPointUnderEveryLocale)

@@ -8,9 +8,11 @@
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace exportfix;
 
@@ -388,4 +390,20 @@ TEST(TcxWriter, FailedWrites)
     EXPECT_THROW(TfbData().ExportTCX(bare, gps, old, false, 0, 0), EHartlynError);
     EXPECT_EQ(ReadBytes(old), QByteArray("old"));
     EXPECT_FALSE(bare.ControlsDisabled());
+
+    // A value no file can hold at the end of a long track, after megabytes
+    // of lines went out: the old file stays, no temporary file is left.
+    std::vector<THr> hrRows;
+    std::vector<TGps> gpsRows;
+    for (int i = 0; i < 20000; ++i) {
+        hrRows.push_back({Day + i, 120});
+        gpsRows.push_back({Day + i, 9.5, 48.1});
+    }
+    gpsRows.back().alt = std::numeric_limits<double>::infinity();
+    TRecordTable longHr, longGps;
+    FillHr(longHr, hrRows);
+    FillGps(longGps, gpsRows);
+    EXPECT_THROW(TfbData().ExportTCX(longHr, longGps, old, true, 0, 0), EHartlynError);
+    EXPECT_EQ(ReadBytes(old), QByteArray("old"));
+    EXPECT_EQ(QFileInfo(old).dir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.tcx")});
 }
