@@ -62,25 +62,25 @@ void TSampleCounter::Add(qint64 timestamp)
 
 namespace {
 
-// A cell as the readers read it: the text of a whole number; an integer cell
-// without making a text of it.
-qint64 Int64Cell(sqlite3_stmt *stmt, int column)
+// A cell read as the readers read it (TSQLiteDatabase::GetTable): in a
+// column declared INTEGER a text is the number SQLite reads from it, and a
+// real its whole part. The declared type is the statement's, looked at once
+// (declaredInteger: -1 until then).
+qint64 IntegerCell(sqlite3_stmt *stmt, int column, int &declaredInteger)
 {
-    if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER)
+    const int type = sqlite3_column_type(stmt, column);
+    if (type == SQLITE_INTEGER)
         return sqlite3_column_int64(stmt, column);
+    if (declaredInteger < 0) {
+        const char *decl = sqlite3_column_decltype(stmt, column);
+        declaredInteger = decl && (!std::strcmp(decl, "INTEGER") || !std::strcmp(decl, "BOOLEAN")) ? 1 : 0;
+    }
+    if (declaredInteger && type != SQLITE_FLOAT)
+        return sqlite3_column_int64(stmt, column);
+    if (declaredInteger && std::fabs(sqlite3_column_double(stmt, column)) < 9.2e18)
+        return qint64(sqlite3_column_double(stmt, column));
     const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
     return cl_Lib::StrToInt64(QString::fromUtf8(text ? text : ""));
-}
-
-qint32 Int32Cell(sqlite3_stmt *stmt, int column)
-{
-    if (sqlite3_column_type(stmt, column) == SQLITE_INTEGER) {
-        const qint64 value = sqlite3_column_int64(stmt, column);
-        if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max())
-            return qint32(value);
-    }
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    return cl_Lib::StrToInt(QString::fromUtf8(text ? text : ""));
 }
 
 } // namespace
@@ -89,15 +89,20 @@ void TSampleCounter::CountHeartRate(TSQLiteDatabase &db, const QString &tableNam
                                     std::vector<TZoneTimer> &timers)
 {
     timers.assign(FCounts.size(), TZoneTimer());
+    int timestampInteger = -1;
+    int hrInteger = -1;
     db.ForEachRow(QStringLiteral("SELECT timestamp, correctedHr FROM ") + tableName +
                       QStringLiteral(" WHERE (timestamp > 0)"),
                   [&](sqlite3_stmt *stmt) {
-                      const qint64 timestamp = Int64Cell(stmt, 0);
+                      const qint64 timestamp = IntegerCell(stmt, 0, timestampInteger);
                       bool counted = false;
                       int zone = 0;
                       ForEachWindow(timestamp, [&](int window) {
                           if (!counted) {
-                              zone = zones.GetPulsZone(Int32Cell(stmt, 1));
+                              const qint64 hr = IntegerCell(stmt, 1, hrInteger);
+                              if (hr < std::numeric_limits<qint32>::min() || hr > std::numeric_limits<qint32>::max())
+                                  throw EHartlynError(cl_Lib::IntegerError(QString::number(hr)));
+                              zone = zones.GetPulsZone(qint32(hr));
                               counted = true;
                           }
                           ++FCounts[size_t(window)];
@@ -109,30 +114,7 @@ void TSampleCounter::CountHeartRate(TSQLiteDatabase &db, const QString &tableNam
 
 void TSampleCounter::CountTable(TSQLiteDatabase &db, const QString &tableName)
 {
-    // The cell read as the readers read it (TSQLiteDatabase::GetTable): in a
-    // column declared INTEGER a text is the number SQLite reads from it, and
-    // a real its whole part. The declared type is the statement's, looked at
-    // once.
-    int integerColumn = -1;
+    int declaredInteger = -1;
     db.ForEachRow(QStringLiteral("SELECT timestamp FROM ") + tableName + QStringLiteral(" WHERE (timestamp > 0)"),
-                  [this, &integerColumn](sqlite3_stmt *stmt) {
-                      const int type = sqlite3_column_type(stmt, 0);
-                      if (type == SQLITE_INTEGER) {
-                          Add(sqlite3_column_int64(stmt, 0));
-                          return;
-                      }
-                      if (integerColumn < 0) {
-                          const char *decl = sqlite3_column_decltype(stmt, 0);
-                          integerColumn =
-                              decl && (!std::strcmp(decl, "INTEGER") || !std::strcmp(decl, "BOOLEAN")) ? 1 : 0;
-                      }
-                      if (integerColumn && type != SQLITE_FLOAT) {
-                          Add(sqlite3_column_int64(stmt, 0));
-                      } else if (integerColumn && std::fabs(sqlite3_column_double(stmt, 0)) < 9.2e18) {
-                          Add(qint64(sqlite3_column_double(stmt, 0)));
-                      } else {
-                          const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, 0));
-                          Add(cl_Lib::StrToInt64(QString::fromUtf8(text ? text : "")));
-                      }
-                  });
+                  [this, &declaredInteger](sqlite3_stmt *stmt) { Add(IntegerCell(stmt, 0, declaredInteger)); });
 }
