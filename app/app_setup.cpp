@@ -1,6 +1,7 @@
 #include "app/app_setup.h"
 
 #include "app/hartlyn_application.h"
+#include "windows/look.h"
 
 #include <QApplication>
 #include <QFile>
@@ -21,9 +22,7 @@ void SetupFont(QApplication &app)
         if (QFileInfo::exists(QString::fromLatin1(file)))
             QFontDatabase::addApplicationFont(QString::fromLatin1(file));
     }
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    app.setFont(font);
+    app.setFont(TahomaPixels(11));
 }
 
 bool LoadQtTranslations(QApplication &app)

@@ -41,14 +41,26 @@ void THartlynApplication::ShowException(const QString &message)
         ShowError(message);
 }
 
-bool THartlynApplication::notify(QObject *receiver, QEvent *event)
+void THartlynApplication::ShowCaughtException() noexcept
 {
     try {
-        return QApplication::notify(receiver, event);
+        throw;
     } catch (const EHartlynError &error) {
         ShowException(error.Message());
     } catch (const std::exception &error) {
         ShowException(QString::fromUtf8(error.what()));
+    } catch (...) {
+        ShowException(QStringLiteral("Unbekannter Fehler"));
+    }
+}
+
+bool THartlynApplication::notify(QObject *receiver, QEvent *event)
+{
+    // The last resort: handlers catch their own errors.
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        ShowCaughtException();
     }
     return false;
 }

@@ -29,4 +29,18 @@ public:
 
     // Passes an error caught outside notify to the error box.
     static void ShowException(const QString &message);
+    // Inside a catch block: hands the error being handled to the error box.
+    static void ShowCaughtException() noexcept;
+
+    // Runs a handler that Qt's signal-slot code calls: its error goes to the
+    // error box and never unwinds through Qt.
+    template <class F>
+    static void RunHandler(F &&handler) noexcept
+    {
+        try {
+            handler();
+        } catch (...) {
+            ShowCaughtException();
+        }
+    }
 };

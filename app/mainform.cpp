@@ -16,6 +16,8 @@
 #include "db/sqlite_db.h"
 #include "db/datetime.h"
 #include "db/errors.h"
+#include "windows/look.h"
+#include "export/event_catalog.h"
 #include "export/file_name.h"
 
 #include "ui_mainform.h"
@@ -30,8 +32,6 @@
 #include <QResizeEvent>
 #include <QSignalBlocker>
 
-TMainForm *MainForm = nullptr;
-
 namespace {
 
 // Smallest outer size of the window, 880 x 490, less a standard title bar
@@ -40,21 +40,12 @@ namespace {
 constexpr int MinClientWidth = 880 - 16;
 constexpr int MinClientHeight = 490 - 39;
 
-QFont TahomaPixels(int pixels)
-{
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(pixels);
-    return font;
-}
-
 } // namespace
 
 TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplication::arguments()),
                                         ui(std::make_unique<Ui::TMainForm>())
 {
     ui->setupUi(this);
-    if (MainForm == nullptr)
-        MainForm = this;
 
     Panel1 = ui->Panel1;
     Label1 = ui->Label1;
@@ -148,15 +139,19 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     ADS1.AfterScroll = [this](TRecordTable &table) { ADS1AfterScroll(table); };
     PB_Puls->OnPaint = [this](QPainter &canvas) { PB_PulsPaint(canvas); };
 
-    connect(TabControl1, &QTabBar::currentChanged, this, [this](int) { TabControl1Change(); });
-    connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
-    connect(SpeedButton2, &QToolButton::clicked, this, [this] { SpeedButton2Click(); });
-    connect(CheckBox1, &QCheckBox::toggled, this, [this](bool) { CheckBox1Click(); });
-    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
-    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
-    connect(Button5, &QPushButton::clicked, this, [this] { Button5Click(); });
-    connect(Button6, &QPushButton::clicked, this, [this] { Button6Click(); });
-    connect(Button7, &QPushButton::clicked, this, [this] { Button7Click(); });
+    // Every handler hands its own errors to the error box.
+    const auto handled = [this](void (TMainForm::*handler)()) {
+        return [this, handler] { THartlynApplication::RunHandler([this, handler] { (this->*handler)(); }); };
+    };
+    connect(TabControl1, &QTabBar::currentChanged, this, handled(&TMainForm::TabControl1Change));
+    connect(SpeedButton1, &QToolButton::clicked, this, handled(&TMainForm::SpeedButton1Click));
+    connect(SpeedButton2, &QToolButton::clicked, this, handled(&TMainForm::SpeedButton2Click));
+    connect(CheckBox1, &QCheckBox::toggled, this, handled(&TMainForm::CheckBox1Click));
+    connect(Button1, &QPushButton::clicked, this, handled(&TMainForm::Button1Click));
+    connect(Button3, &QPushButton::clicked, this, handled(&TMainForm::Button3Click));
+    connect(Button5, &QPushButton::clicked, this, handled(&TMainForm::Button5Click));
+    connect(Button6, &QPushButton::clicked, this, handled(&TMainForm::Button6Click));
+    connect(Button7, &QPushButton::clicked, this, handled(&TMainForm::Button7Click));
     SetupDataBaseOpening();
 
     setMinimumSize(MinClientWidth, MinClientHeight);
@@ -166,8 +161,6 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
 TMainForm::~TMainForm()
 {
     ADS1.AfterScroll = nullptr;
-    if (MainForm == this)
-        MainForm = nullptr;
 }
 
 // --- start-up --------------------------------------------------------------
@@ -178,7 +171,8 @@ void TMainForm::showEvent(QShowEvent *event)
     // The search and the load run once, when the window first comes up.
     if (!FActivated && !FActivationQueued) {
         FActivationQueued = true;
-        QMetaObject::invokeMethod(this, [this] { FormActivate(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { THartlynApplication::RunHandler([this] { FormActivate(); }); }, Qt::QueuedConnection);
     }
 }
 
@@ -270,10 +264,9 @@ void TMainForm::OpenEvents()
         THourglass hourglass;
         ADS1.Tag = 1;
         ReadingDatabase(DBName, [&] { events.SetDataSet(ADS1); });
-        const int datum = ADS1.FieldByName(QStringLiteral("datum")).Index();
         ADS1.First();
         while (!ADS1.Eof()) {
-            TabControl1->AppendTab(dt::FormatDateTime(ADS1.FloatAt(datum, ADS1.RecNo())));
+            TabControl1->AppendTab(EventCaption(ADS1, ADS1.RecNo()));
             ADS1.Next();
         }
         ADS1.First();
@@ -382,11 +375,11 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == TabControl1 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Home) {
-            SpeedButton2Click();
+            THartlynApplication::RunHandler([this] { SpeedButton2Click(); });
             return true;
         }
         if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_End) {
-            SpeedButton1Click();
+            THartlynApplication::RunHandler([this] { SpeedButton1Click(); });
             return true;
         }
     }

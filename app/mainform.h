@@ -6,6 +6,7 @@
 #include "app/hidden_image.h"
 #include "db/cl_gpstrack.h"
 #include "db/record_table.h"
+#include "export/export_formats.h"
 
 #include <QString>
 #include <QStringList>
@@ -117,6 +118,7 @@ public:
     void Button5Click();
     void Button6Click();
     void Button7Click();
+    QString ExportClick(const TExportFormat &format);
 
     // Another database, chosen with Ctrl+O in the open dialog of the start
     // or dropped on the window: read like the start reads the database, or
@@ -139,7 +141,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void EventWindow(qint64 &utc_von, qint64 &utc_bis) const;
+    TTimeWindow EventWindow() const;
+    // Enables the export buttons whose format needs these samples by the
+    // samples loaded.
+    void EnableExports(TSamples samples);
     void PrepareImage(THiddenImage &image, int n) const;
     void RepaintChart();
     void AnchorRight();
@@ -173,6 +178,3 @@ private:
     std::vector<TAnchored> FAnchoredRight;
     int FDesignPanelWidth = 907;
 };
-
-// The program's one main window.
-extern TMainForm *MainForm;

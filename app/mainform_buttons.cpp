@@ -5,10 +5,8 @@
 
 #include "app/labeled_edit.h"
 #include "app/scope_exit.h"
-#include "db/cl_fbData.h"
-#include "db/cl_gpstrack.h"
-#include "db/cl_lib.h"
-#include "export/line_list.h"
+#include "export/event_catalog.h"
+#include "export/export_formats.h"
 #include "windows/dlg_pulszonen.h"
 #include "windows/gps_map.h"
 
@@ -29,42 +27,38 @@ void TMainForm::Button1Click()
     DlgPulszonen->exec();
 }
 
-void TMainForm::Button5Click()
+// Asks for the file with the format's suffix and filter, and writes the
+// selected event's samples as they stand; the TCX lap takes the summary's
+// distance and calories, and positions when the check box is set. The name
+// of the file written, or an empty text when the user cancels.
+QString TMainForm::ExportClick(const TExportFormat &format)
 {
-    InitSaveDialog(QStringLiteral("tcx"), QStringLiteral("Garmin Fitness (*.tcx)|*.tcx|Alle Dateien (*.*)|*.*"));
+    InitSaveDialog(QLatin1StringView(format.Name), QLatin1StringView(format.Filter));
     const QString fileName = RunSaveDialog();
     if (fileName.isEmpty())
-        return;
+        return fileName;
     SaveDialogConfirmed(fileName);
-    TfbData writer;
-    writer.ExportTCX(ADS2, ADS3, fileName, CheckBox1->isChecked(), cl_Lib::_varStr2Int(LabeledEdit11->text()),
-                     cl_Lib::_varStr2Int(LabeledEdit5->text()));
+    const TExportEvent event{ADS2,
+                             ADS3,
+                             TcxLapFigure(LabeledEdit11->text()),
+                             TcxLapFigure(LabeledEdit5->text()),
+                             CheckBox1->isChecked(),
+                             false,
+                             fileName};
+    SaveExport(format, event, fileName);
+    return fileName;
 }
 
-void TMainForm::Button3Click()
-{
-    InitSaveDialog(QStringLiteral("gpx"), QStringLiteral("GPS Exchange (*.gpx)|*.gpx|Alle Dateien (*.*)|*.*"));
-    const QString fileName = RunSaveDialog();
-    if (fileName.isEmpty())
-        return;
-    SaveDialogConfirmed(fileName);
-    TGpsTrack writer;
-    writer.ExportGPX(ADS3, fileName);
-}
+void TMainForm::Button5Click() { ExportClick(*FindExportFormat(u"tcx")); }
+
+void TMainForm::Button3Click() { ExportClick(*FindExportFormat(u"gpx")); }
 
 void TMainForm::Button7Click()
 {
-    InitSaveDialog(QStringLiteral("html"), QStringLiteral("OSM Website (*.html)|*.html|Alle Dateien (*.*)|*.*"));
-    const QString fileName = RunSaveDialog();
-    if (fileName.isEmpty())
-        return;
-    SaveDialogConfirmed(fileName);
-    {
-        TGpsTrack clGps;
-        SaveTextFile(fileName, clGps.GetHTML(ADS3));
-    }
+    const QString fileName = ExportClick(*FindExportFormat(u"html"));
     // Opened with the desktop's program for the file; a failure says nothing.
-    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+    if (!fileName.isEmpty())
+        QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }
 
 void TMainForm::Button6Click()

@@ -11,6 +11,9 @@
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
 #include "db/datetime.h"
+#include "export/event_catalog.h"
+#include "export/export_formats.h"
+#include "windows/look.h"
 
 #include <QCheckBox>
 #include <QColor>
@@ -35,9 +38,26 @@ int ClampCoordinate(double value)
     return int(value);
 }
 
-QColor ToQColor(TColor color)
+
+// The next point of a curve drawn into a hidden image: the first one after
+// PrepareImage (Tag 1) only places the pen.
+void CurveTo(THiddenImage &image, int x, int y)
 {
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    if (image.Tag == 1) {
+        image.Tag = 0;
+        image.MoveTo(x, y);
+    } else {
+        image.LineTo(x, y);
+    }
+}
+
+// Loads the samples of an event's time window into the table with a reader
+// of their table.
+template <class TReader>
+void LoadSamples(TReader &reader, const QString &dataBaseName, const TTimeWindow &window, TRecordTable &table)
+{
+    reader.SetDataBaseName(dataBaseName);
+    reader.SetDataSet(table, window.utc_von, window.utc_bis);
 }
 
 QRgb ToQRgb(TColor color) { return ToQColor(color).rgb(); }
@@ -65,13 +85,18 @@ void TextOut(QPainter &canvas, int x, int y, const QString &text)
 
 } // namespace
 
-void TMainForm::EventWindow(qint64 &utc_von, qint64 &utc_bis) const
+TTimeWindow TMainForm::EventWindow() const
 {
-    utc_von = 0;
-    utc_bis = 0;
-    if (ADS1.Active() && ADS1.RecordCount() > 0) {
-        utc_von = dt::ToUnixSeconds(ADS1.FieldByName(QStringLiteral("utcDateBegin")).AsDateTime());
-        utc_bis = dt::ToUnixSeconds(ADS1.FieldByName(QStringLiteral("utcDateEnded")).AsDateTime());
+    return EventTimeWindow(ADS1, ADS1.Active() && ADS1.RecordCount() > 0 ? ADS1.RecNo() : -1);
+}
+
+void TMainForm::EnableExports(TSamples samples)
+{
+    const TSampleCounts counts{ADS2.Active() ? ADS2.RecordCount() : 0, ADS3.Active() ? ADS3.RecordCount() : 0};
+    for (const auto &[button, name] : {std::pair{Button5, "tcx"}, std::pair{Button3, "gpx"}, std::pair{Button7, "html"}}) {
+        const TExportFormat &format = *FindExportFormat(name);
+        if (format.Needs == samples)
+            button->setEnabled(CanExport(format, counts));
     }
 }
 
@@ -92,14 +117,9 @@ void TMainForm::RepaintChart() { PB_Puls->repaint(); }
 
 void TMainForm::OpenPulsdaten()
 {
-    TfbData reader;
-    reader.SetDataBaseName(DBName);
     THourglass hourglass;
-
-    qint64 utc_von = 0;
-    qint64 utc_bis = 0;
-    EventWindow(utc_von, utc_bis);
-    reader.SetDataSet(ADS2, utc_von, utc_bis);
+    TfbData reader;
+    LoadSamples(reader, DBName, EventWindow(), ADS2);
     ADS2.First();
 
     PrepareImage(PD_Img, reader.Data().anzahl);
@@ -114,14 +134,7 @@ void TMainForm::OpenPulsdaten()
                 penColor = color;
                 PD_Img.SetPenColor(ToQRgb(penColor));
             }
-            const int y = ClampCoordinate(double(ChartHeight) - double(p) + 50.0);
-            if (PD_Img.Tag == 1) {
-                PD_Img.Tag = 0;
-                PD_Img.MoveTo(x, y);
-            } else {
-                PD_Img.LineTo(x, y);
-            }
-            ++x;
+            CurveTo(PD_Img, x++, ClampCoordinate(double(ChartHeight) - double(p) + 50.0));
         }
     }
     ADS2.First();
@@ -131,19 +144,14 @@ void TMainForm::OpenPulsdaten()
     LabeledEdit13->setText(QString::number(reader.Data().puls_max));
     LabeledEdit14->setText(QString::number(reader.Data().puls_avg));
     RepaintChart();
-    Button5->setEnabled(reader.Data().anzahl > 0);
+    EnableExports(TSamples::HeartRate);
 }
 
 void TMainForm::OpenGPSTrack()
 {
-    TGpsTrack reader;
-    reader.SetDataBaseName(DBName);
     THourglass hourglass;
-
-    qint64 utc_von = 0;
-    qint64 utc_bis = 0;
-    EventWindow(utc_von, utc_bis);
-    reader.SetDataSet(ADS3, utc_von, utc_bis);
+    TGpsTrack reader;
+    LoadSamples(reader, DBName, EventWindow(), ADS3);
 
     // The reader's start value stands for "no value" and shows as 0.
     GpsTrackData = reader.Data();
@@ -172,23 +180,15 @@ void TMainForm::OpenGPSTrack()
         int x = 1;
         for (const double a : altitude) {
             const double offset = std::trunc((a - 30.0) * scale);
-            const int y = ClampCoordinate(double(ChartHeight) - offset);
-            if (PG_Img.Tag == 1) {
-                PG_Img.Tag = 0;
-                PG_Img.MoveTo(x, y);
-            } else {
-                PG_Img.LineTo(x, y);
-            }
-            ++x;
+            CurveTo(PG_Img, x++, ClampCoordinate(double(ChartHeight) - offset));
         }
     }
     ADS3.First();
     ADS3.EnableControls();
 
-    Button3->setEnabled(GpsTrackData.anzahl > 0);
-    Button7->setEnabled(Button3->isEnabled());
+    EnableExports(TSamples::Gps);
     Button6->setEnabled(Button3->isEnabled());
-    CheckBox1->setChecked(Button3->isEnabled() && LeavesTheSpot(GpsTrackData));
+    CheckBox1->setChecked(TcxWithGpsByDefault(GpsTrackData));
     CheckBox1->setEnabled(Button3->isEnabled());
     RepaintChart();
 }

@@ -4,8 +4,8 @@
 #include "cli/command_line.h"
 #include "db/db_search.h"
 #include "db/screen_locale.h"
-#include "cli/event_catalog.h"
-#include "cli/event_export.h"
+#include "export/event_catalog.h"
+#include "export/event_export.h"
 #include "cli/progress_bar.h"
 #include "cli/sample_counter.h"
 #include "db/errors.h"
@@ -20,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace {
@@ -126,9 +127,11 @@ QString EventLabel(const TEventCatalog &events, int event)
     return QStringLiteral("Ereignis %1 (%2)").arg(event + 1).arg(events.Caption(event));
 }
 
+// "<label>: keine Herzfrequenzwerte." as `all` notes it.
 QString NoHeartRate(const TEventCatalog &events, int event)
 {
-    return EventLabel(events, event) + QStringLiteral(": keine Herzfrequenzwerte");
+    return EventLabel(events, event) + QStringLiteral(": ") + MissingSamplesText(TSamples::HeartRate) +
+           QLatin1Char('.');
 }
 
 void List(const QString &dataBase, const TEventCatalog &events, bool withZones)
@@ -136,7 +139,7 @@ void List(const QString &dataBase, const TEventCatalog &events, bool withZones)
     std::vector<TTimeWindow> windows;
     windows.reserve(size_t(events.Count()));
     for (int i = 0; i < events.Count(); ++i)
-        windows.push_back({events.UtcVon(i), events.UtcBis(i)});
+        windows.push_back(events.Window(i));
     TSampleCounter hr(windows), gps(windows);
     std::vector<TZoneTimer> timers;
     Reading(dataBase, [&] {
@@ -178,10 +181,11 @@ void Zones(const QString &dataBase, const TEventCatalog &events, int event)
         TRecordTable samples;
         TfbData reader;
         reader.SetDataBaseName(dataBase);
-        reader.SetDataSet(samples, events.UtcVon(event), events.UtcBis(event));
+        const TTimeWindow window = events.Window(event);
+        reader.SetDataSet(samples, window.utc_von, window.utc_bis);
         samples.EnableControls();
         if (samples.RecordCount() == 0)
-            throw TExit{1, NoHeartRate(events, event) + QLatin1Char('.')};
+            throw TExit{1, NoHeartRate(events, event)};
         return TimeInZone(samples, zones);
     });
     QString out;
@@ -196,6 +200,29 @@ void Zones(const QString &dataBase, const TEventCatalog &events, int event)
                    .arg(ZoneShareText(inZone.ShareTenths(zone)));
     }
     Print(stdout, out);
+}
+
+// "<label>: keine GPS-Werte, keine GPX-Datei und keine Kartenseite."
+QString NotWrittenNote(const QString &label, TSamples samples, const QStringList &files)
+{
+    return label + QStringLiteral(": ") + MissingSamplesText(samples) + QStringLiteral(", ") +
+           files.join(QStringLiteral(" und ")) + QLatin1Char('.');
+}
+
+// The format a single-event command writes.
+const TExportFormat &CommandFormat(TCommandLine::TCommand command)
+{
+    const char *name = command == TCommandLine::TCommand::Tcx   ? "tcx"
+                       : command == TCommandLine::TCommand::Gpx ? "gpx"
+                                                                : "html";
+    return *FindExportFormat(name);
+}
+
+// Whether `all` writes the format (--formats).
+bool Wanted(const TCommandLine &cmd, const TExportFormat &format)
+{
+    const QLatin1StringView name(format.Name);
+    return name == QLatin1StringView("tcx") ? cmd.Tcx : name == QLatin1StringView("gpx") ? cmd.Gpx : cmd.Html;
 }
 
 void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &events)
@@ -228,34 +255,23 @@ void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &
             const TReadSnapshot snapshot(dataBase);
             return std::make_unique<TEventExport>(dataBase, events, i, cmd.Tcx, cmd.Tcx || cmd.Gpx || cmd.Html);
         });
-        if (cmd.Tcx) {
-            if (event->HeartRateCount() > 0) {
-                Writing([&] { event->WriteTcx(dir.filePath(name + QStringLiteral(".tcx")), -1); });
-                ++written;
-            } else {
-                note(NoHeartRate(events, i) + QStringLiteral(", keine TCX-Datei."));
+        // One note per kind of samples missing, naming every file not
+        // written for it.
+        std::map<TSamples, QStringList> notWritten;
+        for (const TExportFormat &format : ExportFormats()) {
+            if (!Wanted(cmd, format))
+                continue;
+            if (!CanExport(format, event->Counts())) {
+                notWritten[format.Needs] << QString::fromLatin1(format.NotWritten);
+                continue;
             }
+            Writing([&] {
+                event->Write(format, dir.filePath(name + QLatin1Char('.') + QLatin1StringView(format.Name)));
+            });
+            ++written;
         }
-        if (cmd.Gpx || cmd.Html) {
-            if (event->GpsCount() > 0) {
-                if (cmd.Gpx) {
-                    Writing([&] { event->WriteGpx(dir.filePath(name + QStringLiteral(".gpx")), false); });
-                    ++written;
-                }
-                if (cmd.Html) {
-                    Writing([&] { event->WriteHtml(dir.filePath(name + QStringLiteral(".html"))); });
-                    ++written;
-                }
-            } else {
-                QStringList skipped;
-                if (cmd.Gpx)
-                    skipped << QStringLiteral("keine GPX-Datei");
-                if (cmd.Html)
-                    skipped << QStringLiteral("keine Kartenseite");
-                note(label + QStringLiteral(": keine GPS-Werte, ") + skipped.join(QStringLiteral(" und ")) +
-                     QLatin1Char('.'));
-            }
-        }
+        for (const auto &[samples, files] : notWritten)
+            note(NotWrittenNote(label, samples, files));
         progress.Show(i + 1);
     }
     progress.Break();
@@ -314,14 +330,13 @@ int Run(const QStringList &arguments)
                 return std::make_unique<TEventExport>(dataBase, *events, event, loadHr, loadGps);
             });
             snapshot.reset();
-            Writing([&] {
-                if (cmd.Command == TCommandLine::TCommand::Tcx)
-                    loaded->WriteTcx(cmd.Target, cmd.UseGps);
-                else if (cmd.Command == TCommandLine::TCommand::Gpx)
-                    loaded->WriteGpx(cmd.Target, cmd.HeartRate);
-                else
-                    loaded->WriteHtml(cmd.Target);
-            });
+            // The window's enabling rule: no file without the samples the
+            // format needs.
+            const TExportFormat &format = CommandFormat(cmd.Command);
+            if (!CanExport(format, loaded->Counts()))
+                throw TExit{1, NotWrittenNote(EventLabel(*events, event), format.Needs,
+                                              {QString::fromLatin1(format.NotWritten)})};
+            Writing([&] { loaded->Write(format, cmd.Target, cmd.UseGps, cmd.HeartRate); });
             StopWhenCancelled();
             break;
         }

@@ -5,6 +5,8 @@
 // assigned to its events by a binary search over the windows sorted by
 // their begin.
 
+#include "db/datetime.h"
+
 #include <QString>
 #include <QtGlobal>
 #include <vector>
@@ -12,12 +14,6 @@
 class TfbData;
 class TSQLiteDatabase;
 class TZoneTimer;
-
-struct TTimeWindow
-{
-    qint64 utc_von = 0; // whole seconds since 1970; not above 0: open
-    qint64 utc_bis = 0;
-};
 
 class TSampleCounter
 {

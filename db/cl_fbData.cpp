@@ -3,10 +3,17 @@
 #include "db/cl_config.h"
 #include "db/cl_lib.h"
 #include "db/sqlite_db.h"
+#include "db/window_query.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace cl_Lib;
+
+namespace {
+// Rows reserved ahead at most; a table grows on beyond.
+constexpr qint64 MaxReserve = 1 << 20;
+} // namespace
 
 TfbData::TfbData() : FTableName(QStringLiteral("fbData")) {}
 
@@ -28,25 +35,31 @@ void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
 
     if (!FDataBaseName.isEmpty() && QFileInfo(FDataBaseName).isFile()) {
         TSQLiteDatabase db(FDataBaseName);
-        const auto sltb = db.GetTable(TimeWindowQuery(FTableName, utc_von, utc_bis));
+        // Only the columns read.
+        TWindowRows rows(db, FTableName, utc_von, utc_bis,
+                         {QStringLiteral("timestamp"), QStringLiteral("correctedHr")});
         FData.puls_avg = 0;
         FData.puls_min = 999;
         FData.puls_max = 0;
-        FData.anzahl = sltb->Count();
-        _DS.Reserve(sltb->Count());
+        FData.anzahl = 0;
+        if (rows.RowsAtMost() >= 0)
+            _DS.Reserve(int(std::min<qint64>(rows.RowsAtMost(), MaxReserve)));
 
+        TLocalTime localTime;
+        const TSQLiteRows &row = rows.Row();
         // A whole database of samples overflows 32 bits: sum in 64.
         qint64 sum = 0;
         int cTimestamp = -1, cHr = -1;
-        while (!sltb->Eof()) {
+        while (rows.Step()) {
             if (cTimestamp < 0) {
-                cTimestamp = sltb->FieldIndex(QStringLiteral("timestamp"));
-                cHr = sltb->FieldIndex(QStringLiteral("correctedHr"));
+                cTimestamp = row.FieldIndex(QStringLiteral("timestamp"));
+                cHr = row.FieldIndex(QStringLiteral("correctedHr"));
             }
-            FData.timestamp = SQLiteStrToInt64(*sltb, cTimestamp);
+            ++FData.anzahl;
+            FData.timestamp = SQLiteStrToInt64(row, cTimestamp);
             FData.utcDate = TimestampToUTC(FData.timestamp);
-            FData.datum = _UTCToLocalTime(FData.utcDate);
-            FData.puls = _SQLiteStrToInt(*sltb, cHr);
+            FData.datum = localTime(FData.utcDate);
+            FData.puls = _SQLiteStrToInt(row, cHr);
             sum += FData.puls;
             FData.puls_avg = qint32(sum);
             if (FData.puls < FData.puls_min)
@@ -54,7 +67,6 @@ void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
             if (FData.puls > FData.puls_max)
                 FData.puls_max = FData.puls;
             _DS.AppendRecord(FData.datum, FData.puls, FData.utcDate);
-            sltb->Next();
         }
         if (FData.anzahl > 0)
             FData.puls_avg = qint32(sum / FData.anzahl);

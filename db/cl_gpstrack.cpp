@@ -2,10 +2,17 @@
 
 #include "db/cl_lib.h"
 #include "db/sqlite_db.h"
+#include "db/window_query.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 using namespace cl_Lib;
+
+namespace {
+// Rows reserved ahead at most; a table grows on beyond.
+constexpr qint64 MaxReserve = 1 << 20;
+} // namespace
 
 TGpsTrack::TGpsTrack() : FTableName(QStringLiteral("gpstrack")) {}
 
@@ -43,31 +50,39 @@ void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
         return;
 
     TSQLiteDatabase db(FDataBaseName);
-    const auto sltb = db.GetTable(TimeWindowQuery(FTableName, utc_von, utc_bis));
+    // Only the columns read.
+    TWindowRows rows(db, FTableName, utc_von, utc_bis,
+                     {QStringLiteral("timestamp"), QStringLiteral("longnitude"), QStringLiteral("latitude"),
+                      QStringLiteral("altitude"), QStringLiteral("groundspeed"), QStringLiteral("distance"),
+                      QStringLiteral("direction")});
     TGpsTrackData &d = FData;
-    d.anzahl = sltb->Count();
-    _DS.Reserve(sltb->Count());
+    d.anzahl = 0;
+    if (rows.RowsAtMost() >= 0)
+        _DS.Reserve(int(std::min<qint64>(rows.RowsAtMost(), MaxReserve)));
 
+    TLocalTime localTime;
+    const TSQLiteRows &row = rows.Row();
     int cTimestamp = -1, cLon, cLat, cAlt, cSpeed, cDist, cDir;
-    while (!sltb->Eof()) {
+    while (rows.Step()) {
         if (cTimestamp < 0) {
-            cTimestamp = sltb->FieldIndex(QStringLiteral("timestamp"));
-            cLon = sltb->FieldIndex(QStringLiteral("longnitude"));
-            cLat = sltb->FieldIndex(QStringLiteral("latitude"));
-            cAlt = sltb->FieldIndex(QStringLiteral("altitude"));
-            cSpeed = sltb->FieldIndex(QStringLiteral("groundspeed"));
-            cDist = sltb->FieldIndex(QStringLiteral("distance"));
-            cDir = sltb->FieldIndex(QStringLiteral("direction"));
+            cTimestamp = row.FieldIndex(QStringLiteral("timestamp"));
+            cLon = row.FieldIndex(QStringLiteral("longnitude"));
+            cLat = row.FieldIndex(QStringLiteral("latitude"));
+            cAlt = row.FieldIndex(QStringLiteral("altitude"));
+            cSpeed = row.FieldIndex(QStringLiteral("groundspeed"));
+            cDist = row.FieldIndex(QStringLiteral("distance"));
+            cDir = row.FieldIndex(QStringLiteral("direction"));
         }
-        d.timestamp = SQLiteStrToInt64(*sltb, cTimestamp);
+        ++d.anzahl;
+        d.timestamp = SQLiteStrToInt64(row, cTimestamp);
         d.utcDate = TimestampToUTC(d.timestamp);
-        d.Datum = _UTCToLocalTime(d.utcDate);
-        d.lon = _SQLiteStrToFloat(*sltb, cLon);
-        d.lat = _SQLiteStrToFloat(*sltb, cLat);
-        d.alt = _SQLiteStrToFloat(*sltb, cAlt);
-        d.speed = _SQLiteStrToFloat(*sltb, cSpeed);
-        d.dist = _SQLiteStrToFloat(*sltb, cDist);
-        d.dir = _SQLiteStrToFloat(*sltb, cDir);
+        d.Datum = localTime(d.utcDate);
+        d.lon = _SQLiteStrToFloat(row, cLon);
+        d.lat = _SQLiteStrToFloat(row, cLat);
+        d.alt = _SQLiteStrToFloat(row, cAlt);
+        d.speed = _SQLiteStrToFloat(row, cSpeed);
+        d.dist = _SQLiteStrToFloat(row, cDist);
+        d.dir = _SQLiteStrToFloat(row, cDir);
 
         if (d.lon != 0 && d.lat != 0) {
             if (d.lat_min > 9999.0) {
@@ -109,7 +124,6 @@ void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
             d.alt_prev = d.alt;
         }
         _DS.AppendRecord(d.Datum, d.lon, d.lat, d.alt, d.speed, d.dir, d.dist, d.utcDate);
-        sltb->Next();
     }
 
     if (d.anzahl > 0)

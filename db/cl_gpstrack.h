@@ -48,6 +48,14 @@ inline bool LeavesTheSpot(const TGpsTrackData &data)
     return std::fabs(data.lat_max - data.lat_min) > 0.01 || std::fabs(data.lon_max - data.lon_min) > 0.01;
 }
 
+// Longitude and latitude both 0: the receiver had no fix, and the sample
+// is no position.
+inline bool HasFix(double latitude, double longitude) { return latitude != 0.0 || longitude != 0.0; }
+
+// The window's check-box rule, also hartlyn-export's default: a TCX export
+// carries positions when the track has samples and leaves the spot.
+inline bool TcxWithGpsByDefault(const TGpsTrackData &data) { return data.anzahl > 0 && LeavesTheSpot(data); }
+
 class TGpsTrack
 {
 public:
@@ -65,7 +73,7 @@ public:
     // suspended.
     void SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis);
 
-    // Writers on a filled GPS record table (export/).
+    // The writers of export/ on a filled GPS record table.
     void ExportGPX(TRecordTable &_DS, const QString &fileName);
     QString GetHTML(TRecordTable &_DS);
 

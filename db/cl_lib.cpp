@@ -66,10 +66,10 @@ TDateTime SubtractMinutes(TDateTime value, qint32 minutes)
 
 } // namespace
 
-TDateTime _UTCToLocalTime(TDateTime dateTime)
+namespace {
+
+TDateTime LocalTimeOf(TDateTime dateTime, quint32 status, const TTimeZoneInformation &info)
 {
-    TTimeZoneInformation info;
-    const quint32 status = CurrentTimeZoneSource()->GetTimeZoneInformation(dateTime, info);
     if (status == TIME_ZONE_ID_INVALID)
         throw EHartlynError(QStringLiteral("Zeitzone ungültig"));
     TDateTime result = SubtractMinutes(dateTime, info.Bias);
@@ -77,6 +77,25 @@ TDateTime _UTCToLocalTime(TDateTime dateTime)
         result = SubtractMinutes(result, info.DaylightBias);
     // The sum of fractions may miss by a few ulps.
     return dt::Normalize(result);
+}
+
+} // namespace
+
+TDateTime _UTCToLocalTime(TDateTime dateTime)
+{
+    TTimeZoneInformation info;
+    const quint32 status = CurrentTimeZoneSource()->GetTimeZoneInformation(dateTime, info);
+    return LocalTimeOf(dateTime, status, info);
+}
+
+TLocalTime::TLocalTime() : FSource(CurrentTimeZoneSource()) {}
+
+TDateTime TLocalTime::operator()(TDateTime dateTime)
+{
+    const qint64 ms = dt::ToUnixMSecs(dateTime);
+    if (ms < FFrom || ms >= FTo)
+        FStatus = FSource->GetTimeZonePeriod(dateTime, FInfo, FFrom, FTo);
+    return LocalTimeOf(dateTime, FStatus, FInfo);
 }
 
 TDateTime _SecondsToTime(qint64 wSeconds)
@@ -239,14 +258,20 @@ double StrToFloat(const QString &text)
 
 // --- columns of a query result -------------------------------------------
 
-qint64 SQLiteStrToInt64(const TSQLiteTable &sltb, int column)
+namespace {
+
+// The conversions read a whole result (TSQLiteTable) and a result stepped
+// row by row (TSQLiteRows) alike.
+template <class Rows>
+qint64 CellToInt64(const Rows &sltb, int column)
 {
     if (sltb.CellKind(column) == TCellKind::Integer)
         return sltb.CellInteger(column);
     return StrToInt64(sltb.FieldAsString(column));
 }
 
-qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, int column)
+template <class Rows>
+qint32 CellToInt(const Rows &sltb, int column)
 {
     if (sltb.CellKind(column) == TCellKind::Integer) {
         const qint64 v = sltb.CellInteger(column);
@@ -256,12 +281,8 @@ qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, int column)
     return StrToInt(sltb.FieldAsString(column));
 }
 
-qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, const QString &fn)
-{
-    return _SQLiteStrToInt(sltb, sltb.FieldIndex(fn));
-}
-
-double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column)
+template <class Rows>
+double CellToFloat(const Rows &sltb, int column)
 {
     switch (sltb.CellKind(column)) {
     case TCellKind::Integer:
@@ -279,18 +300,37 @@ double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column)
     }
 }
 
+template <class Rows>
+qint32 CellToFInt(const Rows &sltb, int column)
+{
+    const double v = std::trunc(CellToFloat(sltb, column));
+    if (!(v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()))
+        throw EHartlynError(IntegerError(sltb.FieldAsString(column)));
+    return qint32(v);
+}
+
+} // namespace
+
+qint64 SQLiteStrToInt64(const TSQLiteTable &sltb, int column) { return CellToInt64(sltb, column); }
+qint64 SQLiteStrToInt64(const TSQLiteRows &rows, int column) { return CellToInt64(rows, column); }
+
+qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, int column) { return CellToInt(sltb, column); }
+qint32 _SQLiteStrToInt(const TSQLiteRows &rows, int column) { return CellToInt(rows, column); }
+
+qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, const QString &fn)
+{
+    return _SQLiteStrToInt(sltb, sltb.FieldIndex(fn));
+}
+
+double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column) { return CellToFloat(sltb, column); }
+double _SQLiteStrToFloat(const TSQLiteRows &rows, int column) { return CellToFloat(rows, column); }
+
 double _SQLiteStrToFloat(const TSQLiteTable &sltb, const QString &fn)
 {
     return _SQLiteStrToFloat(sltb, sltb.FieldIndex(fn));
 }
 
-qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, int column)
-{
-    const double v = std::trunc(_SQLiteStrToFloat(sltb, column));
-    if (!(v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()))
-        throw EHartlynError(IntegerError(sltb.FieldAsString(column)));
-    return qint32(v);
-}
+qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, int column) { return CellToFInt(sltb, column); }
 
 qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, const QString &fn)
 {

@@ -6,6 +6,7 @@
 
 #include "db/datetime.h"
 #include "db/sqlite_db.h"
+#include "db/timezone.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -41,6 +42,22 @@ qint32 _varStr2Int(const QString &s);
 // instant; raises "Zeitzone ungültig" when the zone is invalid.
 TDateTime _UTCToLocalTime(TDateTime dateTime);
 
+// _UTCToLocalTime for the rows of one load: the zone source is fetched
+// once, and its offsets once per period in which they hold.
+class TLocalTime
+{
+public:
+    TLocalTime();
+    TDateTime operator()(TDateTime dateTime);
+
+private:
+    std::shared_ptr<const TTimeZoneSource> FSource;
+    qint64 FFrom = 1;
+    qint64 FTo = 0;
+    quint32 FStatus = 0;
+    TTimeZoneInformation FInfo;
+};
+
 // Seconds as a day fraction; the whole count, no wrap at 65536.
 TDateTime _SecondsToTime(qint64 wSeconds);
 
@@ -52,11 +69,13 @@ TTimeText GPSTimeText(TDateTime datum);
 // "'%s' ist kein gültiger Integerwert".
 qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, const QString &fn);
 qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, int column);
+qint32 _SQLiteStrToInt(const TSQLiteRows &rows, int column);
 
 // A column as a double, read the same under every locale ("72.5", "72,5",
 // "1.5E-5" or a real cell); raises "'%s' ist kein gültiger Gleitkommawert".
 double _SQLiteStrToFloat(const TSQLiteTable &sltb, const QString &fn);
 double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column);
+double _SQLiteStrToFloat(const TSQLiteRows &rows, int column);
 
 // As _SQLiteStrToFloat, truncated toward zero.
 qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, const QString &fn);
@@ -77,6 +96,7 @@ TIntText IntText(qint64 value);
 // A column holding a timestamp (milliseconds since 1970) as a 64-bit integer;
 // raises "'%s' ist kein gültiger Integerwert".
 qint64 SQLiteStrToInt64(const TSQLiteTable &sltb, int column);
+qint64 SQLiteStrToInt64(const TSQLiteRows &rows, int column);
 
 // The UTC date-time of a timestamp: day 25569 plus (timestamp div 1000)
 // seconds; raises "'%s' ist keine gültige Datums- und Uhrzeitangabe" when it

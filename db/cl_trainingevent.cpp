@@ -49,6 +49,7 @@ void TTrainingevent::SetDataSet(TRecordTable &_DS)
     TSQLiteDatabase db(FDataBaseName);
     const auto sltb = db.GetTable(QStringLiteral("SELECT * FROM ") + FTableName);
     _DS.Reserve(sltb->Count());
+    TLocalTime localTime;
 
     // Columns are looked up when the first row needs them.
     int cTimestamp = -1, cEventType, cTrainingTime, cCalories, cMaxHR, cAvgHR, cIntensity, cEffect, cRecovery,
@@ -73,7 +74,7 @@ void TTrainingevent::SetDataSet(TRecordTable &_DS)
         TrainingeventRec &r = FData;
         r.timestamp = SQLiteStrToInt64(*sltb, cTimestamp);
         r.utcDateBegin = TimestampToUTC(r.timestamp);
-        r.datum = _UTCToLocalTime(r.utcDateBegin);
+        r.datum = localTime(r.utcDateBegin);
         r.eventType = _SQLiteStrToInt(*sltb, cEventType);
         r.trainingTime = _SQLiteStrToFInt(*sltb, cTrainingTime);
         // The whole duration counts; a negative one is none.
@@ -82,7 +83,7 @@ void TTrainingevent::SetDataSet(TRecordTable &_DS)
         r.utcDateEnded = dt::Normalize(r.utcDateBegin + r.trainingDauer);
         // The local end is the UTC end converted at its own instant: an
         // event across a change of summer time ends on the clock of its end.
-        r.trainingEnde = _UTCToLocalTime(r.utcDateEnded);
+        r.trainingEnde = localTime(r.utcDateEnded);
         r.caloriesBurned = _SQLiteStrToFloat(*sltb, cCalories);
         r.maxHR = _SQLiteStrToFloat(*sltb, cMaxHR);
         r.avgHR = _SQLiteStrToFloat(*sltb, cAvgHR);

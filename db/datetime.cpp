@@ -129,11 +129,6 @@ QString FormatDateTime(TDateTime value, const QLocale &locale)
     return text;
 }
 
-QString FormatTime(TDateTime value, const QLocale &locale)
-{
-    return locale.toString(ToQDateTime(value).time(), LongTimeFormat(locale));
-}
-
 QString FormatDuration(qint64 seconds, const QLocale &locale)
 {
     // The locale's long time format with the hours counted, not taken as a

@@ -10,6 +10,14 @@
 
 using TDateTime = double;
 
+// An event's time window: whole seconds since 1970 (UTC) of its begin and
+// end; a bound not above 0 is open.
+struct TTimeWindow
+{
+    qint64 utc_von = 0;
+    qint64 utc_bis = 0;
+};
+
 namespace dt {
 
 constexpr double UnixEpochDay = 25569.0;
@@ -48,8 +56,6 @@ QString LongTimeFormat(const QLocale &locale = QLocale());
 
 // Date and time, separated by a blank; the time left out at exactly midnight.
 QString FormatDateTime(TDateTime value, const QLocale &locale = QLocale());
-// Time of day in the long time format.
-QString FormatTime(TDateTime value, const QLocale &locale = QLocale());
 // A duration in the long time format with the hours counted: from a day on
 // they go on (90000 s gives "25:00:00"), and there is no AM/PM marker.
 QString FormatDuration(qint64 seconds, const QLocale &locale = QLocale());

@@ -90,10 +90,21 @@ QString TField::AsString() const
 
 void TRecordTable::CreateDataSet()
 {
-    FColumns.clear();
+    // A table filled again with fields of the same types (the samples of
+    // the next event) takes the memory its columns had: no reallocation, no
+    // fresh pages while the rows are appended.
+    if (!FColumns.empty())
+        KeepColumns();
     FColumns.reserve(size_t(FieldDefs.Count()));
-    for (int i = 0; i < FieldDefs.Count(); ++i)
-        FColumns.push_back(Column{FieldDefs[i].DataType, FieldDefs[i].Size, {}, {}, {}});
+    for (int i = 0; i < FieldDefs.Count(); ++i) {
+        if (size_t(i) < FSpare.size() && FSpare[size_t(i)].Type == FieldDefs[i].DataType) {
+            FColumns.push_back(std::move(FSpare[size_t(i)]));
+            FColumns.back().Size = FieldDefs[i].Size;
+        } else {
+            FColumns.push_back(Column{FieldDefs[i].DataType, FieldDefs[i].Size, {}, {}, {}});
+        }
+    }
+    FSpare.clear();
     FActive = true;
     FCount = 0;
     FRow = 0;
@@ -101,9 +112,29 @@ void TRecordTable::CreateDataSet()
     FBof = true;
 }
 
+void TRecordTable::KeepColumns()
+{
+    // Beyond a few million rows (the whole database read at once) the
+    // memory goes back.
+    constexpr size_t KeepRows = size_t(1) << 22;
+    for (Column &col : FColumns) {
+        col.Floats.clear();
+        col.Integers.clear();
+        col.Strings.clear();
+        if (col.Floats.capacity() > KeepRows)
+            std::vector<double>().swap(col.Floats);
+        if (col.Integers.capacity() > KeepRows)
+            std::vector<qint32>().swap(col.Integers);
+        if (col.Strings.capacity() > KeepRows)
+            std::vector<QString>().swap(col.Strings);
+    }
+    FSpare = std::move(FColumns);
+    FColumns.clear();
+}
+
 void TRecordTable::Close()
 {
-    FColumns.clear();
+    KeepColumns();
     FActive = false;
     FCount = 0;
     FRow = 0;
@@ -254,7 +285,6 @@ TField TRecordTable::FieldByName(const QString &name) const
     return TField(this, i);
 }
 
-const TFieldDef &TRecordTable::FieldDef(int column) const { return FieldDefs[column]; }
 
 bool TRecordTable::MoveTo(int row)
 {
@@ -291,11 +321,6 @@ const std::vector<double> &TRecordTable::FloatColumn(int column) const
 const std::vector<qint32> &TRecordTable::IntegerColumn(int column) const
 {
     return FColumns[size_t(column)].Integers;
-}
-
-const std::vector<QString> &TRecordTable::StringColumn(int column) const
-{
-    return FColumns[size_t(column)].Strings;
 }
 
 double TRecordTable::FloatAt(int column, int row) const

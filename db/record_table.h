@@ -101,7 +101,6 @@ public:
     TField FieldByName(const QString &name) const;
     // -1 when the table has no such field.
     int FieldIndex(const QString &name) const;
-    const TFieldDef &FieldDef(int column) const;
 
     // The row at a position (counted from 0) becomes current and AfterScroll
     // fires; nothing changes for a position outside the table.
@@ -122,7 +121,6 @@ public:
     // Whole columns, for walks that need no cursor.
     const std::vector<double> &FloatColumn(int column) const;
     const std::vector<qint32> &IntegerColumn(int column) const;
-    const std::vector<QString> &StringColumn(int column) const;
 
     // A cell of any row.
     double FloatAt(int column, int row) const;
@@ -158,8 +156,11 @@ private:
             SetAppended(column, QString(value));
     }
     void Scrolled();
+    void KeepColumns();
 
     std::vector<Column> FColumns;
+    // The emptied columns of the last fill, whose memory the next one takes.
+    std::vector<Column> FSpare;
     bool FActive = false;
     int FCount = 0;
     int FRow = 0;

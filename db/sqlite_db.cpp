@@ -1,5 +1,7 @@
 #include "db/sqlite_db.h"
 
+#include "db/sqlite_connection.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,9 @@
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -51,6 +56,64 @@ QString LocaleFloatText(double v)
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(v, 'g', 15);
+}
+
+// The kind an undeclared column takes from its first value.
+int KindOfFirstValue(int type)
+{
+    return type == SQLITE_INTEGER ? DeclInteger : type == SQLITE_FLOAT ? DeclFloat : DeclText;
+}
+
+// One cell as the layer reads it, by the declared kind of its column. A
+// text cell's Value is unused unless RealText: a real beyond the 64-bit range
+// (or infinite) in an integer column, kept as its text, which no integer
+// conversion accepts; Value then holds the double.
+struct TReadCell
+{
+    TCellKind Kind = TCellKind::Null;
+    qint64 Value = 0;
+    bool RealText = false;
+};
+
+// The cell through its value object: one call into the statement, the rest
+// plain reads (the connection belongs to one thread).
+TReadCell ReadCell(sqlite3_stmt *stmt, int c, int declKind)
+{
+    TReadCell cell;
+    sqlite3_value *value = sqlite3_column_value(stmt, c);
+    const int type = sqlite3_value_type(value);
+    if (type == SQLITE_NULL)
+        return cell;
+    if (declKind == DeclInteger && type == SQLITE_FLOAT) {
+        const double real = sqlite3_value_double(value);
+        if (std::fabs(real) < 9.2e18) {
+            // A real in an integer column reads as its whole part.
+            cell.Kind = TCellKind::Integer;
+            cell.Value = qint64(real);
+        } else {
+            cell.Kind = TCellKind::Text;
+            cell.Value = BitsOf(real);
+            cell.RealText = true;
+        }
+    } else if (declKind == DeclInteger) {
+        // Integers, and texts as SQLite reads them as a number: the leading
+        // whole number, 0 when there is none.
+        cell.Kind = TCellKind::Integer;
+        cell.Value = sqlite3_value_int64(value);
+    } else if (declKind == DeclFloat) {
+        cell.Kind = TCellKind::Float;
+        cell.Value = BitsOf(sqlite3_value_double(value));
+    } else {
+        cell.Kind = TCellKind::Text;
+    }
+    return cell;
+}
+
+QString CellText(sqlite3_stmt *stmt, int c, const TReadCell &cell)
+{
+    if (cell.RealText)
+        return QString::number(DoubleOf(cell.Value), 'g', 17);
+    return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c));
 }
 
 } // namespace
@@ -116,12 +179,7 @@ QString TSQLiteTable::FieldAsString(int column) const
 
 // --- TSQLiteDatabase ----------------------------------------------------
 
-struct TSQLiteConnection
-{
-    sqlite3 *Db = nullptr;
-    bool InTransaction = false;
-    ~TSQLiteConnection() { sqlite3_close(Db); }
-};
+TSQLiteConnection::~TSQLiteConnection() { sqlite3_close(Db); }
 
 namespace {
 
@@ -174,12 +232,13 @@ std::shared_ptr<TSQLiteConnection> OpenOnce(const QString &fileName, bool immuta
 {
     auto connection = std::make_shared<TSQLiteConnection>();
     const int rc = sqlite3_open_v2(ReadOnlyUri(fileName, immutable).constData(), &connection->Db,
-                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+                                   SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
         Raise(connection->Db);
     sqlite3_extended_result_codes(connection->Db, 1);
     sqlite3_busy_handler(connection->Db, &OnBusy, nullptr);
     sqlite3_progress_handler(connection->Db, ProgressSteps, &OnProgress, nullptr);
+    connection->Immutable = immutable;
     return connection;
 }
 
@@ -217,6 +276,75 @@ std::shared_ptr<TSQLiteConnection> OpenReadOnly(const QString &fileName)
     Raise(connection->Db);
 }
 
+// Which file a path names now: a file put in its place (a new copy, a file
+// renamed over it) is another file.
+struct TFileId
+{
+    qint64 Device = -1;
+    qint64 Inode = -1;
+    qint64 Birth = -1;
+    bool operator==(const TFileId &o) const { return Device == o.Device && Inode == o.Inode && Birth == o.Birth; }
+};
+
+TFileId FileIdOf(const QString &fileName)
+{
+    TFileId id;
+#ifdef Q_OS_UNIX
+    struct stat st;
+    if (::stat(QFile::encodeName(fileName).constData(), &st) == 0) {
+        id.Device = qint64(st.st_dev);
+        id.Inode = qint64(st.st_ino);
+    }
+#else
+    id.Birth = QFileInfo(fileName).birthTime().toMSecsSinceEpoch();
+#endif
+    return id;
+}
+
+// Connections stay open between reads of the same file on one thread: a
+// click needs no new connection, and what the window queries learnt about
+// the file stays with the connection that can tell when it changed. The
+// latest few files only; a connection is owned by its thread.
+struct TKeptConnection
+{
+    QString FileName;
+    TFileId Id;
+    std::shared_ptr<TSQLiteConnection> Connection;
+};
+constexpr size_t KeptConnections = 3;
+thread_local std::vector<TKeptConnection> Kept;
+
+std::shared_ptr<TSQLiteConnection> KeptConnection(const QString &fileName, const TFileId &id)
+{
+    for (auto it = Kept.begin(); it != Kept.end(); ++it) {
+        if (it->FileName != fileName)
+            continue;
+        const bool idle = it->Connection.use_count() == 1;
+        const TKeptConnection entry = *it;
+        Kept.erase(it);
+        if (id == TFileId() || !(entry.Id == id))
+            return nullptr;
+        // An idle connection holds no transaction: one that a failed read
+        // left open is ended, so that this read sees the file as it is now.
+        if (idle && !sqlite3_get_autocommit(entry.Connection->Db)) {
+            sqlite3_exec(entry.Connection->Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            entry.Connection->InTransaction = false;
+        }
+        Kept.push_back(entry);
+        return entry.Connection;
+    }
+    return nullptr;
+}
+
+void Keep(const QString &fileName, const TFileId &id, const std::shared_ptr<TSQLiteConnection> &connection)
+{
+    if (connection->Immutable || id == TFileId())
+        return;
+    if (Kept.size() >= KeptConnections)
+        Kept.erase(Kept.begin());
+    Kept.push_back({fileName, id, connection});
+}
+
 // The snapshots alive, by database name; a connection once a reader opened it.
 struct TSnapshotEntry
 {
@@ -242,7 +370,12 @@ TSQLiteDatabase::TSQLiteDatabase(const QString &fileName)
     if (snapshot != nullptr && snapshot->Connection) {
         FConnection = snapshot->Connection;
     } else {
-        FConnection = OpenReadOnly(fileName);
+        const TFileId id = FileIdOf(fileName);
+        FConnection = KeptConnection(fileName, id);
+        if (!FConnection) {
+            FConnection = OpenReadOnly(fileName);
+            Keep(fileName, id, FConnection);
+        }
         if (snapshot != nullptr) {
             // Deferred: the read transaction begins with the first statement
             // and then holds for every statement until the snapshot ends.
@@ -275,13 +408,18 @@ TReadSnapshot::~TReadSnapshot()
         if (it->FileName != FFileName)
             continue;
         if (--it->Depth == 0) {
-            if (it->Connection && it->Connection->InTransaction && !sqlite3_get_autocommit(it->Connection->Db))
-                sqlite3_exec(it->Connection->Db, "COMMIT", nullptr, nullptr, nullptr);
+            if (it->Connection && it->Connection->InTransaction && !sqlite3_get_autocommit(it->Connection->Db) &&
+                sqlite3_exec(it->Connection->Db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+                sqlite3_exec(it->Connection->Db, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (it->Connection)
+                it->Connection->InTransaction = false;
             Snapshots.erase(it);
         }
         return;
     }
 }
+
+void ForgetKeptConnections() { Kept.clear(); }
 
 QString DatabaseReadError(const QString &fileName, const QString &cause)
 {
@@ -332,43 +470,15 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString &sql)
         while (Step(stmt)) {
             for (int c = 0; c < columns; ++c) {
                 TSQLiteTable::Column &col = table->FColumns[size_t(c)];
-                const int type = sqlite3_column_type(stmt, c);
-                if (col.DeclKind == DeclNone) {
-                    // An undeclared column takes the kind of its first value.
-                    col.DeclKind = type == SQLITE_INTEGER ? DeclInteger : type == SQLITE_FLOAT ? DeclFloat : DeclText;
+                if (col.DeclKind == DeclNone)
+                    col.DeclKind = KindOfFirstValue(sqlite3_column_type(stmt, c));
+                const TReadCell cell = ReadCell(stmt, c, col.DeclKind);
+                qint64 value = cell.Value;
+                if (cell.Kind == TCellKind::Text) {
+                    value = qint64(table->FTexts.size());
+                    table->FTexts.push_back(CellText(stmt, c, cell));
                 }
-                TCellKind kind = TCellKind::Null;
-                qint64 value = 0;
-                if (type != SQLITE_NULL) {
-                    if (col.DeclKind == DeclInteger && type == SQLITE_FLOAT) {
-                        const double real = sqlite3_column_double(stmt, c);
-                        if (std::fabs(real) < 9.2e18) {
-                            // A real in an integer column reads as its whole part.
-                            kind = TCellKind::Integer;
-                            value = qint64(real);
-                        } else {
-                            // Beyond the 64-bit range (or infinite): kept as
-                            // its text, which no integer conversion accepts.
-                            kind = TCellKind::Text;
-                            value = qint64(table->FTexts.size());
-                            table->FTexts.push_back(QString::number(real, 'g', 17));
-                        }
-                    } else if (col.DeclKind == DeclInteger) {
-                        // Integers, and texts as SQLite reads them as a number:
-                        // the leading whole number, 0 when there is none.
-                        kind = TCellKind::Integer;
-                        value = sqlite3_column_int64(stmt, c);
-                    } else if (col.DeclKind == DeclFloat) {
-                        kind = TCellKind::Float;
-                        value = BitsOf(sqlite3_column_double(stmt, c));
-                    } else {
-                        kind = TCellKind::Text;
-                        value = qint64(table->FTexts.size());
-                        table->FTexts.push_back(QString::fromUtf8(
-                            reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c)));
-                    }
-                }
-                col.Kinds.push_back(kind);
+                col.Kinds.push_back(cell.Kind);
                 col.Values.push_back(value);
             }
             ++table->FCount;
@@ -379,4 +489,88 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString &sql)
     }
     Finalize(stmt);
     return table;
+}
+
+// --- TSQLiteRows --------------------------------------------------------
+
+TSQLiteRows::TSQLiteRows(TSQLiteDatabase &db, const QString &sql) : FDb(db)
+{
+    FStmt = FDb.Prepare(sql);
+    const int columns = sqlite3_column_count(FStmt);
+    FDeclKinds.resize(size_t(columns));
+    FCells.resize(size_t(columns));
+    for (int c = 0; c < columns; ++c) {
+        FNames << QString::fromUtf8(sqlite3_column_name(FStmt, c));
+        FDeclKinds[size_t(c)] = DeclKindOf(sqlite3_column_decltype(FStmt, c));
+    }
+}
+
+TSQLiteRows::~TSQLiteRows() { FDb.Finalize(FStmt); }
+
+bool TSQLiteRows::Step()
+{
+    if (FDone)
+        return false;
+    FOnRow = false;
+    FOnRow = FDb.Step(FStmt);
+    if (!FOnRow) {
+        FDone = true;
+        return false;
+    }
+    if (++FRow == 0) {
+        for (size_t c = 0; c < FDeclKinds.size(); ++c)
+            if (FDeclKinds[c] == DeclNone)
+                FDeclKinds[c] = KindOfFirstValue(sqlite3_column_type(FStmt, int(c)));
+    }
+    return true;
+}
+
+void TSQLiteRows::Restart(qint64 first, qint64 second)
+{
+    sqlite3_reset(FStmt);
+    FOnRow = false;
+    FDone = false;
+    if (sqlite3_bind_int64(FStmt, 1, first) != SQLITE_OK || sqlite3_bind_int64(FStmt, 2, second) != SQLITE_OK)
+        FDb.Fail();
+}
+
+int TSQLiteRows::FieldIndex(const QString &name) const
+{
+    for (int i = 0; i < FNames.size(); ++i)
+        if (FNames[i].compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    throw EHartlynError(QStringLiteral("Spalte '%1' fehlt im Abfrageergebnis").arg(name));
+}
+
+const TSQLiteRows::TCell &TSQLiteRows::Cell(int column) const
+{
+    if (!FOnRow)
+        throw EHartlynError(QStringLiteral("Lesen hinter der letzten Zeile der Abfrage"));
+    TCell &cell = FCells[size_t(column)];
+    if (cell.Row != FRow) {
+        const TReadCell read = ReadCell(FStmt, column, FDeclKinds[size_t(column)]);
+        cell.Row = FRow;
+        cell.Kind = read.Kind;
+        cell.Value = read.Value;
+        cell.RealText = read.RealText;
+    }
+    return cell;
+}
+
+double TSQLiteRows::CellFloat(int column) const { return DoubleOf(Cell(column).Value); }
+
+QString TSQLiteRows::FieldAsString(int column) const
+{
+    const TCell &cell = Cell(column);
+    switch (cell.Kind) {
+    case TCellKind::Null:
+        return QString();
+    case TCellKind::Integer:
+        return QString::number(cell.Value);
+    case TCellKind::Float:
+        return LocaleFloatText(DoubleOf(cell.Value));
+    case TCellKind::Text:
+        return CellText(FStmt, column, {cell.Kind, cell.Value, cell.RealText});
+    }
+    return QString();
 }

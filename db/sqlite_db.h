@@ -64,6 +64,7 @@ private:
 };
 
 struct TSQLiteConnection;
+class TSQLiteRows;
 
 class TSQLiteDatabase
 {
@@ -96,7 +97,12 @@ public:
         Finalize(stmt);
     }
 
+    // The connection behind this object, shared with a TReadSnapshot and
+    // kept open between reads of the same file on this thread.
+    TSQLiteConnection &Connection() const { return *FConnection; }
+
 private:
+    friend class TSQLiteRows;
     sqlite3_stmt *Prepare(const QString &sql);
     bool Step(sqlite3_stmt *stmt);
     void Finalize(sqlite3_stmt *stmt);
@@ -104,6 +110,52 @@ private:
 
     std::shared_ptr<TSQLiteConnection> FConnection;
     sqlite3 *FDb = nullptr;
+};
+
+// The rows of one query stepped one at a time, cells read as TSQLiteTable
+// reads them (a column without a declared type takes the kind of its value
+// in the first row the object delivers). Only the cells asked for are read.
+class TSQLiteRows
+{
+public:
+    TSQLiteRows(TSQLiteDatabase &db, const QString &sql);
+    ~TSQLiteRows();
+    TSQLiteRows(const TSQLiteRows &) = delete;
+    TSQLiteRows &operator=(const TSQLiteRows &) = delete;
+
+    // The next row; false past the last one.
+    bool Step();
+    // Runs the query again from its start with the integer parameters ?1
+    // and ?2; the kinds learnt from the first row stay.
+    void Restart(qint64 first, qint64 second);
+
+    int ColumnCount() const { return int(FNames.size()); }
+    QString ColumnName(int column) const { return FNames[column]; }
+    int FieldIndex(const QString &name) const;
+
+    TCellKind CellKind(int column) const { return Cell(column).Kind; }
+    qint64 CellInteger(int column) const { return Cell(column).Value; }
+    double CellFloat(int column) const;
+    QString FieldAsString(int column) const;
+
+private:
+    struct TCell
+    {
+        qint64 Row = -1;
+        TCellKind Kind = TCellKind::Null;
+        qint64 Value = 0;
+        bool RealText = false;
+    };
+    const TCell &Cell(int column) const;
+
+    TSQLiteDatabase &FDb;
+    sqlite3_stmt *FStmt = nullptr;
+    QStringList FNames;
+    std::vector<int> FDeclKinds;
+    mutable std::vector<TCell> FCells;
+    qint64 FRow = -1;
+    bool FOnRow = false;
+    bool FDone = false;
 };
 
 // One read transaction over everything read from a database while it lives:
@@ -122,6 +174,10 @@ public:
 private:
     QString FFileName;
 };
+
+// Closes the connections this thread keeps open between reads (and with
+// them what the window queries learnt about their files).
+void ForgetKeptConnections();
 
 // "Datenbank kann nicht gelesen werden: <Pfad> (<Grund>)"
 QString DatabaseReadError(const QString &fileName, const QString &cause);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <limits>
 
 namespace {
 
@@ -61,41 +62,66 @@ TSystemTimeZoneSource::TSystemTimeZoneSource(const QTimeZone &zone)
 {
 }
 
-quint32 TSystemTimeZoneSource::GetTimeZoneInformation(TDateTime utcDateTime, TTimeZoneInformation &info) const
+quint32 TTimeZoneSource::GetTimeZonePeriod(TDateTime utcDateTime, TTimeZoneInformation &info, qint64 &validFrom,
+                                           qint64 &validTo) const
 {
+    validFrom = dt::ToUnixMSecs(utcDateTime);
+    validTo = validFrom + 1;
+    return GetTimeZoneInformation(utcDateTime, info);
+}
+
+quint32 TSystemTimeZoneSource::GetTimeZonePeriod(TDateTime utcDateTime, TTimeZoneInformation &info,
+                                                 qint64 &validFrom, qint64 &validTo) const
+{
+    const qint64 ms = dt::ToUnixMSecs(utcDateTime);
+    // An invalid zone holds for the instant alone: each asks again.
+    validFrom = ms;
+    validTo = ms + 1;
     if (!FZone.isValid())
         return TIME_ZONE_ID_INVALID;
-    const qint64 ms = dt::ToUnixMSecs(utcDateTime);
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+    QTimeZone::OffsetData data = FZone.offsetData(at);
+    if (!data.atUtc.isValid()) {
+        // Qt's own fixed zones ("UTC", "UTC+01:00") give no offset data,
+        // only their one offset.
+        if (FZone.hasTransitions() || FHasDaylight)
+            return TIME_ZONE_ID_INVALID;
+        data.atUtc = at;
+        data.standardTimeOffset = FZone.standardTimeOffset(at);
+        data.daylightTimeOffset = 0;
+    }
+    info.Bias = -data.standardTimeOffset / 60;
+    info.StandardBias = 0;
+    info.DaylightBias = -data.daylightTimeOffset / 60;
+    const quint32 status = !FHasDaylight ? TIME_ZONE_ID_UNKNOWN
+                                         : (data.daylightTimeOffset != 0 ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD);
+    // The offsets hold until the next transition.
+    validTo = std::numeric_limits<qint64>::max();
+    if (FHasDaylight || FZone.hasTransitions()) {
+        const QTimeZone::OffsetData next = FZone.nextTransition(at);
+        if (next.atUtc.isValid())
+            validTo = next.atUtc.toMSecsSinceEpoch();
+        const QTimeZone::OffsetData prev = FZone.previousTransition(at.addMSecs(1));
+        if (prev.atUtc.isValid() && prev.atUtc.toMSecsSinceEpoch() <= ms)
+            validFrom = prev.atUtc.toMSecsSinceEpoch();
+    }
+    return status;
+}
 
+quint32 TSystemTimeZoneSource::GetTimeZoneInformation(TDateTime utcDateTime, TTimeZoneInformation &info) const
+{
+    const qint64 ms = dt::ToUnixMSecs(utcDateTime);
     std::lock_guard<std::mutex> guard(FLock);
     if (ms < FFrom || ms >= FTo) {
-        const QDateTime at = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
-        QTimeZone::OffsetData data = FZone.offsetData(at);
-        if (!data.atUtc.isValid()) {
-            // Qt's own fixed zones ("UTC", "UTC+01:00") give no offset data,
-            // only their one offset.
-            if (FZone.hasTransitions() || FHasDaylight)
-                return TIME_ZONE_ID_INVALID;
-            data.atUtc = at;
-            data.standardTimeOffset = FZone.standardTimeOffset(at);
-            data.daylightTimeOffset = 0;
-        }
-        FInfo.Bias = -data.standardTimeOffset / 60;
-        FInfo.StandardBias = 0;
-        FInfo.DaylightBias = -data.daylightTimeOffset / 60;
-        FStatus = !FHasDaylight ? TIME_ZONE_ID_UNKNOWN
-                                : (data.daylightTimeOffset != 0 ? TIME_ZONE_ID_DAYLIGHT : TIME_ZONE_ID_STANDARD);
-        // The offsets hold until the next transition.
-        FFrom = ms;
-        FTo = std::numeric_limits<qint64>::max();
-        if (FHasDaylight || FZone.hasTransitions()) {
-            const QTimeZone::OffsetData next = FZone.nextTransition(at);
-            if (next.atUtc.isValid())
-                FTo = next.atUtc.toMSecsSinceEpoch();
-            const QTimeZone::OffsetData prev = FZone.previousTransition(at.addMSecs(1));
-            if (prev.atUtc.isValid() && prev.atUtc.toMSecsSinceEpoch() <= ms)
-                FFrom = prev.atUtc.toMSecsSinceEpoch();
-        }
+        qint64 from, to;
+        TTimeZoneInformation fresh;
+        const quint32 status = GetTimeZonePeriod(utcDateTime, fresh, from, to);
+        if (status == TIME_ZONE_ID_INVALID)
+            return status;
+        FInfo = fresh;
+        FStatus = status;
+        FFrom = from;
+        FTo = to;
     }
     info = FInfo;
     return FStatus;
@@ -109,6 +135,15 @@ TFixedTimeZoneSource::TFixedTimeZoneSource(quint32 status, qint32 bias, qint32 d
 
 quint32 TFixedTimeZoneSource::GetTimeZoneInformation(TDateTime, TTimeZoneInformation &info) const
 {
+    info = FInfo;
+    return FStatus;
+}
+
+quint32 TFixedTimeZoneSource::GetTimeZonePeriod(TDateTime, TTimeZoneInformation &info, qint64 &validFrom,
+                                                qint64 &validTo) const
+{
+    validFrom = std::numeric_limits<qint64>::min();
+    validTo = std::numeric_limits<qint64>::max();
     info = FInfo;
     return FStatus;
 }

@@ -31,6 +31,10 @@ public:
     // The offsets in force at the UTC instant utcDateTime, and the status
     // (TIME_ZONE_ID_*).
     virtual quint32 GetTimeZoneInformation(TDateTime utcDateTime, TTimeZoneInformation &info) const = 0;
+    // The same, and the UTC milliseconds [validFrom, validTo) around the
+    // instant over which the answer holds. By default the instant alone.
+    virtual quint32 GetTimeZonePeriod(TDateTime utcDateTime, TTimeZoneInformation &info, qint64 &validFrom,
+                                      qint64 &validTo) const;
 };
 
 // The zone the system names (TZ, else /etc/localtime); a TZ naming a file of
@@ -42,6 +46,8 @@ class TSystemTimeZoneSource : public TTimeZoneSource
 public:
     explicit TSystemTimeZoneSource(const QTimeZone &zone = SystemTimeZone());
     quint32 GetTimeZoneInformation(TDateTime utcDateTime, TTimeZoneInformation &info) const override;
+    quint32 GetTimeZonePeriod(TDateTime utcDateTime, TTimeZoneInformation &info, qint64 &validFrom,
+                              qint64 &validTo) const override;
 
 private:
     QTimeZone FZone;
@@ -59,6 +65,8 @@ class TFixedTimeZoneSource : public TTimeZoneSource
 public:
     TFixedTimeZoneSource(quint32 status, qint32 bias, qint32 daylightBias = 0);
     quint32 GetTimeZoneInformation(TDateTime utcDateTime, TTimeZoneInformation &info) const override;
+    quint32 GetTimeZonePeriod(TDateTime utcDateTime, TTimeZoneInformation &info, qint64 &validFrom,
+                              qint64 &validTo) const override;
 
 private:
     quint32 FStatus;

@@ -1,23 +1,24 @@
-// TGpsTrack::ExportGPX: the GPS samples of one event as a GPX 1.1 track.
+// The GPX writer: the GPS samples of one event as a GPX 1.1 track.
 
 #include "export/gpx_writer.h"
 
 #include "db/cl_gpstrack.h"
 #include "db/cl_lib.h"
-#include "export/line_list.h"
+#include "export/export_formats.h"
 
 #include <QFileInfo>
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+using cl_Lib::FloatText;
+using cl_Lib::GPSTimeText;
+using cl_Lib::IntText;
+
 namespace gpxexport {
 
 namespace {
 
-using cl_Lib::FloatText;
-using cl_Lib::GPSTimeText;
-using cl_Lib::IntText;
 
 // Heart rates of a heart-rate table by time, for the look-up of the sample
 // nearest to a GPS time.
@@ -100,20 +101,23 @@ QString XmlEscape(const QString &text)
     return out;
 }
 
-void ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTable *hr)
+} // namespace gpxexport
+
+void WriteGpx(const TExportEvent &event, TLineSink &lines)
 {
-    const int colLat = _DS.FieldByName("latitude").Index();
-    const int colLon = _DS.FieldByName("longitude").Index();
-    const int colAlt = _DS.FieldByName("altitude").Index();
-    const int colUtc = _DS.FieldByName("utcDate").Index();
+    const TRecordTable &_DS = event.Gps;
+    const int colLat = _DS.FieldByName(QStringLiteral("latitude")).Index();
+    const int colLon = _DS.FieldByName(QStringLiteral("longitude")).Index();
+    const int colAlt = _DS.FieldByName(QStringLiteral("altitude")).Index();
+    const int colUtc = _DS.FieldByName(QStringLiteral("utcDate")).Index();
     const int n = _DS.RecordCount();
 
-    std::optional<THeartRates> rates;
-    if (hr)
-        rates.emplace(*hr);
+    std::optional<gpxexport::THeartRates> rates;
+    if (event.WithHeartRate)
+        rates.emplace(event.HeartRate);
 
-    // Written as the lines come: memory doesn't grow with the track.
-    TLineFile sl(fileName);
+    TLineBuilder sl(lines);
+    sl.Reserve(qsizetype(n) * (rates ? 240 : 150) + 1024);
     sl.Add("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>");
     sl.Add("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"");
     sl.Add(" xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" creator=\"OruxMaps\" "
@@ -121,14 +125,13 @@ void ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTa
     sl.Add(" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"");
     sl.Add(" xsi:schemaLocation=\"http://www.topografix.com/GPX/1/1 http://www.topografix.com/GPX/1/1/gpx.xsd\">");
     sl.Add("<trk>");
-    sl.Add("  <name>", XmlEscape(QFileInfo(fileName).fileName()), "</name>");
+    sl.Add("  <name>", gpxexport::XmlEscape(QFileInfo(event.FileName).fileName()), "</name>");
     sl.Add("  <trkseg>");
     for (int row = 0; row < n; ++row) {
         const double lat = _DS.FloatAt(colLat, row);
         const double lon = _DS.FloatAt(colLon, row);
-        // Longitude and latitude both 0: the receiver had no fix; such a
-        // sample is no position and gets no track point.
-        if (lat == 0.0 && lon == 0.0)
+        // A sample without a fix is no position and gets no track point.
+        if (!HasFix(lat, lon))
             continue;
         const TDateTime utc = _DS.FloatAt(colUtc, row);
         sl.Add("    <trkpt lat=\"", FloatText(lat), "\" lon=\"", FloatText(lon), "\">");
@@ -147,12 +150,11 @@ void ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTa
     sl.Add("  </trkseg>");
     sl.Add("</trk>");
     sl.Add("</gpx>");
-    sl.Commit();
 }
 
-} // namespace gpxexport
-
-void TGpsTrack::ExportGPX(TRecordTable &_DS, const QString &fileName)
+void gpxexport::ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTable *hr)
 {
-    gpxexport::ExportGPX(_DS, fileName, nullptr);
+    SaveExport(*FindExportFormat(u"gpx"), {hr ? *hr : _DS, _DS, 0, 0, false, hr != nullptr, fileName}, fileName);
 }
+
+void TGpsTrack::ExportGPX(TRecordTable &_DS, const QString &fileName) { gpxexport::ExportGPX(_DS, fileName, nullptr); }

@@ -1,12 +1,14 @@
 #pragma once
 
-// The GPX writer behind TGpsTrack::ExportGPX, with an optional heart-rate
-// table: each track point then carries the heart rate of the heart-rate
+// The GPS samples of one event as a GPX 1.1 track, optionally with heart
+// rates: each track point then carries the heart rate of the heart-rate
 // sample nearest in time (within 5 seconds) as a Garmin TrackPointExtension.
 
-#include "db/record_table.h"
+#include "export/export_event.h"
 
 #include <QString>
+
+void WriteGpx(const TExportEvent &event, TLineSink &lines);
 
 namespace gpxexport {
 
@@ -14,9 +16,8 @@ namespace gpxexport {
 // this many seconds.
 constexpr qint64 HeartRateReachSeconds = 5;
 
-// _DS: a GPS record table (fields "latitude", "longitude", "altitude",
-// "utcDate"); hr: a heart-rate record table ("puls", "utcDate") in ascending
-// time, or nullptr for a file without heart rates.
+// Writes the file: _DS the GPS record table, hr the heart-rate table or
+// nullptr for a file without heart rates.
 void ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTable *hr);
 
 // Text with the five characters XML reserves written as entities, and the

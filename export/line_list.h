@@ -8,6 +8,8 @@
 // replace. A pipe, a terminal or another character device is written in
 // place and never replaced; "-" is standard output.
 
+#include "export/line_sink.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringView>
@@ -19,11 +21,17 @@
 // The file name that stands for standard output (the command line's "-").
 inline const QString StandardOutputName = QStringLiteral("-");
 
-class TLineList
+class TLineList : public TLineSink
 {
 public:
+    void Add(std::string_view line) override
+    {
+        Append(line);
+        FBytes.append("\r\n", 2);
+        ++FCount;
+    }
     // Room for about this many bytes, to spare re-allocations on long files.
-    void Reserve(qsizetype bytes) { FBytes.reserve(bytes); }
+    void Reserve(qsizetype bytes) override { FBytes.reserve(bytes); }
 
     // One line made of the given pieces: ASCII literals, or QStrings (written
     // as UTF-8).
@@ -65,9 +73,15 @@ private:
 // is removed and the file it was to replace stays as it was; what went into a
 // pipe stays sent. Raises EHartlynError "Datei kann nicht geschrieben werden:
 // <Pfad> (<Grund>)" on failure.
-class TLineFile
+class TLineFile : public TLineSink
 {
 public:
+    void Add(std::string_view line) override
+    {
+        Append(line);
+        Append(std::string_view("\r\n", 2));
+        ++FCount;
+    }
     explicit TLineFile(const QString &fileName);
     ~TLineFile();
     TLineFile(const TLineFile &) = delete;

@@ -1,5 +1,6 @@
-// TGpsTrack::GetHTML: a page that shows the GPS samples of one event as red
-// dots on an OpenLayers 3.4.0 map with OpenStreetMap tiles.
+// The map page writer.
+
+#include "export/map_page.h"
 
 #include "db/cl_gpstrack.h"
 #include "db/cl_lib.h"
@@ -14,15 +15,16 @@ QString LonLat(double lon, double lat) { return _FloatToStr(lon) + QLatin1String
 
 } // namespace
 
-QString TGpsTrack::GetHTML(TRecordTable &_DS)
+void WriteMapPage(const TExportEvent &event, TLineSink &lines)
 {
-    const int colLon = _DS.FieldByName("longitude").Index();
-    const int colLat = _DS.FieldByName("latitude").Index();
+    const TRecordTable &_DS = event.Gps;
+    const int colLon = _DS.FieldByName(QStringLiteral("longitude")).Index();
+    const int colLat = _DS.FieldByName(QStringLiteral("latitude")).Index();
     const int n = _DS.RecordCount();
 
-    // Longitude and latitude both 0: the receiver had no fix. Such samples
-    // get no marker, and the map is centred on the first sample with a fix.
-    const auto hasFix = [&](int row) { return _DS.FloatAt(colLon, row) != 0.0 || _DS.FloatAt(colLat, row) != 0.0; };
+    // Samples without a fix get no marker, and the map is centred on the
+    // first sample with one.
+    const auto hasFix = [&](int row) { return HasFix(_DS.FloatAt(colLat, row), _DS.FloatAt(colLon, row)); };
     QString centre = LonLat(0.0, 0.0);
     for (int row = 0; row < n; ++row) {
         if (hasFix(row)) {
@@ -31,7 +33,7 @@ QString TGpsTrack::GetHTML(TRecordTable &_DS)
         }
     }
 
-    TLineList sl;
+    TLineBuilder sl(lines);
     sl.Reserve(qsizetype(n) * 48 + 3072);
     sl.Add("<!doctype html>");
     sl.Add("<html lang=\"en\">");
@@ -95,5 +97,11 @@ QString TGpsTrack::GetHTML(TRecordTable &_DS)
     sl.Add("</script>");
     sl.Add("</body>");
     sl.Add("</html>");
-    return sl.Text();
+}
+
+QString TGpsTrack::GetHTML(TRecordTable &_DS)
+{
+    TLineList page;
+    WriteMapPage({_DS, _DS, 0, 0, false, false, QString()}, page);
+    return page.Text();
 }

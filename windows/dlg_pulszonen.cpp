@@ -3,6 +3,7 @@
 #include "db/cl_fbData.h"
 #include "db/record_table.h"
 #include "db/time_in_zone.h"
+#include "windows/look.h"
 
 #include "ui_dlg_pulszonen.h"
 
@@ -14,11 +15,6 @@
 TDlgPulszonen *DlgPulszonen = nullptr;
 
 namespace {
-
-QColor ToQColor(TColor color)
-{
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-}
 
 // A rectangle given by two corners, as the outline and fill cover it: the
 // right and bottom edges stay outside.
@@ -42,9 +38,7 @@ TDlgPulszonen::TDlgPulszonen(QWidget *owner) : QDialog(owner), ui(std::make_uniq
 {
     ui->setupUi(this);
     Image = ui->Image;
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    setFont(font);
+    setFont(TahomaPixels(11));
     // A dialog border: fixed size, no minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
@@ -74,9 +68,7 @@ void TDlgPulszonen::ShowImage()
     FTimes.clear();
 
     QPainter canvas(&FPicture);
-    QFont font(QStringLiteral("Tahoma"));
-    font.setPixelSize(11);
-    canvas.setFont(font);
+    canvas.setFont(TahomaPixels(11));
     canvas.setPen(QPen(Qt::black, 1));
     canvas.setBrush(Qt::white);
     Rectangle(canvas, 0, 0, W, H);

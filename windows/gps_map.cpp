@@ -1,5 +1,6 @@
 #include "windows/gps_map.h"
 
+#include "db/cl_gpstrack.h"
 #include "db/cl_lib.h"
 #include "db/errors.h"
 #include "ui_gps_map.h"
@@ -93,7 +94,7 @@ void TMapForm::InitMap(QObject *Sender)
     for (int i = 0; i < LatLonList->size(); ++i) {
         const TGPSKoord k = GetListValue(i);
         // A sample without a fix is no point of the track.
-        if (k.lat == 0 && k.lon == 0)
+        if (!HasFix(k.lat, k.lon))
             continue;
         lineOptions.Path().Push(maps->LatLng(k.lat, k.lon, true));
     }

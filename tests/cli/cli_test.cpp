@@ -354,6 +354,25 @@ TEST(Cli, AllWritesEveryEvent)
     EXPECT_EQ(QDir(english).entryList(QDir::Files, QDir::Name).join(QLatin1Char('|')).toStdString(),
               "Activity 13-06-2016 09_05_09 (2).tcx|Activity 13-06-2016 09_05_09.tcx|"
               "Activity 15-06-2016 09_05_09.tcx");
+
+    // A single event follows the same rule: no file without the samples the
+    // format needs, code 1 and the note `all` prints for it.
+    const struct
+    {
+        const char *command, *event, *note;
+    } missing[] = {
+        {"tcx", "3", "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine TCX-Datei.\n"},
+        {"gpx", "4", "Ereignis 4 (15.06.2016 09:05:09): keine GPS-Werte, keine GPX-Datei.\n"},
+        {"html", "4", "Ereignis 4 (15.06.2016 09:05:09): keine GPS-Werte, keine Kartenseite.\n"},
+    };
+    const QString single = testenv::TempDir();
+    for (const auto &c : missing) {
+        const QString file = QDir(single).filePath(QLatin1String(c.command));
+        const TRun m = RunCli({QStringLiteral("--db"), db, QLatin1String(c.command), QLatin1String(c.event), file});
+        EXPECT_EQ(m.Code, 1) << c.command;
+        EXPECT_EQ(m.Err.toStdString(), c.note);
+        EXPECT_FALSE(QFileInfo::exists(file)) << c.command;
+    }
 }
 
 // The demo database: every file written validates.

@@ -12,11 +12,8 @@ namespace gmaps {
 class TMapOptions
 {
 public:
-    int Zoom() const { return FZoom.value_or(0); }
     void SetZoom(int value) { FZoom = value; }
-    const TLatLng &Center() const { return FCenter; }
     void SetCenter(const TLatLng &value) { FCenter = value; }
-    const TJsObject &MapTypeID() const { return FMapTypeID; }
     void SetMapTypeID(const TJsObject &value) { FMapTypeID = value; }
 
     // The options as a JavaScript object literal, only those set.

@@ -16,13 +16,9 @@ class TPolylineOptions
 public:
     explicit TPolylineOptions(TScript *script);
 
-    TColor StrokeColor() const { return FStrokeColor.value_or(clBlack); }
     void SetStrokeColor(TColor value) { FStrokeColor = value; }
-    double StrokeOpacity() const { return FStrokeOpacity.value_or(1.0); }
     void SetStrokeOpacity(double value) { FStrokeOpacity = value; }
-    int StrokeWeight() const { return FStrokeWeight.value_or(0); }
     void SetStrokeWeight(int value) { FStrokeWeight = value; }
-    bool Geodesic() const { return FGeodesic.value_or(false); }
     void SetGeodesic(bool value) { FGeodesic = value; }
     TLatLngMVCArray &Path() { return FPath; }
     const TLatLngMVCArray &Path() const { return FPath; }

@@ -1,10 +1,11 @@
 #pragma once
 
 // The samples of one event, loaded as the main window loads them, and the
-// three files the window's buttons write from them.
+// files the window's buttons write from them.
 
 #include "db/cl_gpstrack.h"
 #include "db/record_table.h"
+#include "export/export_formats.h"
 
 #include <QString>
 
@@ -18,16 +19,16 @@ public:
     TEventExport(const QString &dataBaseName, const TEventCatalog &events, int event, bool loadHr = true,
                  bool loadGps = true);
 
+    TSampleCounts Counts() const { return {FHr.RecordCount(), FGps.RecordCount()}; }
     int HeartRateCount() const { return FHr.RecordCount(); }
     int GpsCount() const { return FGps.RecordCount(); }
-    // The window's check-box rule: GPS samples, and the bounding box spans
-    // more than 0.01 degree in latitude or longitude.
-    bool GpsByDefault() const;
+    // The window's check-box rule.
+    bool GpsByDefault() const { return TcxWithGpsByDefault(FGpsData); }
 
-    // useGps: 1 with positions, 0 without, -1 as the check-box rule decides.
-    void WriteTcx(const QString &fileName, int useGps);
-    void WriteGpx(const QString &fileName, bool withHeartRate);
-    void WriteHtml(const QString &fileName);
+    // Writes the event in the format. useGps (TCX): 1 with positions, 0
+    // without, -1 as the check-box rule decides; withHeartRate (GPX): heart
+    // rates in the track points.
+    void Write(const TExportFormat &format, const QString &fileName, int useGps = -1, bool withHeartRate = false);
 
 private:
     const TEventCatalog &FEvents;

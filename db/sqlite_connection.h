@@ -1,0 +1,25 @@
+#pragma once
+
+// The state of one open SQLite connection, shared by the database objects,
+// the read snapshots and the window queries that use it. Internal to db/.
+
+#include <QString>
+#include <map>
+#include <memory>
+
+struct sqlite3;
+struct TStretchMap;
+
+struct TSQLiteConnection
+{
+    sqlite3 *Db = nullptr;
+    bool InTransaction = false;
+    // Opened as the file lies on disk (no locks, no WAL): it can't tell
+    // when another program changes the file.
+    bool Immutable = false;
+    // What the window queries learnt about each sample table (by name),
+    // valid while no other connection has changed the file.
+    std::map<QString, std::shared_ptr<TStretchMap>> StretchMaps;
+
+    ~TSQLiteConnection();
+};

@@ -1,0 +1,386 @@
+#include "db/window_query.h"
+
+#include "db/cl_lib.h"
+#include "db/read_cancel.h"
+#include "db/sqlite_connection.h"
+
+#include <cmath>
+#include <limits>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr qint64 Int64Max = std::numeric_limits<qint64>::max();
+constexpr qint64 Int64Min = std::numeric_limits<qint64>::min();
+
+// Rows per stretch: small enough that a window reads few rows beyond its
+// own, large enough that the map of ten years stays a few megabytes.
+constexpr qint32 RowsPerStretch = 512;
+
+} // namespace
+
+// Consecutive rows (by rowid) and the timestamps they hold. The bounds are
+// widened to whole numbers outward, so a stretch that may hold a row of the
+// window is never left out; a stretch holding a timestamp that isn't a
+// number (a text or blob sorts above every number) is always read.
+struct TStretch
+{
+    qint64 RowFirst = 0;
+    qint64 RowLast = 0;
+    qint64 Min = Int64Max;
+    qint64 Max = Int64Min;
+    qint32 Rows = 0;
+    bool NotNumber = false;
+};
+
+struct TStretchMap
+{
+    qint64 DataVersion = -1;
+    // Whether the stretches describe the table's window query exactly.
+    bool Usable = false;
+    // The name that reaches the rowid, one no column of the table takes.
+    QString RowId;
+    std::vector<TStretch> Stretches;
+};
+
+namespace {
+
+class TStatement
+{
+public:
+    TStatement(sqlite3 *db, const QString &sql)
+    {
+        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &FStmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(FStmt);
+            FStmt = nullptr;
+        }
+    }
+    ~TStatement() { sqlite3_finalize(FStmt); }
+    TStatement(const TStatement &) = delete;
+    TStatement &operator=(const TStatement &) = delete;
+
+    bool Ok() const { return FStmt != nullptr; }
+    sqlite3_stmt *Get() const { return FStmt; }
+    // SQLITE_ROW, SQLITE_DONE or the error.
+    int Step() { return FStmt ? sqlite3_step(FStmt) : SQLITE_ERROR; }
+    QString Text(int column) const
+    {
+        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(FStmt, column)),
+                                 sqlite3_column_bytes(FStmt, column));
+    }
+
+private:
+    sqlite3_stmt *FStmt = nullptr;
+};
+
+// A failed step of our own: a cancelled read stops the load; anything else
+// leaves the table to the plain query, which reports it as it would.
+bool StepFailed(int rc)
+{
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+        return false;
+    if (ReadCancel::Requested())
+        throw EHartlynError(ReadCancel::Message());
+    return true;
+}
+
+QString Quoted(const QString &name)
+{
+    QString q = name;
+    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + q + QLatin1Char('"');
+}
+
+// The lines of SQLite's plan for a query; empty when it can't be prepared.
+QStringList Plan(sqlite3 *db, const QString &sql)
+{
+    TStatement eqp(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+    QStringList lines;
+    int rc;
+    while ((rc = eqp.Step()) == SQLITE_ROW)
+        lines << eqp.Text(3);
+    if (StepFailed(rc))
+        return {};
+    return lines;
+}
+
+bool IsPlan(const QStringList &plan, const QString &verb, const QString &table, QString *rest = nullptr)
+{
+    if (plan.size() != 1)
+        return false;
+    for (const QString &head : {verb + QLatin1Char(' ') + table, verb + QStringLiteral(" TABLE ") + table}) {
+        if (plan[0].startsWith(head, Qt::CaseInsensitive) &&
+            (plan[0].size() == head.size() || plan[0][head.size()] == QLatin1Char(' '))) {
+            if (rest)
+                *rest = plan[0].mid(head.size());
+            return true;
+        }
+    }
+    return false;
+}
+
+// The plain query walks the whole table in rowid order.
+bool ScansWholeTable(sqlite3 *db, const QString &sql, const QString &table)
+{
+    QString rest;
+    return IsPlan(Plan(db, sql), QStringLiteral("SCAN"), table, &rest) && rest.isEmpty();
+}
+
+// The query with a rowid range seeks that range and walks it in rowid order.
+bool SearchesRowIds(sqlite3 *db, const QString &sql, const QString &table)
+{
+    QString rest;
+    return IsPlan(Plan(db, sql), QStringLiteral("SEARCH"), table, &rest) &&
+           rest.startsWith(QStringLiteral(" USING INTEGER PRIMARY KEY"));
+}
+
+qint64 DataVersion(sqlite3 *db)
+{
+    TStatement pragma(db, QStringLiteral("PRAGMA data_version"));
+    const int rc = pragma.Step();
+    if (rc != SQLITE_ROW) {
+        StepFailed(rc);
+        return -1;
+    }
+    return sqlite3_column_int64(pragma.Get(), 0);
+}
+
+// A declared type of text affinity (SQLite's rules): the query's numbers are
+// then compared as texts, which the stretches don't describe.
+bool TextAffinity(const QString &declared)
+{
+    const QString t = declared.toUpper();
+    if (t.contains(QStringLiteral("INT")))
+        return false;
+    return t.contains(QStringLiteral("CHAR")) || t.contains(QStringLiteral("CLOB")) || t.contains(QStringLiteral("TEXT"));
+}
+
+// Whether the table's window query can be described by stretches, and the
+// name that reaches its rowid.
+bool Describable(sqlite3 *db, const QString &table, const QString &sql, QString &rowId)
+{
+    if (!ScansWholeTable(db, sql, table))
+        return false;
+    {
+        // An ordinary table, not a view or virtual table of that name.
+        TStatement master(db, QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE"));
+        if (!master.Ok())
+            return false;
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(master.Get(), 1, name.constData(), name.size(), SQLITE_TRANSIENT);
+        const int rc = master.Step();
+        if (rc != SQLITE_ROW) {
+            StepFailed(rc);
+            return false;
+        }
+        if (master.Text(0) != QLatin1String("table") ||
+            master.Text(1).simplified().startsWith(QStringLiteral("CREATE VIRTUAL"), Qt::CaseInsensitive))
+            return false;
+    }
+    TStatement info(db, QStringLiteral("PRAGMA table_info(") + Quoted(table) + QLatin1Char(')'));
+    QStringList columns;
+    bool timestampFound = false;
+    int rc;
+    while ((rc = info.Step()) == SQLITE_ROW) {
+        const QString name = info.Text(1);
+        columns << name;
+        if (!timestampFound && name.compare(QLatin1String("timestamp"), Qt::CaseInsensitive) == 0) {
+            timestampFound = true;
+            if (TextAffinity(info.Text(2)))
+                return false;
+        }
+    }
+    if (StepFailed(rc) || !timestampFound)
+        return false;
+    for (const char *candidate : {"rowid", "_rowid_", "oid"}) {
+        if (!columns.contains(QLatin1String(candidate), Qt::CaseInsensitive)) {
+            rowId = QLatin1String(candidate);
+            return true;
+        }
+    }
+    return false;
+}
+
+// One pass over (rowid, timestamp) in rowid order.
+bool Learn(sqlite3 *db, const QString &table, TStretchMap &map)
+{
+    TStatement pass(db, QStringLiteral("SELECT %1, timestamp FROM %2 ORDER BY %1").arg(map.RowId, table));
+    if (!pass.Ok())
+        return false;
+    sqlite3_stmt *stmt = pass.Get();
+    TStretch current;
+    qint64 previous = 0;
+    bool first = true;
+    int rc;
+    while ((rc = pass.Step()) == SQLITE_ROW) {
+        const qint64 rowId = sqlite3_column_int64(stmt, 0);
+        if (!first && rowId <= previous)
+            return false;
+        first = false;
+        previous = rowId;
+        if (current.Rows == RowsPerStretch) {
+            map.Stretches.push_back(current);
+            current = TStretch();
+        }
+        if (current.Rows == 0)
+            current.RowFirst = rowId;
+        current.RowLast = rowId;
+        ++current.Rows;
+        switch (sqlite3_column_type(stmt, 1)) {
+        case SQLITE_INTEGER: {
+            const qint64 t = sqlite3_column_int64(stmt, 1);
+            current.Min = std::min(current.Min, t);
+            current.Max = std::max(current.Max, t);
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double t = sqlite3_column_double(stmt, 1);
+            const double low = std::floor(t), high = std::ceil(t);
+            current.Min = std::min(current.Min, low <= -9.2e18 ? Int64Min : low >= 9.2e18 ? Int64Max : qint64(low));
+            current.Max = std::max(current.Max, high >= 9.2e18 ? Int64Max : high <= -9.2e18 ? Int64Min : qint64(high));
+            break;
+        }
+        case SQLITE_NULL:
+            // No comparison holds for NULL: never in a window.
+            break;
+        default:
+            current.NotNumber = true;
+            break;
+        }
+    }
+    if (StepFailed(rc))
+        return false;
+    if (current.Rows > 0)
+        map.Stretches.push_back(current);
+    return true;
+}
+
+std::shared_ptr<TStretchMap> StretchMap(TSQLiteConnection &connection, const QString &table, const QString &sql)
+{
+    const qint64 version = DataVersion(connection.Db);
+    if (version < 0)
+        return nullptr;
+    std::shared_ptr<TStretchMap> &slot = connection.StretchMaps[table];
+    if (!slot || slot->DataVersion != version) {
+        // Learnt anew after any change by another connection: rows may have
+        // been added, deleted or changed anywhere, an index made or dropped.
+        slot.reset();
+        auto map = std::make_shared<TStretchMap>();
+        map->DataVersion = version;
+        map->Usable = Describable(connection.Db, table, sql, map->RowId) && Learn(connection.Db, table, *map);
+        if (!map->Usable)
+            map->Stretches = {};
+        slot = map;
+    }
+    return slot->Usable ? slot : nullptr;
+}
+
+} // namespace
+
+namespace {
+
+// The window's query with only `columns` selected, named as the whole row
+// names them; empty when the row lacks one of them or SQLite would walk
+// the rows otherwise (another index, another order of equal timestamps).
+QString Projection(TSQLiteDatabase &db, const QString &sql, const QStringList &columns)
+{
+    if (columns.isEmpty())
+        return {};
+    const TSQLiteRows whole(db, sql);
+    QStringList names;
+    for (const QString &column : columns) {
+        int found = -1;
+        for (int c = 0; c < whole.ColumnCount() && found < 0; ++c)
+            if (whole.ColumnName(c).compare(column, Qt::CaseInsensitive) == 0)
+                found = c;
+        if (found < 0)
+            return {};
+        names << Quoted(whole.ColumnName(found));
+    }
+    const QString star = QStringLiteral("SELECT * ");
+    if (!sql.startsWith(star))
+        return {};
+    const QString projected = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + sql.mid(star.size() - 1);
+    sqlite3 *handle = db.Connection().Db;
+    const QStringList plan = Plan(handle, sql);
+    if (plan.isEmpty() || Plan(handle, projected) != plan)
+        return {};
+    return projected;
+}
+
+} // namespace
+
+TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 utc_von, qint64 utc_bis,
+                         const QStringList &columns)
+    : FDb(db)
+{
+    const QString whole = cl_Lib::TimeWindowQuery(tableName, utc_von, utc_bis);
+    TSQLiteConnection &connection = db.Connection();
+    // A bound beyond the 64-bit range of milliseconds is a real in the query.
+    constexpr qint64 MaxSeconds = Int64Max / 1000;
+    const bool boundsFit = utc_von <= MaxSeconds && utc_bis <= MaxSeconds;
+    try {
+        const QString projected = Projection(db, whole, columns);
+        const QString sql = projected.isEmpty() ? whole : projected;
+        if (!connection.Immutable && boundsFit) {
+            // The version read and the rows read come from one state of the
+            // file.
+            if (sqlite3_get_autocommit(connection.Db) &&
+                sqlite3_exec(connection.Db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+                FOwnTransaction = true;
+            std::shared_ptr<TStretchMap> map;
+            if (!sqlite3_get_autocommit(connection.Db))
+                map = StretchMap(connection, tableName, whole);
+            const QString stretched = sql + QStringLiteral(" AND (%1 BETWEEN ?1 AND ?2)").arg(map ? map->RowId : QString());
+            if (map && SearchesRowIds(connection.Db, stretched, tableName)) {
+                const qint64 low = utc_von > 0 ? utc_von * 1000 : 1;
+                const qint64 high = utc_bis > 0 ? utc_bis * 1000 : Int64Max;
+                qint64 rows = 0;
+                bool open = false;
+                for (const TStretch &s : map->Stretches) {
+                    const bool in = s.NotNumber || (s.Max >= low && s.Min <= high);
+                    if (in) {
+                        if (open)
+                            FRanges.back().second = s.RowLast;
+                        else
+                            FRanges.emplace_back(s.RowFirst, s.RowLast);
+                        rows += s.Rows;
+                    }
+                    open = in;
+                }
+                FRows = std::make_unique<TSQLiteRows>(db, stretched);
+                FStretched = true;
+                FRowsAtMost = rows;
+            }
+        }
+        if (!FRows)
+            FRows = std::make_unique<TSQLiteRows>(db, sql);
+    } catch (...) {
+        FRows.reset();
+        if (FOwnTransaction && !sqlite3_get_autocommit(connection.Db))
+            sqlite3_exec(connection.Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+TWindowRows::~TWindowRows()
+{
+    FRows.reset();
+    sqlite3 *db = FDb.Connection().Db;
+    if (FOwnTransaction && !sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+bool TWindowRows::Step()
+{
+    if (!FStretched)
+        return FRows->Step();
+    for (;;) {
+        if (FNextRange > 0 && FRows->Step())
+            return true;
+        if (FNextRange >= FRanges.size())
+            return false;
+        FRows->Restart(FRanges[FNextRange].first, FRanges[FNextRange].second);
+        ++FNextRange;
+    }
+}

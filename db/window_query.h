@@ -1,0 +1,62 @@
+#pragma once
+
+// The rows of a sample table within an event's time window: exactly the rows,
+// in the order, that the window's query delivers,
+//   SELECT * FROM <table> WHERE (timestamp >= <von>000) AND (timestamp <= <bis>000)
+// (an open bound as cl_Lib::TimeWindowQuery leaves it out).
+//
+// Without an index on "timestamp" SQLite answers that query by reading the
+// whole table, rows in rowid order. For such a table one pass over (rowid,
+// timestamp) learns which stretches of rowids hold which timestamps; the
+// query then reads only the stretches that can hold rows of the window, with
+// "AND (rowid BETWEEN ?1 AND ?2)" added, one stretch after the other in
+// rowid order: the same rows in the same order. What the pass learnt stays
+// with the connection while no other connection changes the file (PRAGMA
+// data_version), so the window and hartlyn-export pay for it once per file
+// and table, not once per event. Any table the stretches can't describe
+// exactly (an index the query uses, no rowid, a view, timestamps kept as
+// text) is read by the plain query.
+//
+// The readers name the columns they use: only those are read, looked up by
+// the names of the whole row, so that a missing column fails at the first
+// row as it always did.
+
+#include "db/sqlite_db.h"
+
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class TWindowRows
+{
+public:
+    // With `columns`, only those are read (by the names the whole row
+    // gives them, in this order), as long as the result holds them all and
+    // SQLite answers both queries by the same plan; otherwise every column.
+    TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 utc_von, qint64 utc_bis,
+                const QStringList &columns = {});
+    ~TWindowRows();
+    TWindowRows(const TWindowRows &) = delete;
+    TWindowRows &operator=(const TWindowRows &) = delete;
+
+    // The next row; false past the last one.
+    bool Step();
+    // The current row's cells, as TSQLiteTable reads them.
+    const TSQLiteRows &Row() const { return *FRows; }
+
+    // At least the number of rows to come when the stretches are known, else -1.
+    qint64 RowsAtMost() const { return FRowsAtMost; }
+    // Whether the query reads stretches of rows rather than the whole table.
+    bool ReadsStretches() const { return FStretched; }
+
+private:
+    TSQLiteDatabase &FDb;
+    std::unique_ptr<TSQLiteRows> FRows;
+    std::vector<std::pair<qint64, qint64>> FRanges;
+    size_t FNextRange = 0;
+    bool FStretched = false;
+    bool FOwnTransaction = false;
+    qint64 FRowsAtMost = -1;
+};

@@ -1,0 +1,47 @@
+#include "export/event_catalog.h"
+
+#include "db/cl_lib.h"
+#include "db/cl_trainingevent.h"
+#include "export/file_name.h"
+
+TTimeWindow EventTimeWindow(const TRecordTable &events, int row)
+{
+    if (!events.Active() || row < 0 || row >= events.RecordCount())
+        return {};
+    return {dt::ToUnixSeconds(events.FloatAt(events.FieldByName(QStringLiteral("utcDateBegin")).Index(), row)),
+            dt::ToUnixSeconds(events.FloatAt(events.FieldByName(QStringLiteral("utcDateEnded")).Index(), row))};
+}
+
+QString EventCaption(const TRecordTable &events, int row)
+{
+    return dt::FormatDateTime(events.FloatAt(events.FieldByName(QStringLiteral("datum")).Index(), row));
+}
+
+qint32 TcxLapFigure(const QString &boxText) { return cl_Lib::_varStr2Int(boxText); }
+
+qint32 TcxLapFigure(double value) { return TcxLapFigure(QString::number(value, 'f', 1)); }
+
+TEventCatalog::TEventCatalog(const QString &dataBaseName)
+{
+    TTrainingevent reader;
+    reader.SetDataBaseName(dataBaseName);
+    reader.SetDataSet(FEvents);
+    FEvents.EnableControls();
+}
+
+double TEventCatalog::Float(const char *field, int event) const
+{
+    return FEvents.FloatAt(FEvents.FieldByName(QLatin1StringView(field)).Index(), event);
+}
+
+TDateTime TEventCatalog::Datum(int event) const { return Float("datum", event); }
+
+QString TEventCatalog::FileBaseName(int event) const { return ProposedFileName(Caption(event)); }
+
+QString TEventCatalog::DurationText(int event) const
+{
+    return FEvents.StringAt(FEvents.FieldByName(QStringLiteral("trainingTime")).Index(), event);
+}
+
+double TEventCatalog::Distance(int event) const { return Float("distance", event); }
+double TEventCatalog::Calories(int event) const { return Float("caloriesBurned", event); }

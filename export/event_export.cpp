@@ -1,0 +1,36 @@
+#include "export/event_export.h"
+
+#include "db/cl_fbData.h"
+#include "export/event_catalog.h"
+
+TEventExport::TEventExport(const QString &dataBaseName, const TEventCatalog &events, int event, bool loadHr,
+                           bool loadGps)
+    : FEvents(events), FEvent(event)
+{
+    const TTimeWindow window = events.Window(event);
+    if (loadHr) {
+        TfbData hr;
+        hr.SetDataBaseName(dataBaseName);
+        hr.SetDataSet(FHr, window.utc_von, window.utc_bis);
+        FHr.EnableControls();
+    }
+    if (loadGps) {
+        TGpsTrack gps;
+        gps.SetDataBaseName(dataBaseName);
+        gps.SetDataSet(FGps, window.utc_von, window.utc_bis);
+        FGps.EnableControls();
+        FGpsData = gps.Data();
+    }
+}
+
+void TEventExport::Write(const TExportFormat &format, const QString &fileName, int useGps, bool withHeartRate)
+{
+    const TExportEvent event{FHr,
+                             FGps,
+                             FEvents.TcxDistance(FEvent),
+                             FEvents.TcxCalories(FEvent),
+                             useGps < 0 ? GpsByDefault() : useGps > 0,
+                             withHeartRate,
+                             fileName};
+    SaveExport(format, event, fileName);
+}

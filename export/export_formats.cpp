@@ -1,0 +1,44 @@
+#include "export/export_formats.h"
+
+#include "export/gpx_writer.h"
+#include "export/line_list.h"
+#include "export/map_page.h"
+#include "export/tcx_writer.h"
+
+const std::array<TExportFormat, 3> &ExportFormats()
+{
+    static const std::array<TExportFormat, 3> formats{{
+        {"tcx", "Garmin Fitness (*.tcx)|*.tcx|Alle Dateien (*.*)|*.*", TSamples::HeartRate, &WriteTcx,
+         "keine TCX-Datei"},
+        {"gpx", "GPS Exchange (*.gpx)|*.gpx|Alle Dateien (*.*)|*.*", TSamples::Gps, &WriteGpx, "keine GPX-Datei"},
+        {"html", "OSM Website (*.html)|*.html|Alle Dateien (*.*)|*.*", TSamples::Gps, &WriteMapPage,
+         "keine Kartenseite"},
+    }};
+    return formats;
+}
+
+const TExportFormat *FindExportFormat(QAnyStringView name)
+{
+    for (const TExportFormat &format : ExportFormats())
+        if (QAnyStringView::compare(name, QLatin1StringView(format.Name)) == 0)
+            return &format;
+    return nullptr;
+}
+
+bool CanExport(const TExportFormat &format, TSampleCounts counts)
+{
+    return (format.Needs == TSamples::HeartRate ? counts.HeartRate : counts.Gps) > 0;
+}
+
+QString MissingSamplesText(TSamples samples)
+{
+    return samples == TSamples::HeartRate ? QStringLiteral("keine Herzfrequenzwerte") : QStringLiteral("keine GPS-Werte");
+}
+
+void SaveExport(const TExportFormat &format, const TExportEvent &event, const QString &fileName)
+{
+    // Written as the lines come: memory doesn't grow with the event.
+    TLineFile lines(fileName);
+    format.Write(event, lines);
+    lines.Commit();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+// The export formats, one row each: what the window's buttons and
+// hartlyn-export's commands offer. A new format is one writer and one row.
+
+#include "export/export_event.h"
+
+#include <QString>
+#include <QAnyStringView>
+#include <array>
+
+// The samples an event must have for a format.
+enum class TSamples
+{
+    HeartRate,
+    Gps,
+};
+
+struct TExportFormat
+{
+    // The command's name, which is also the file's suffix.
+    const char *Name;
+    // The save dialog's filter, in the "text|pattern|text|pattern" form.
+    const char *Filter;
+    TSamples Needs;
+    TExportWriter Write;
+    // What is not written when the samples are missing ("keine TCX-Datei").
+    const char *NotWritten;
+};
+
+const std::array<TExportFormat, 3> &ExportFormats();
+// The format of the given name; nullptr for none.
+const TExportFormat *FindExportFormat(QAnyStringView name);
+
+// The samples an event has, as loaded.
+struct TSampleCounts
+{
+    int HeartRate = 0;
+    int Gps = 0;
+};
+
+// The window's enabling rule: a format needs at least one sample of its kind.
+bool CanExport(const TExportFormat &format, TSampleCounts counts);
+// "keine Herzfrequenzwerte", "keine GPS-Werte".
+QString MissingSamplesText(TSamples samples);
+
+// Writes the event's lines in the format to fileName in one go (see
+// TLineList::SaveToFile).
+void SaveExport(const TExportFormat &format, const TExportEvent &event, const QString &fileName);

@@ -1,0 +1,273 @@
+// The rows of a time window read by stretches of rowids must be the rows of
+// the window's plain query, in its order, whatever the table holds and
+// however it changes between loads.
+
+#include "db/cl_fbData.h"
+#include "db/cl_gpstrack.h"
+#include "db/cl_lib.h"
+#include "db/cl_trainingevent.h"
+#include "db/window_query.h"
+#include "tests/support/test_db.h"
+#include "tests/support/test_env.h"
+#include "tools/demo_db.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr qint64 Base = 1465800000000; // 2016-06-13 06:40:00 UTC
+
+// Every cell of every row, as the layer reads it.
+using TRows = std::vector<QStringList>;
+
+TRows Ours(const QString &path, const QString &table, qint64 von, qint64 bis, bool *stretched = nullptr,
+          const QStringList &columns = {})
+{
+    TSQLiteDatabase db(path);
+    TWindowRows rows(db, table, von, bis, columns);
+    if (stretched)
+        *stretched = rows.ReadsStretches();
+    TRows out;
+    while (rows.Step()) {
+        QStringList cells;
+        for (int c = 0; c < rows.Row().ColumnCount(); ++c)
+            cells << rows.Row().ColumnName(c) + QLatin1Char('=') + rows.Row().FieldAsString(c);
+        out.push_back(cells);
+    }
+    return out;
+}
+
+// The plain query on a connection of its own.
+TRows Bare(const QString &path, const QString &table, qint64 von, qint64 bis)
+{
+    sqlite3 *db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray sql = cl_Lib::TimeWindowQuery(table, von, bis).toUtf8();
+    EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    // The cells as the layer reads the whole result.
+    TSQLiteDatabase layer(path);
+    const auto t = layer.GetTable(QString::fromUtf8(sql));
+    TRows out;
+    for (; !t->Eof(); t->Next()) {
+        QStringList cells;
+        for (int c = 0; c < t->ColumnCount(); ++c)
+            cells << t->ColumnName(c) + QLatin1Char('=') + t->FieldAsString(c);
+        out.push_back(cells);
+    }
+    return out;
+}
+
+// 3000 samples over several stretches: a run forward, a run that steps back
+// into it, repeated timestamps, a jump of days, and a late row with an old
+// timestamp at the end. A table with a column "k" gets keys that fall.
+QString Samples(const QString &table, bool withKey = false)
+{
+    const QString key = withKey ? QStringLiteral(", k") : QString();
+    return QStringLiteral(
+               "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+               "INSERT INTO %1 (timestamp, correctedHr%3) SELECT CASE "
+               "WHEN i < 1000 THEN %2 + i * 1000 "
+               "WHEN i < 1500 THEN %2 + 300000 - (i - 1000) * 700 "
+               "WHEN i < 1700 THEN %2 + 2000000 "
+               "ELSE %2 + 864000000 + i * 1000 END, 60 + i %4 100%5 FROM n;"
+               "INSERT INTO %1 (timestamp, correctedHr%3) VALUES (%2 + 999, 111%6);")
+        .arg(table)
+        .arg(Base)
+        .arg(key, QStringLiteral("%"), withKey ? QStringLiteral(", 3000 - i") : QString(),
+             withKey ? QStringLiteral(", -1") : QString());
+}
+
+// Windows in whole seconds: both bounds, the edges of the runs, open bounds,
+// the stray row alone, nothing.
+const std::vector<std::pair<qint64, qint64>> Windows = {
+    {Base / 1000, Base / 1000 + 100},   {Base / 1000 + 50, Base / 1000 + 400}, {Base / 1000 + 2000, Base / 1000 + 2000},
+    {Base / 1000 + 864001, 0},          {0, Base / 1000 + 1},                  {0, 0},
+    {Base / 1000 - 100, Base / 1000 - 1}, {-5, Base / 1000 + 10},              {Base / 1000 + 999999, Base / 1000 + 999999},
+};
+
+struct TSchema
+{
+    const char *Name;
+    const char *Sql;
+    bool Stretches; // whether the stretches can describe the table
+};
+
+} // namespace
+
+TEST(WindowRows, SameRowsInTheSameOrderAsThePlainQueryForEveryKindOfTable)
+{
+    const std::vector<TSchema> schemas = {
+        {"rowid table", "CREATE TABLE s (id INTEGER PRIMARY KEY AUTOINCREMENT, timestamp INTEGER NOT NULL, correctedHr INTEGER);", true},
+        {"no declared types", "CREATE TABLE s (timestamp, correctedHr);", true},
+        {"column named rowid", "CREATE TABLE s (rowid INTEGER, timestamp INTEGER, correctedHr INTEGER);", true},
+        {"index on timestamp", "CREATE TABLE s (timestamp INTEGER, correctedHr INTEGER); CREATE INDEX s_t ON s (timestamp);", false},
+        {"timestamps as text", "CREATE TABLE s (timestamp TEXT, correctedHr INTEGER);", false},
+        {"without rowid", "CREATE TABLE s (timestamp INTEGER, correctedHr INTEGER, k INTEGER PRIMARY KEY) WITHOUT ROWID;", false},
+        {"view", "CREATE TABLE raw (timestamp INTEGER, correctedHr INTEGER); CREATE VIEW s AS SELECT * FROM raw;", false},
+    };
+    for (const TSchema &schema : schemas) {
+        SCOPED_TRACE(schema.Name);
+        const QString name = QString::fromLatin1(schema.Name);
+        const QString sql = QString::fromLatin1(schema.Sql) +
+                            Samples(name == QLatin1String("view") ? "raw" : "s", name == QLatin1String("without rowid"));
+        const QString path = testdb::Create(sql);
+        for (const auto &[von, bis] : Windows) {
+            SCOPED_TRACE(cl_Lib::TimeWindowQuery(QStringLiteral("s"), von, bis).toStdString());
+            bool stretched = false;
+            const TRows ours = Ours(path, QStringLiteral("s"), von, bis, &stretched);
+            const TRows bare = Bare(path, QStringLiteral("s"), von, bis);
+            EXPECT_EQ(ours, bare);
+            EXPECT_EQ(stretched, schema.Stretches);
+            // Only the columns a reader uses: the same cells of the same rows.
+            TRows used = bare;
+            for (QStringList &cells : used) {
+                const QStringList all = cells;
+                cells.clear();
+                for (const char *name : {"correctedHr", "timestamp"})
+                    for (const QString &cell : all)
+                        if (cell.startsWith(QLatin1String(name) + QLatin1Char('=')))
+                            cells << cell;
+            }
+            EXPECT_EQ(Ours(path, QStringLiteral("s"), von, bis, nullptr, {"CORRECTEDHR", "timestamp"}), used);
+        }
+    }
+}
+
+TEST(WindowRows, TimestampsThatAreNoWholeNumbersAreReadWhereThePlainQueryFindsThem)
+{
+    // Text sorts above every number, NULL matches nothing, a real compares
+    // by its value; no declared type keeps each as it is.
+    const QString path = testdb::Create(
+        "CREATE TABLE s (timestamp, correctedHr);" + Samples("s") +
+        QStringLiteral("INSERT INTO s VALUES (NULL, 1), ('abc', 2), ('%1', 3), (%1.5, 4), (-%1, 5), (0, 6), (X'00', 7),"
+                       " (9.3e18, 8), (-9.3e18, 9);"
+                       "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 1100) "
+                       "INSERT INTO s SELECT 't' || i, 10 FROM n;")
+            .arg(Base + 50000));
+    for (const auto &[von, bis] : Windows) {
+        SCOPED_TRACE(cl_Lib::TimeWindowQuery(QStringLiteral("s"), von, bis).toStdString());
+        bool stretched = false;
+        EXPECT_EQ(Ours(path, QStringLiteral("s"), von, bis, &stretched), Bare(path, QStringLiteral("s"), von, bis));
+        EXPECT_TRUE(stretched);
+    }
+}
+
+TEST(WindowRows, ChangesByAnotherProgramShowOnTheNextLoad)
+{
+    const QString path = testdb::Create(Samples("fbData"));
+    const qint64 von = Base / 1000, bis = Base / 1000 + 400;
+    const auto same = [&](const char *what) {
+        SCOPED_TRACE(what);
+        for (const auto &[v, b] : Windows) {
+            bool stretched = false;
+            EXPECT_EQ(Ours(path, QStringLiteral("fbData"), v, b, &stretched), Bare(path, QStringLiteral("fbData"), v, b));
+            EXPECT_TRUE(stretched);
+        }
+    };
+    same("before");
+    const size_t before = Ours(path, QStringLiteral("fbData"), von, bis).size();
+
+    // Appended in the window, and far outside it.
+    testdb::Exec(path, testdb::Hr(Base + 200500, 150) + testdb::Hr(Base + 9000000000, 151));
+    EXPECT_EQ(Ours(path, QStringLiteral("fbData"), von, bis).size(), before + 1);
+    same("appended");
+
+    // An old row moved into the window; rows deleted at the end and their
+    // rowids given again to rows of the window.
+    testdb::Exec(path, QStringLiteral("UPDATE fbData SET timestamp = %1 WHERE id = 2900;"
+                                      "DELETE FROM fbData WHERE id > 2500;")
+                           .arg(Base + 100) +
+                           testdb::Hr(Base + 1500, 152) + testdb::Hr(Base + 2500, 153));
+    same("moved, deleted and rowids reused");
+
+    // Inserted with a rowid of its own into the middle; an index made and
+    // dropped again.
+    testdb::Exec(path, QStringLiteral("DELETE FROM fbData WHERE id = 10;"
+                                      "INSERT INTO fbData (id, timestamp, correctedHr) VALUES (10, %1, 154);")
+                           .arg(Base + 300000));
+    same("rowid given again in the middle");
+    testdb::Exec(path, "CREATE INDEX fbData_timestamp ON fbData (timestamp);");
+    bool stretched = true;
+    EXPECT_EQ(Ours(path, QStringLiteral("fbData"), von, bis, &stretched), Bare(path, QStringLiteral("fbData"), von, bis));
+    EXPECT_FALSE(stretched);
+    testdb::Exec(path, "DROP INDEX fbData_timestamp;");
+    same("index dropped");
+
+    // Within one read snapshot too.
+    {
+        const TReadSnapshot snapshot(path);
+        same("in a snapshot");
+    }
+    testdb::Exec(path, testdb::Hr(Base + 200600, 155));
+    {
+        const TReadSnapshot snapshot(path);
+        same("appended, then in a snapshot");
+    }
+}
+
+TEST(WindowRows, ReadersGiveTheSameTablesAndFiguresWithAndWithoutTheIndex)
+{
+    const QString indexed = testenv::TempDir() + "/pulsedb.sqlite";
+    demodb::MakeDemoDatabase(indexed);
+    const QString bare = testenv::TempDir() + "/pulsedb.sqlite";
+    ASSERT_TRUE(QFile::copy(indexed, bare));
+    testdb::Exec(bare, "DROP INDEX fbData_timestamp; DROP INDEX gpstrack_timestamp;");
+
+    TRecordTable events;
+    TTrainingevent te;
+    te.SetDataBaseName(indexed);
+    te.SetDataSet(events);
+    ASSERT_GT(events.RecordCount(), 3);
+    const auto table = [](const TRecordTable &t) {
+        std::vector<QStringList> rows;
+        for (int r = 0; r < t.RecordCount(); ++r) {
+            QStringList cells;
+            for (int c = 0; c < t.FieldCount(); ++c)
+                cells << QString::number(t.FloatAt(c, r), 'g', 17);
+            rows.push_back(cells);
+        }
+        return rows;
+    };
+    std::vector<std::pair<qint64, qint64>> windows = {{0, 0}};
+    for (events.First(); !events.Eof(); events.Next())
+        windows.emplace_back(dt::ToUnixSeconds(events.FieldByName("utcDateBegin").AsDateTime()),
+                             dt::ToUnixSeconds(events.FieldByName("utcDateEnded").AsDateTime()));
+    for (const auto &[von, bis] : windows) {
+        SCOPED_TRACE(von);
+        TRecordTable hrA, hrB, gpsA, gpsB;
+        TfbData fbA, fbB;
+        fbA.SetDataBaseName(indexed);
+        fbB.SetDataBaseName(bare);
+        fbA.SetDataSet(hrA, von, bis);
+        fbB.SetDataSet(hrB, von, bis);
+        EXPECT_EQ(table(hrA), table(hrB));
+        EXPECT_EQ(fbA.Data().anzahl, fbB.Data().anzahl);
+        EXPECT_EQ(fbA.Data().puls_min, fbB.Data().puls_min);
+        EXPECT_EQ(fbA.Data().puls_max, fbB.Data().puls_max);
+        EXPECT_EQ(fbA.Data().puls_avg, fbB.Data().puls_avg);
+        EXPECT_EQ(fbA.Data().datum, fbB.Data().datum);
+
+        TGpsTrack gA, gB;
+        gA.SetDataBaseName(indexed);
+        gB.SetDataBaseName(bare);
+        gA.SetDataSet(gpsA, von, bis);
+        gB.SetDataSet(gpsB, von, bis);
+        EXPECT_EQ(table(gpsA), table(gpsB));
+        const TGpsTrackData &a = gA.Data(), &b = gB.Data();
+        EXPECT_EQ(a.anzahl, b.anzahl);
+        EXPECT_EQ(a.timestamp, b.timestamp);
+        for (const auto field : {&TGpsTrackData::Datum, &TGpsTrackData::utcDate, &TGpsTrackData::lon, &TGpsTrackData::lat,
+                                 &TGpsTrackData::alt, &TGpsTrackData::speed, &TGpsTrackData::dist, &TGpsTrackData::dir,
+                                 &TGpsTrackData::speed_avg, &TGpsTrackData::speed_min, &TGpsTrackData::speed_max,
+                                 &TGpsTrackData::dist_sum, &TGpsTrackData::alt_min, &TGpsTrackData::alt_max,
+                                 &TGpsTrackData::alt_hmp, &TGpsTrackData::alt_hmm, &TGpsTrackData::alt_prev,
+                                 &TGpsTrackData::lat_min, &TGpsTrackData::lat_max, &TGpsTrackData::lon_min,
+                                 &TGpsTrackData::lon_max})
+            EXPECT_EQ(a.*field, b.*field);
+    }
+}
