@@ -152,6 +152,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     connect(Button5, &QPushButton::clicked, this, handled(&TMainForm::Button5Click));
     connect(Button6, &QPushButton::clicked, this, handled(&TMainForm::Button6Click));
     connect(Button7, &QPushButton::clicked, this, handled(&TMainForm::Button7Click));
+    SetupDataBaseOpening();
 
     setMinimumSize(MinClientWidth, MinClientHeight);
     layout()->activate();
@@ -187,15 +188,14 @@ void TMainForm::FormActivate()
     if (!found.Exists && found.Named)
         THartlynApplication::ShowException(DatabaseNotFoundMessage(found.Path));
     if (!found.Exists) {
-        OpenDialog1->selectFile(DatabaseFileName);
-        OpenDialog1->setDefaultSuffix(QStringLiteral("sqlite"));
-        OpenDialog1->setNameFilters(FilterToQt(QStringLiteral("Datenbank (*.sqlite)|*.sqlite|Alle Dateien (*.*)|*.*")));
+        PrepareOpenDialog();
         const QString chosen = RunOpenDialog();
         if (!chosen.isEmpty())
             DBName = chosen;
     }
     if (QFileInfo(DBName).isFile()) {
         GetConfig();
+        DataBaseShown();
         OpenEvents();
     }
 }

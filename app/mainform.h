@@ -23,6 +23,7 @@ class QLabel;
 class QPainter;
 class QPushButton;
 class QToolButton;
+class TChartReadout;
 class TLabeledEdit;
 class TPaintBox;
 class TTabStrip;
@@ -119,6 +120,15 @@ public:
     void Button7Click();
     QString ExportClick(const TExportFormat &format);
 
+    // Another database, chosen with Ctrl+O in the open dialog of the start
+    // or dropped on the window: read like the start reads the database, or
+    // the window stays as it was and the error box says why. False then.
+    void OpenDataBaseClick();
+    bool OpenDataBase(const QString &path);
+
+    // The chart's readout under the mouse.
+    TChartReadout *ChartReadout = nullptr;
+
 protected:
     // Shows OpenDialog1 as prepared by FormActivate; the chosen path, or an
     // empty text when the user cancels.
@@ -144,6 +154,12 @@ private:
     // bounds as the last reading of the profile gave them.
     static constexpr std::array<int, 3> ZoneLineZones{2, 4, 5};
     std::array<int, 3> FZoneLineMins = DefaultZoneLineMins();
+
+    // Opening another database (mainform_open.cpp).
+    void SetupDataBaseOpening();
+    void PrepareOpenDialog();
+    void DataBaseShown();
+    void ClearEvent();
 
     // Notes the folder of a confirmed save; InitSaveDialog opens there.
     void SaveDialogConfirmed(const QString &fileName);

@@ -23,6 +23,7 @@ void TMainForm::Button1Click()
         DlgPulszonen = nullptr;
     });
     DlgPulszonen->FDBName = DBName;
+    DlgPulszonen->FSamples = &ADS2;
     DlgPulszonen->exec();
 }
 

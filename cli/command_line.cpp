@@ -25,7 +25,13 @@ struct TOptions
                                QStringLiteral("all: die Formate, durch Kommas getrennt (Vorgabe: tcx,gpx,html)."),
                                QStringLiteral("LISTE"), QStringLiteral("tcx,gpx,html")};
 
-    QList<const QCommandLineOption *> All() const { return {&db, &gps, &noGps, &hr, &formats, &help, &version}; }
+    QCommandLineOption zones{QStringLiteral("zones"),
+                             QStringLiteral("list: hängt an jede Zeile die Sekunden in den Pulszonen 0 bis 5 an.")};
+
+    QList<const QCommandLineOption *> All() const
+    {
+        return {&db, &gps, &noGps, &hr, &formats, &zones, &help, &version};
+    }
 };
 
 QString OptionName(const QCommandLineOption &option)
@@ -77,6 +83,7 @@ int ExpectedOperands(TCommandLine::TCommand command)
     switch (command) {
     case TCommandLine::TCommand::List: return 0;
     case TCommandLine::TCommand::All: return 1;
+    case TCommandLine::TCommand::Zones: return 1;
     default: return 2;
     }
 }
@@ -86,11 +93,12 @@ int ExpectedOperands(TCommandLine::TCommand command)
 QString TCommandLine::UsageText()
 {
     return QStringLiteral("Aufruf:\n"
-                          "  hartlyn-export [--db PFAD] list\n"
+                          "  hartlyn-export [--db PFAD] list [--zones]\n"
                           "  hartlyn-export [--db PFAD] tcx N DATEI [--gps | --no-gps]\n"
                           "  hartlyn-export [--db PFAD] gpx N DATEI [--hr]\n"
                           "  hartlyn-export [--db PFAD] html N DATEI\n"
-                          "  hartlyn-export [--db PFAD] all ORDNER [--formats tcx,gpx,html]\n");
+                          "  hartlyn-export [--db PFAD] all ORDNER [--formats tcx,gpx,html]\n"
+                          "  hartlyn-export [--db PFAD] zones N\n");
 }
 
 QString TCommandLine::HelpText()
@@ -106,7 +114,7 @@ QString TCommandLine::HelpText()
         {QStringLiteral("list"),
          QStringLiteral("Eine Zeile je Ereignis, durch Tabulatoren getrennt: N, Reiter (Beginn), Dauer, Strecke in "
                         "Metern, Kalorien (je eine Nachkommastelle mit Punkt), Anzahl der Herzfrequenzwerte, Anzahl "
-                        "der GPS-Werte.")},
+                        "der GPS-Werte; mit --zones dazu die Sekunden in den Pulszonen 0 bis 5.")},
         {QStringLiteral("tcx N DATEI"),
          QStringLiteral("Schreibt die TCX-Datei des Ereignisses wie die Schaltfläche \"TCX Export\"; GPS-Positionen "
                         "mit --gps, keine mit --no-gps, sonst wie das Kontrollkästchen \"TCX Export mit GPS Info\" "
@@ -122,6 +130,10 @@ QString TCommandLine::HelpText()
                         "(\"Activity 13-06-2016 09_05_09.tcx\"), und ersetzt gleichnamige Dateien; gleiche Namen "
                         "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX-Datei, ohne GPS-Werte keine "
                         "GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien.")},
+        {QStringLiteral("zones N"),
+         QStringLiteral("Eine Zeile je Pulszone 0 bis 5, durch Tabulatoren getrennt: Zone, Name, untere und obere "
+                        "Grenze in Schlägen je Minute (wie im Fenster \"Meine Pulsraten\"), Sekunden in der Zone, "
+                        "Anteil in Prozent (eine Nachkommastelle mit Punkt).")},
     };
     for (const auto &[name, description] : commands)
         text += HelpRow(name, description, 16);
@@ -133,8 +145,8 @@ QString TCommandLine::HelpText()
                            "Rückgabewert:\n"
                            "  0  fertig\n"
                            "  1  Datenbank nicht gefunden oder nicht lesbar, Ereignis gibt es nicht,\n"
-                           "     Datei nicht schreibbar (eine Zeile auf stderr; keine halb\n"
-                           "     geschriebene Datei bleibt zurück)\n"
+                           "     Ereignis ohne Herzfrequenzwerte (zones), Datei nicht schreibbar\n"
+                           "     (eine Zeile auf stderr; keine halb geschriebene Datei bleibt zurück)\n"
                            "  2  falsche Argumente\n"
                            "  130  abgebrochen mit Strg+C (keine halb geschriebene Datei)\n");
     return text;
@@ -176,6 +188,8 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
         result.Command = TCommand::Html;
     else if (command == QLatin1String("all"))
         result.Command = TCommand::All;
+    else if (command == QLatin1String("zones"))
+        result.Command = TCommand::Zones;
     else
         throw TUsageError{QStringLiteral("Unbekannter Befehl: %1").arg(command)};
 
@@ -187,6 +201,8 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
     if (expected == 2) {
         result.Event = operands.at(1);
         result.Target = operands.at(2);
+    } else if (expected == 1 && result.Command == TCommand::Zones) {
+        result.Event = operands.at(1);
     } else if (expected == 1) {
         result.Target = operands.at(1);
     }
@@ -200,6 +216,8 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
     onlyFor(o.noGps, TCommand::Tcx, "tcx");
     onlyFor(o.hr, TCommand::Gpx, "gpx");
     onlyFor(o.formats, TCommand::All, "all");
+    onlyFor(o.zones, TCommand::List, "list");
+    result.Zones = parser.isSet(o.zones);
 
     if (parser.isSet(o.gps) && parser.isSet(o.noGps))
         throw TUsageError{QStringLiteral("--gps und --no-gps schließen einander aus.")};

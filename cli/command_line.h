@@ -21,15 +21,17 @@ struct TCommandLine
         Gpx,
         Html,
         All,
-        Version
+        Version,
+        Zones
     };
 
     TCommand Command = TCommand::Help;
     QString DataBase;  // --db, empty when not given
-    QString Event;     // N as typed (tcx, gpx, html)
+    QString Event;     // N as typed (tcx, gpx, html, zones)
     QString Target;    // FILE or DIR
     int UseGps = -1;   // tcx: 1 --gps, 0 --no-gps, -1 by the check-box rule
     bool HeartRate = false; // gpx --hr
+    bool Zones = false;     // list --zones
     bool Tcx = true, Gpx = true, Html = true; // all --formats
 
     // Raises TUsageError for wrong arguments.

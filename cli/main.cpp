@@ -9,7 +9,9 @@
 #include "cli/progress_bar.h"
 #include "cli/sample_counter.h"
 #include "db/errors.h"
+#include "db/cl_fbData.h"
 #include "db/sqlite_db.h"
+#include "db/time_in_zone.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -119,35 +121,85 @@ int EventIndex(const TCommandLine &cmd, const TEventCatalog &events)
     return n - 1;
 }
 
-void List(const QString &dataBase, const TEventCatalog &events)
+// "Ereignis 3 (13.06.2016 09:05:09)"
+QString EventLabel(const TEventCatalog &events, int event)
+{
+    return QStringLiteral("Ereignis %1 (%2)").arg(event + 1).arg(events.Caption(event));
+}
+
+// "<label>: keine Herzfrequenzwerte." as `all` notes it.
+QString NoHeartRate(const TEventCatalog &events, int event)
+{
+    return EventLabel(events, event) + QStringLiteral(": ") + MissingSamplesText(TSamples::HeartRate) +
+           QLatin1Char('.');
+}
+
+void List(const QString &dataBase, const TEventCatalog &events, bool withZones)
 {
     std::vector<TTimeWindow> windows;
     windows.reserve(size_t(events.Count()));
     for (int i = 0; i < events.Count(); ++i)
         windows.push_back(events.Window(i));
     TSampleCounter hr(windows), gps(windows);
+    std::vector<TZoneTimer> timers;
     Reading(dataBase, [&] {
         TSQLiteDatabase db(dataBase);
-        hr.CountTable(db, QStringLiteral("fbData"));
+        if (withZones) {
+            TfbData zones;
+            zones.SetDataBaseName(dataBase);
+            hr.CountHeartRate(db, zones.TableName(), zones, timers);
+        } else {
+            hr.CountTable(db, QStringLiteral("fbData"));
+        }
         gps.CountTable(db, QStringLiteral("gpstrack"));
         return 0;
     });
     QString out;
     for (int i = 0; i < events.Count(); ++i) {
-        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\n")
+        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7")
                    .arg(i + 1)
                    .arg(events.Caption(i), events.DurationText(i), QString::number(events.Distance(i), 'f', 1),
                         QString::number(events.Calories(i), 'f', 1))
                    .arg(hr.Counts()[size_t(i)])
                    .arg(gps.Counts()[size_t(i)]);
+        if (withZones) {
+            const TTimeInZone inZone = timers[size_t(i)].Result();
+            for (const qint64 seconds : inZone.Seconds)
+                out += QLatin1Char('\t') + QString::number(seconds);
+        }
+        out += QLatin1Char('\n');
     }
     Print(stdout, out);
 }
 
-// "Ereignis 3 (13.06.2016 09:05:09)"
-QString EventLabel(const TEventCatalog &events, int event)
+// One line per zone: number, name, bounds, seconds, share.
+void Zones(const QString &dataBase, const TEventCatalog &events, int event)
 {
-    return QStringLiteral("Ereignis %1 (%2)").arg(event + 1).arg(events.Caption(event));
+    TfbData zones;
+    zones.SetDataBaseName(dataBase);
+    const TTimeInZone inZone = Reading(dataBase, [&] {
+        TRecordTable samples;
+        TfbData reader;
+        reader.SetDataBaseName(dataBase);
+        const TTimeWindow window = events.Window(event);
+        reader.SetDataSet(samples, window.utc_von, window.utc_bis);
+        samples.EnableControls();
+        if (samples.RecordCount() == 0)
+            throw TExit{1, NoHeartRate(events, event)};
+        return TimeInZone(samples, zones);
+    });
+    QString out;
+    for (int zone = 0; zone < PulsZoneCount; ++zone) {
+        const TbMinMax range = zones.GetPulsZoneRange(zone);
+        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
+                   .arg(zone)
+                   .arg(TfbData::GetPulsZonenInfo(zone))
+                   .arg(range.min)
+                   .arg(range.max)
+                   .arg(inZone.Seconds[size_t(zone)])
+                   .arg(ZoneShareText(inZone.ShareTenths(zone)));
+    }
+    Print(stdout, out);
 }
 
 // "<label>: keine GPS-Werte, keine GPX-Datei und keine Kartenseite."
@@ -256,7 +308,10 @@ int Run(const QStringList &arguments)
         const auto events = Reading(dataBase, [&] { return std::make_unique<TEventCatalog>(dataBase); });
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
-            List(dataBase, *events);
+            List(dataBase, *events, cmd.Zones);
+            break;
+        case TCommandLine::TCommand::Zones:
+            Zones(dataBase, *events, EventIndex(cmd, *events));
             break;
         case TCommandLine::TCommand::All:
             snapshot.reset();

@@ -11,7 +11,9 @@
 #include <QtGlobal>
 #include <vector>
 
+class TfbData;
 class TSQLiteDatabase;
+class TZoneTimer;
 
 class TSampleCounter
 {
@@ -22,11 +24,21 @@ public:
     void Add(qint64 timestamp);
     // Walks the table once and counts its rows.
     void CountTable(TSQLiteDatabase &db, const QString &tableName);
+    // Walks the heart-rate table ("fbData") once, counting its rows and
+    // adding each to the zone timer of its windows (one timer per window, in
+    // the order given), with the zones of the profile in zones.
+    void CountHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
+                        std::vector<TZoneTimer> &timers);
 
     // Per window, in the order given.
     const std::vector<qint32> &Counts() const { return FCounts; }
 
 private:
+    // Calls f with the index (in the order given) of each window holding
+    // the timestamp.
+    template <class F>
+    void ForEachWindow(qint64 timestamp, F &&f);
+
     // Windows as inclusive bounds in milliseconds, sorted by the lower bound.
     std::vector<qint64> FLow;
     std::vector<qint64> FHigh;

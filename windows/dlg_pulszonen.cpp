@@ -1,6 +1,8 @@
 #include "windows/dlg_pulszonen.h"
 
 #include "db/cl_fbData.h"
+#include "db/record_table.h"
+#include "db/time_in_zone.h"
 #include "windows/look.h"
 
 #include "ui_dlg_pulszonen.h"
@@ -26,6 +28,9 @@ void Rectangle(QPainter &canvas, int x1, int y1, int x2, int y2)
         return;
     canvas.drawRect(left, top, right - left - 1, bottom - top - 1);
 }
+
+// Distance of the times in zone from the picture's right edge.
+constexpr int TimeMargin = 8;
 
 } // namespace
 
@@ -60,6 +65,7 @@ void TDlgPulszonen::ShowImage()
     FPicture = QImage(W, H, QImage::Format_RGB32);
     FPicture.fill(Qt::white);
     FLabels.clear();
+    FTimes.clear();
 
     QPainter canvas(&FPicture);
     canvas.setFont(TahomaPixels(11));
@@ -84,6 +90,10 @@ void TDlgPulszonen::ShowImage()
     }
     setWindowTitle(QStringLiteral("Pulsraten, HRmax = ") + QString::number(zones.Data().puls_max));
 
+    // The selected event's time in each zone, of the samples it loaded.
+    const bool timed = FSamples != nullptr && FSamples->Active() && FSamples->RecordCount() > 0;
+    const TTimeInZone inZone = timed ? TimeInZone(*FSamples, zones) : TTimeInZone();
+
     const auto PaintRect = [&](int zone) {
         const int y = H / 5;
         const int yd = y / 2;
@@ -98,6 +108,16 @@ void TDlgPulszonen::ShowImage()
         const QRect box(60, H - (zone - 1) * y - yd, metrics.horizontalAdvance(label), metrics.height());
         canvas.fillRect(box, color);
         canvas.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, label);
+        if (timed) {
+            // At the band's right end, on the same line as the label.
+            const QString time = FormatZoneTime(inZone.Seconds[size_t(zone)]) + QStringLiteral("  ") +
+                                 FormatZoneShare(inZone.ShareTenths(zone));
+            FTimes << time;
+            const int width = metrics.horizontalAdvance(time);
+            const QRect right(W - TimeMargin - width, box.top(), width, metrics.height());
+            canvas.fillRect(right, color);
+            canvas.drawText(right, Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, time);
+        }
     };
     for (int zone = 1; zone <= 5; ++zone)
         PaintRect(zone);

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QLabel;
+class TRecordTable;
 
 namespace Ui {
 class TDlgPulszonen;
@@ -25,12 +26,18 @@ public:
 
     // Path of the activity database; set by the opener before showing.
     QString FDBName;
+    // The selected event's heart-rate samples, for the time in each zone;
+    // none: the bands show no times.
+    const TRecordTable *FSamples = nullptr;
 
     QLabel *Image = nullptr;
 
     // The picture as last drawn, and the band labels from zone 1 up.
     const QImage &Picture() const { return FPicture; }
     const QStringList &Labels() const { return FLabels; }
+    // The times in zone shown at the right of the bands from zone 1 up;
+    // empty when there are none.
+    const QStringList &Times() const { return FTimes; }
 
     void FormActivate();
     void ShowImage();
@@ -42,6 +49,7 @@ private:
     std::unique_ptr<Ui::TDlgPulszonen> ui;
     QImage FPicture;
     QStringList FLabels;
+    QStringList FTimes;
 };
 
 // The window while it is shown.

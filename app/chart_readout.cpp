@@ -1,0 +1,136 @@
+#include "app/chart_readout.h"
+
+#include "app/mainform.h"
+#include "app/paint_box.h"
+#include "app/screen_format.h"
+#include "db/cl_fbData.h"
+#include "db/datetime.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QToolTip>
+
+int ChartSampleAt(int x, int boxWidth, int imageWidth, int n)
+{
+    if (n <= 0 || boxWidth <= 0 || imageWidth <= 0 || x < 0 || x >= boxWidth)
+        return -1;
+    const qint64 from = qint64(x) * imageWidth / boxWidth;
+    const qint64 to = boxWidth < imageWidth ? qint64(x + 1) * imageWidth / boxWidth : from + 1;
+    // The picture's column 0 holds no sample.
+    const qint64 first = qMax<qint64>(from, 1);
+    if (first >= to || first > n)
+        return -1;
+    return int(first - 1);
+}
+
+namespace {
+
+// The width the picture was drawn at, which the chart scales from.
+int PictureWidth(const THiddenImage &image) { return image.Width(); }
+
+int Rows(const TRecordTable &table) { return table.Active() ? table.RecordCount() : 0; }
+
+QString TimeText(TDateTime value)
+{
+    return QLocale().toString(dt::ToQDateTime(value).time(), QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace
+
+TChartReadout::TChartReadout(TMainForm &form) : QObject(&form), FForm(form)
+{
+    QWidget *chart = FForm.PB_Puls;
+    chart->setMouseTracking(true);
+    chart->installEventFilter(this);
+
+    FLine = new QWidget(chart);
+    FLine->setObjectName(QStringLiteral("ChartReadoutLine"));
+    FLine->setAttribute(Qt::WA_TransparentForMouseEvents);
+    FLine->setAutoFillBackground(true);
+    QPalette palette = FLine->palette();
+    palette.setColor(QPalette::Window, QColor(0x80, 0x80, 0x80));
+    FLine->setPalette(palette);
+    FLine->hide();
+
+    // The zones before any profile was read: those of a profile without
+    // values (HRmax 226); nothing to read for them.
+    FZones = std::make_unique<TfbData>();
+    FZones->GetPulsZoneRange(0);
+}
+
+TChartReadout::~TChartReadout() = default;
+
+void TChartReadout::SetZones(const QString &dataBaseName)
+{
+    auto zones = std::make_unique<TfbData>();
+    zones->SetDataBaseName(dataBaseName);
+    // Reads the profile and keeps HRmax: the readout itself reads nothing.
+    zones->GetPulsZoneRange(0);
+    FZones = std::move(zones);
+}
+
+QString TChartReadout::TextAt(int x) const
+{
+    const int boxWidth = FForm.PB_Puls->width();
+    const TRecordTable &hr = FForm.ADS2;
+    const TRecordTable &gps = FForm.ADS3;
+    const int hrIndex = ChartSampleAt(x, boxWidth, PictureWidth(FForm.PD_Img), Rows(hr));
+    const int gpsIndex = ChartSampleAt(x, boxWidth, PictureWidth(FForm.PG_Img), Rows(gps));
+
+    QStringList lines;
+    if (hrIndex >= 0) {
+        const qint32 puls = hr.IntegerAt(hr.FieldIndex(QStringLiteral("puls")), hrIndex);
+        lines << TimeText(hr.FloatAt(hr.FieldIndex(QStringLiteral("datum")), hrIndex));
+        lines << QStringLiteral("%1 bpm (%2)").arg(puls).arg(TfbData::GetPulsZonenInfo(FZones->GetPulsZone(puls)));
+    }
+    if (gpsIndex >= 0) {
+        if (hrIndex < 0)
+            lines << TimeText(gps.FloatAt(gps.FieldIndex(QStringLiteral("datum")), gpsIndex));
+        lines << FormatFixed1(gps.FloatAt(gps.FieldIndex(QStringLiteral("altitude")), gpsIndex)) +
+                     QStringLiteral(" m");
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+void TChartReadout::MouseAt(const QPoint &position, const QPoint &globalPosition)
+{
+    QWidget *chart = FForm.PB_Puls;
+    FLine->setGeometry(position.x(), 0, 1, chart->height());
+    FLine->show();
+    const QString text = TextAt(position.x());
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(globalPosition + QPoint(12, 16), text, chart);
+}
+
+void TChartReadout::MouseLeft()
+{
+    FLine->hide();
+    QToolTip::hideText();
+}
+
+bool TChartReadout::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FForm.PB_Puls) {
+        switch (event->type()) {
+        case QEvent::MouseMove: {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            MouseAt(mouse->position().toPoint(), mouse->globalPosition().toPoint());
+            break;
+        }
+        case QEvent::Leave:
+        case QEvent::Hide:
+            MouseLeft();
+            break;
+        case QEvent::Resize:
+            FLine->resize(1, FForm.PB_Puls->height());
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
