@@ -2,8 +2,9 @@
 
 // Runs hartlyn-export as a user does, for the command-line tests.
 
+#include "tests/support/outside_programs.h"
+
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -25,35 +26,8 @@ inline TRun RunCli(const QStringList &args, const QStringList &env = {},
                    const QString &program = QStringLiteral(HARTLYN_EXPORT_EXE),
                    const std::function<void(QProcess &)> &whileRunning = {})
 {
-    QProcess p;
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    for (const QString &pair : env) {
-        const QString name = pair.section(QLatin1Char('='), 0, 0);
-        const QString value = pair.section(QLatin1Char('='), 1);
-        if (value.isEmpty())
-            e.remove(name);
-        else
-            e.insert(name, value);
-    }
-    p.setProcessEnvironment(e);
-    p.start(program, args);
-    p.closeWriteChannel();
-    if (whileRunning) {
-        p.waitForStarted();
-        whileRunning(p);
-    }
-    TRun r;
-    if (!p.waitForFinished(120000)) {
-        p.kill();
-        p.waitForFinished();
-        ADD_FAILURE() << "hartlyn-export did not finish";
-        return r;
-    }
-    r.Code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    r.OutBytes = p.readAllStandardOutput();
-    r.Out = QString::fromUtf8(r.OutBytes);
-    r.Err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    const testenv::TProgramRun run = testenv::RunProgram(program, args, env, 120000, {}, whileRunning);
+    return {run.Exit, QString::fromUtf8(run.Out), QString::fromUtf8(run.Err), run.Out};
 }
 
 } // namespace clitest

@@ -9,7 +9,7 @@
 namespace testenv {
 
 TProgramRun RunProgram(const QString &program, const QStringList &args, const QStringList &env, int timeoutMs,
-                       const QByteArray &input)
+                       const QByteArray &input, const std::function<void(QProcess &)> &whileRunning)
 {
     QProcess p;
     if (!env.isEmpty()) {
@@ -33,6 +33,8 @@ TProgramRun RunProgram(const QString &program, const QStringList &args, const QS
     if (!input.isEmpty())
         p.write(input);
     p.closeWriteChannel();
+    if (whileRunning)
+        whileRunning(p);
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
         p.waitForFinished();

@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
+
+class QProcess;
 
 namespace testenv {
 
@@ -23,9 +26,11 @@ struct TProgramRun
 // env: additions to the environment as NAME=VALUE; "NAME=" removes NAME.
 // input goes to its standard input, which is then closed. A program that
 // cannot start, or that is still running after timeoutMs (it is then
-// killed), fails the current test with the reason.
+// killed), fails the current test with the reason. whileRunning gets the
+// started process before the wait (to signal it, say).
 TProgramRun RunProgram(const QString &program, const QStringList &args, const QStringList &env = {},
-                       int timeoutMs = 120000, const QByteArray &input = {});
+                       int timeoutMs = 120000, const QByteArray &input = {},
+                       const std::function<void(QProcess &)> &whileRunning = {});
 
 // The folder of the XML schemas kept in the project (tests/data/schemas).
 QString SchemaDir();
