@@ -75,7 +75,6 @@ public:
     void Close();
     bool Active() const { return FActive; }
     int RecordCount() const { return FCount; }
-    int FieldCount() const { return int(FColumns.size()); }
     void Reserve(int rows);
 
     // One value per field, in field order: numbers for date-time, integer and
