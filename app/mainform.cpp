@@ -143,7 +143,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     const auto handled = [this](void (TMainForm::*handler)()) {
         return [this, handler] { THartlynApplication::RunHandler([this, handler] { (this->*handler)(); }); };
     };
-    connect(TabControl1, &QTabBar::currentChanged, this, handled(&TMainForm::TabControl1Change));
+    connect(TabControl1, &TTabStrip::currentChanged, this, handled(&TMainForm::TabControl1Change));
     connect(SpeedButton1, &QToolButton::clicked, this, handled(&TMainForm::SpeedButton1Click));
     connect(SpeedButton2, &QToolButton::clicked, this, handled(&TMainForm::SpeedButton2Click));
     connect(CheckBox1, &QCheckBox::toggled, this, handled(&TMainForm::CheckBox1Click));

@@ -1,188 +1,660 @@
 #include "app/tab_strip.h"
 
-#include <QEvent>
+#include <QApplication>
+#include <QFocusEvent>
+#include <QHoverEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
 #include <QRegion>
 #include <QStyleOptionTab>
-#include <QStylePainter>
+#include <QPainter>
+#include <QTabBar>
 #include <QToolButton>
+#include <QWheelEvent>
+#include <algorithm>
 
-TTabStrip::TTabStrip(QWidget *parent) : QTabBar(parent)
+// What the strip does follows QTabBar step by step (its layout, the scroll
+// offset that keeps the current tab in sight, the scroll buttons, wheel and
+// keys), with the tabs' positions taken from the vector of right edges.
+
+namespace {
+
+QToolButton *NewScrollButton(QTabBar *surface, const char *name, const char *accessibleName)
 {
-    setDocumentMode(true);
-    setDrawBase(false);
-    setExpanding(false);
-    setUsesScrollButtons(true);
-    setElideMode(Qt::ElideNone);
+    auto *button = new QToolButton(surface);
+    button->setObjectName(QLatin1String(name));
+    button->setAutoRepeat(true);
+#if QT_CONFIG(accessibility)
+    button->setAccessibleName(QCoreApplication::translate("QTabBar", accessibleName));
+#else
+    Q_UNUSED(accessibleName);
+#endif
+    button->hide();
+    return button;
 }
+
+} // namespace
+
+TTabStrip::TTabStrip(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::StrongFocus);
+
+    FSurface = new QTabBar(this);
+    FSurface->setObjectName(QStringLiteral("TabStripSurface"));
+    FSurface->setFocusPolicy(Qt::NoFocus);
+    FSurface->setDocumentMode(true);
+    FSurface->setDrawBase(false);
+    FSurface->setExpanding(false);
+    FSurface->setUsesScrollButtons(true);
+    FSurface->setElideMode(Qt::ElideNone);
+    FSurface->setGeometry(rect());
+    FSurface->installEventFilter(this);
+
+    // Styles look up the text's place through the tab bar and the tab's
+    // index: the tab being drawn is drawn as the one tab of a hidden bar.
+    FStandIn = new QTabBar(FSurface);
+    FStandIn->setObjectName(QStringLiteral("TabStripStandIn"));
+    FStandIn->hide();
+    FStandIn->setDocumentMode(true);
+    FStandIn->setDrawBase(false);
+    FStandIn->setExpanding(false);
+    FStandIn->setUsesScrollButtons(false);
+    FStandIn->setElideMode(Qt::ElideNone);
+    FStandIn->addTab(QString());
+
+    FLeftButton = NewScrollButton(FSurface, "ScrollLeftButton", "Scroll Left");
+    FRightButton = NewScrollButton(FSurface, "ScrollRightButton", "Scroll Right");
+    connect(FLeftButton, &QToolButton::clicked, this, [this] { ScrollTabs(true); });
+    connect(FRightButton, &QToolButton::clicked, this, [this] { ScrollTabs(false); });
+}
+
+// --- tabs -------------------------------------------------------------------
 
 void TTabStrip::AppendTab(const QString &text)
 {
-    // The last tab becomes a middle one: measure it again.
-    Forget(count() - 1);
-    FSizes.push_back(QSize());
-    FKeepSizes = true;
-    addTab(text);
-    FKeepSizes = false;
+    // Measured with the theme's rules in force.
+    FSurface->ensurePolished();
+    const int left = Extent();
+    FTexts.push_back(text);
+    FRightEdges.push_back(left + MeasureTab(text));
+    if (count() == 1)
+        setCurrentIndex(0);
+    Refresh();
 }
 
 void TTabStrip::RemoveAllTabs()
 {
-    while (count() > 0) {
-        FSizes.resize(size_t(count() - 1));
-        Forget(count() - 2);
-        FKeepSizes = true;
-        removeTab(count() - 1);
-        FKeepSizes = false;
-    }
-    FSizes.clear();
+    if (FTexts.empty())
+        return;
+    const bool hadCurrent = FCurrent >= 0;
+    FTexts.clear();
+    FRightEdges.clear();
+    FTabHeight = 0;
+    FCurrent = -1;
+    FPressed = -1;
+    FScrollOffset = 0;
+    FHoverRect = QRect();
+    if (hadCurrent)
+        emit currentChanged(-1);
+    Refresh();
 }
 
-QSize TTabStrip::tabSizeHint(int index) const
+void TTabStrip::removeTab(int index)
 {
-    if (FSizes.size() != size_t(count()) || index < 0 || index >= count())
-        return QTabBar::tabSizeHint(index);
-    QSize &size = FSizes[size_t(index)];
-    if (!size.isValid())
-        size = QTabBar::tabSizeHint(index);
-    return size;
-}
+    if (index < 0 || index >= count())
+        return;
+    const int width = FRightEdges[size_t(index)] - TabLeft(index);
+    FTexts.erase(FTexts.begin() + index);
+    FRightEdges.erase(FRightEdges.begin() + index);
+    for (size_t i = size_t(index); i < FRightEdges.size(); ++i)
+        FRightEdges[i] -= width;
+    if (FPressed == index)
+        FPressed = -1;
+    else if (FPressed > index)
+        --FPressed;
 
-QSize TTabStrip::minimumTabSizeHint(int index) const
-{
-    // Captions are never elided: the smallest size is the size. QTabBar
-    // measures it anew for every tab on every layout, and it lays out all
-    // tabs for every tab added.
-    if (elideMode() == Qt::ElideNone)
-        return tabSizeHint(index);
-    return QTabBar::minimumTabSizeHint(index);
-}
-
-void TTabStrip::Forget(int index)
-{
-    if (index >= 0 && size_t(index) < FSizes.size())
-        FSizes[size_t(index)] = QSize();
-}
-
-void TTabStrip::tabInserted(int index)
-{
-    if (!FKeepSizes)
-        FSizes.assign(size_t(count()), QSize());
-    QTabBar::tabInserted(index);
-}
-
-void TTabStrip::tabRemoved(int index)
-{
-    if (!FKeepSizes)
-        FSizes.assign(size_t(count()), QSize());
-    QTabBar::tabRemoved(index);
-}
-
-void TTabStrip::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
-        FSizes.assign(FSizes.size(), QSize());
-    QTabBar::changeEvent(event);
-}
-
-int TTabStrip::FirstTabFrom(int x, bool byRightEdge) const
-{
-    int lo = 0;
-    int hi = count();
-    while (lo < hi) {
-        const int mid = lo + (hi - lo) / 2;
-        const QRect r = tabRect(mid);
-        if ((byRightEdge ? r.right() : r.left()) < x)
-            lo = mid + 1;
+    if (index == FCurrent) {
+        // The tab right of it becomes current, the last when there is none.
+        FCurrent = -1;
+        if (count() > 0)
+            setCurrentIndex(std::min(index, count() - 1));
         else
-            hi = mid;
+            emit currentChanged(-1);
+    } else if (index < FCurrent) {
+        setCurrentIndex(FCurrent - 1);
     }
-    return lo;
+    Refresh();
+    if (FHoverRect.isValid()) {
+        FSurface->update(FHoverRect);
+        FHoverRect = QRect();
+    }
 }
 
-void TTabStrip::paintEvent(QPaintEvent *event)
+QString TTabStrip::tabText(int index) const
 {
-    // Only the one-row, left-to-right strip is painted here (its tabs are
-    // never hidden, so they lie side by side in order); anything else as
-    // QTabBar paints it.
-    const bool horizontal = shape() == QTabBar::RoundedNorth || shape() == QTabBar::TriangularNorth ||
-                            shape() == QTabBar::RoundedSouth || shape() == QTabBar::TriangularSouth;
-    if (!horizontal || isRightToLeft() || drawBase() || count() == 0) {
-        QTabBar::paintEvent(event);
+    return index >= 0 && index < count() ? FTexts[size_t(index)] : QString();
+}
+
+QRect TTabStrip::tabRect(int index) const
+{
+    if (index < 0 || index >= count())
+        return QRect();
+    const int left = TabLeft(index);
+    return QRect(left - FScrollOffset, 0, FRightEdges[size_t(index)] - left, FTabHeight);
+}
+
+int TTabStrip::tabAt(const QPoint &position) const
+{
+    if (tabRect(FCurrent).contains(position))
+        return FCurrent;
+    if (position.y() < 0 || position.y() >= FTabHeight)
+        return -1;
+    const int x = position.x() + FScrollOffset;
+    const int index = FirstTabEndingAt(x);
+    return index < count() && TabLeft(index) <= x ? index : -1;
+}
+
+void TTabStrip::setCurrentIndex(int index)
+{
+    if (index == FCurrent || index < 0 || index >= count())
+        return;
+    FCurrent = index;
+    FSurface->update();
+    if (!isVisible())
+        FLayoutDirty = true;
+    else
+        MakeVisible(index);
+    emit currentChanged(index);
+}
+
+int TTabStrip::FirstTabStartingAt(int x) const
+{
+    if (x <= 0)
+        return 0;
+    // Tab i starts where tab i - 1 ends.
+    return int(std::lower_bound(FRightEdges.begin(), FRightEdges.end(), x) - FRightEdges.begin()) + 1;
+}
+
+int TTabStrip::FirstTabEndingAt(int x) const
+{
+    return int(std::upper_bound(FRightEdges.begin(), FRightEdges.end(), x) - FRightEdges.begin());
+}
+
+// --- measuring --------------------------------------------------------------
+
+int TTabStrip::MeasureTab(const QString &text)
+{
+    // QTabBar::tabSizeHint of a caption without icon or buttons; the style's
+    // part depends only on the width of the contents here.
+    const QFontMetrics metrics = FSurface->fontMetrics();
+    QStyleOptionTab option;
+    option.initFrom(FSurface);
+    option.shape = QTabBar::RoundedNorth;
+    option.documentMode = true;
+    option.position = QStyleOptionTab::Middle;
+    option.text = text;
+    const int textWidth = metrics.size(Qt::TextShowMnemonic, text).width();
+    auto known = FSizeOfContents.find(textWidth);
+    if (known == FSizeOfContents.end()) {
+        QStyle *style = FSurface->style();
+        const int hframe = style->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, FSurface);
+        const int vframe = style->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, FSurface);
+        const QSize contents(textWidth + hframe, metrics.height() + vframe);
+        known = FSizeOfContents.emplace(textWidth, style->sizeFromContents(QStyle::CT_TabBarTab, &option, contents, FSurface)).first;
+    }
+    FTabHeight = std::max(FTabHeight, known->second.height());
+    return known->second.width();
+}
+
+void TTabStrip::MeasureAll()
+{
+    FSizeOfContents.clear();
+    FTabHeight = 0;
+    int left = 0;
+    for (size_t i = 0; i < FTexts.size(); ++i) {
+        left += MeasureTab(FTexts[i]);
+        FRightEdges[i] = left;
+    }
+}
+
+// --- layout and scrolling ---------------------------------------------------
+
+void TTabStrip::Refresh()
+{
+    if (!isVisible()) {
+        FLayoutDirty = true;
         return;
     }
+    Relayout();
+    MakeVisible(FCurrent);
+    FSurface->update();
+    updateGeometry();
+}
 
-    QStylePainter painter(this);
-    const auto *left = findChild<QToolButton *>(QStringLiteral("ScrollLeftButton"), Qt::FindDirectChildrenOnly);
-    const auto *right = findChild<QToolButton *>(QStringLiteral("ScrollRightButton"), Qt::FindDirectChildrenOnly);
-    const bool scrolling = left && right && (left->isVisible() || right->isVisible());
-
-    // The free space between the scroll buttons and the tear indicators.
-    int scrollLeft = 0;
-    int scrollRight = width() - 1;
-    if (scrolling) {
-        QStyleOptionTab option;
-        initStyleOption(&option, currentIndex());
+void TTabStrip::Relayout()
+{
+    FLayoutDirty = false;
+    if (count() > 0 && Extent() > width()) {
+        const QRect scrollRect = ScrollRect(0);
+        QStyleOption option;
+        option.initFrom(FSurface);
         option.rect = rect();
-        const QRect leftButton = style()->subElementRect(QStyle::SE_TabBarScrollLeftButton, &option, this);
-        const QRect rightButton = style()->subElementRect(QStyle::SE_TabBarScrollRightButton, &option, this);
-        const QRect tearLeft = style()->subElementRect(QStyle::SE_TabBarTearIndicatorLeft, &option, this);
-        const QRect tearRight = style()->subElementRect(QStyle::SE_TabBarTearIndicatorRight, &option, this);
-        scrollLeft = leftButton.left() < rightButton.left() && leftButton.right() < width() / 2 ? leftButton.right() : 0;
-        scrollRight = qMin(leftButton.left(), rightButton.left());
-        if (tearLeft.isValid() && tabRect(0).left() < scrollLeft)
-            scrollLeft = qMax(scrollLeft, tearLeft.right());
-        if (tearRight.isValid() && tabRect(count() - 1).right() > scrollRight)
-            scrollRight = qMin(scrollRight, tearRight.left());
+        QStyle *style = FSurface->style();
+        QRect leftRect = style->subElementRect(QStyle::SE_TabBarScrollLeftButton, &option, FSurface);
+        QRect rightRect = style->subElementRect(QStyle::SE_TabBarScrollRightButton, &option, FSurface);
+        const int buttonWidth = style->pixelMetric(QStyle::PM_TabBarScrollButtonWidth, &option, FSurface);
+        // Space the style gives a button beyond that width is a margin
+        // towards the tabs.
+        leftRect.setWidth(buttonWidth);
+        rightRect.setX(rightRect.right() + 1 - buttonWidth);
+        rightRect.setWidth(buttonWidth);
+        FLeftButton->setArrowType(Qt::LeftArrow);
+        FRightButton->setArrowType(Qt::RightArrow);
 
-        // The scroll buttons may not cover their area: keep tabs out of it.
+        // Laid out anew, the strip starts scrolled to its start.
+        FScrollOffset = -scrollRect.left();
+        FLeftButton->setGeometry(leftRect);
+        FLeftButton->setEnabled(false);
+        FLeftButton->show();
+        FRightButton->setGeometry(rightRect);
+        FRightButton->setEnabled(Extent() + scrollRect.left() > scrollRect.x() + scrollRect.width());
+        FRightButton->show();
+    } else {
+        FRightButton->hide();
+        FLeftButton->hide();
+    }
+}
+
+QRect TTabStrip::ScrollRect(int index) const
+{
+    // The free space between the scroll buttons and the tear indicators; the
+    // tear next to the tab `index` is left out.
+    if (FLeftButton->isHidden())
+        return rect();
+
+    QStyleOptionTab option;
+    InitTabOption(&option, FCurrent);
+    option.rect = rect();
+    QStyle *style = FSurface->style();
+    const QRect leftButton = style->subElementRect(QStyle::SE_TabBarScrollLeftButton, &option, FSurface);
+    const QRect rightButton = style->subElementRect(QStyle::SE_TabBarScrollRightButton, &option, FSurface);
+    const QRect tearLeft = style->subElementRect(QStyle::SE_TabBarTearIndicatorLeft, &option, FSurface);
+    const QRect tearRight = style->subElementRect(QStyle::SE_TabBarTearIndicatorRight, &option, FSurface);
+
+    int leftEdge;
+    int rightEdge;
+    const bool leftButtonOnLeft = leftButton.x() < width() / 2;
+    const bool rightButtonOnLeft = rightButton.x() < width() / 2;
+    if (leftButtonOnLeft && rightButtonOnLeft) {
+        leftEdge = leftButton.united(rightButton).right();
+        rightEdge = width();
+    } else if (!leftButtonOnLeft && !rightButtonOnLeft) {
+        leftEdge = 0;
+        rightEdge = leftButton.united(rightButton).left();
+    } else {
+        leftEdge = leftButton.right();
+        rightEdge = rightButton.left();
+    }
+    // A tear shows where tabs are cut off: the strip is scrolled off its
+    // start, or its end lies further right.
+    const bool tearLeftVisible = index != 0 && leftEdge != -FScrollOffset;
+    const bool tearRightVisible = index != count() - 1 && rightEdge != Extent() - FScrollOffset;
+    if (tearLeftVisible && !tearLeft.isNull())
+        leftEdge = tearLeft.right() + 1;
+    if (tearRightVisible && !tearRight.isNull())
+        rightEdge = tearRight.left();
+    return QRect(leftEdge, 0, rightEdge - leftEdge, height());
+}
+
+void TTabStrip::MakeVisible(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    const int oldOffset = FScrollOffset;
+    const int tabStart = TabLeft(index);
+    const int tabEnd = TabEnd(index);
+    const int lastTabEnd = TabEnd(count() - 1);
+    const QRect scrollRect = ScrollRect(index);
+    const QRect entireScrollRect = ScrollRect(0);
+    const int scrolledStart = std::max(1, scrollRect.left() + FScrollOffset);
+    const int scrolledEnd = std::min(lastTabEnd - 1, scrollRect.right() + FScrollOffset);
+
+    if (width() >= lastTabEnd)
+        FScrollOffset = 0; // all tabs fit
+    else if (tabStart < scrolledStart)
+        FScrollOffset = tabStart - scrollRect.left();
+    else if (tabEnd > scrolledEnd)
+        FScrollOffset = std::max(0, tabEnd - scrollRect.right());
+    else if (FScrollOffset + entireScrollRect.width() > lastTabEnd + 1)
+        // No free space right of the last tab.
+        FScrollOffset = std::max(0, lastTabEnd - entireScrollRect.width() + 1);
+
+    FLeftButton->setEnabled(FScrollOffset > -scrollRect.left());
+    FRightButton->setEnabled(FScrollOffset < lastTabEnd - scrollRect.right());
+    if (oldOffset != FScrollOffset)
+        FSurface->update();
+}
+
+void TTabStrip::ScrollTabs(bool left)
+{
+    // One tab further: the one cut by the edge scrolled towards.
+    const QRect scrollRect = ScrollRect(-1).translated(FScrollOffset, 0);
+    if (left) {
+        const int index = FirstTabStartingAt(scrollRect.left()) - 1;
+        if (index >= 0)
+            MakeVisible(index);
+        return;
+    }
+    int index = FirstTabEndingAt(scrollRect.right() + 1);
+    if (index < count() && TabLeft(index) <= scrollRect.left())
+        ++index;
+    if (index < count())
+        MakeVisible(index);
+}
+
+void TTabStrip::StepCurrent(int offset)
+{
+    if (offset != 0 && FCurrent + offset >= 0 && FCurrent + offset < count())
+        setCurrentIndex(FCurrent + offset);
+}
+
+QSize TTabStrip::sizeHint() const
+{
+    return count() == 0 ? QSize(0, 0) : QSize(Extent(), FTabHeight);
+}
+
+QSize TTabStrip::minimumSizeHint() const
+{
+    return QSize(FRightButton->sizeHint().width() * 2 + 75, sizeHint().height());
+}
+
+// --- events -----------------------------------------------------------------
+
+bool TTabStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != FSurface)
+        return QWidget::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Paint:
+        Paint();
+        return true;
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+        Hover(event);
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+        // Ignored here, the event goes on to the strip.
+        event->ignore();
+        return true;
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        MeasureAll();
+        Refresh();
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void TTabStrip::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FSurface->setGeometry(rect());
+    if (FLayoutDirty)
+        updateGeometry();
+    // The scroll offset stays as far as the current tab stays in sight.
+    Relayout();
+    MakeVisible(FCurrent);
+}
+
+void TTabStrip::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (FLayoutDirty)
+        Refresh();
+    if (FCurrent < 0)
+        setCurrentIndex(0);
+    else
+        MakeVisible(FCurrent);
+}
+
+void TTabStrip::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    FSurface->update();
+}
+
+void TTabStrip::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    FSurface->update();
+}
+
+void TTabStrip::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Left && event->key() != Qt::Key_Right) {
+        event->ignore();
+        return;
+    }
+    StepCurrent(event->key() == Qt::Key_Left ? -1 : 1);
+}
+
+void TTabStrip::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    FPressed = tabAt(event->position().toPoint());
+    if (FPressed < 0)
+        return;
+    QStyleOptionTabBarBase option;
+    option.initFrom(FSurface);
+    option.documentMode = true;
+    if (event->type() == FSurface->style()->styleHint(QStyle::SH_TabBar_SelectMouseType, &option, FSurface))
+        setCurrentIndex(FPressed);
+    FSurface->update(tabRect(FPressed));
+}
+
+void TTabStrip::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        event->ignore();
+        return;
+    }
+    const int index = tabAt(event->position().toPoint()) == FPressed ? FPressed : -1;
+    const int pressed = FPressed;
+    FPressed = -1;
+    QStyleOptionTabBarBase option;
+    option.initFrom(FSurface);
+    option.documentMode = true;
+    if (FSurface->style()->styleHint(QStyle::SH_TabBar_SelectMouseType, &option, FSurface) == QEvent::MouseButtonRelease)
+        setCurrentIndex(index);
+    if (pressed >= 0)
+        FSurface->update(tabRect(pressed));
+}
+
+#if QT_CONFIG(wheelevent)
+void TTabStrip::wheelEvent(QWheelEvent *event)
+{
+    if (FSurface->style()->styleHint(QStyle::SH_TabBar_AllowWheelScrolling, nullptr, FSurface)) {
+        const bool wheelVertical = qAbs(event->angleDelta().y()) > qAbs(event->angleDelta().x());
+        if (event->device()->capabilities().testFlag(QInputDevice::Capability::PixelScroll)) {
+            // Touch pads scroll the strip, sideways only.
+            const int delta = wheelVertical ? 0 : event->pixelDelta().x();
+            if (delta != 0 && count() > 0) {
+                const int oldOffset = FScrollOffset;
+                const QRect scrollRect = ScrollRect(count() - 1);
+                int extent = scrollRect.right();
+                if (!FLeftButton->isVisible())
+                    extent += FLeftButton->width();
+                if (!FRightButton->isVisible())
+                    extent += FRightButton->width();
+                const int maxOffset = std::max(TabEnd(count() - 1) - extent, 0);
+                FScrollOffset = qBound(0, FScrollOffset - delta, maxOffset);
+                FLeftButton->setEnabled(FScrollOffset > -scrollRect.left());
+                FRightButton->setEnabled(FScrollOffset < maxOffset);
+                if (oldOffset != FScrollOffset) {
+                    event->accept();
+                    FSurface->update();
+                    return;
+                }
+            }
+        } else {
+            // A wheel's notch moves to the neighbouring tab.
+            FAccumulatedAngleDelta += event->angleDelta();
+            const int xSteps = FAccumulatedAngleDelta.x() / QWheelEvent::DefaultDeltasPerStep;
+            const int ySteps = FAccumulatedAngleDelta.y() / QWheelEvent::DefaultDeltasPerStep;
+            int offset = 0;
+            if (xSteps > 0 || ySteps > 0) {
+                offset = -1;
+                FAccumulatedAngleDelta = QPoint();
+            } else if (xSteps < 0 || ySteps < 0) {
+                offset = 1;
+                FAccumulatedAngleDelta = QPoint();
+            }
+            const int oldCurrent = FCurrent;
+            StepCurrent(offset);
+            if (oldCurrent != FCurrent) {
+                event->accept();
+                return;
+            }
+        }
+        QWidget::wheelEvent(event);
+    }
+    event->ignore();
+}
+#endif
+
+void TTabStrip::Hover(QEvent *event)
+{
+    if (event->type() == QEvent::HoverLeave) {
+        if (FHoverRect.isValid())
+            FSurface->update(FHoverRect);
+        FHoverRect = QRect();
+        FAccumulatedAngleDelta = QPoint();
+        return;
+    }
+    const QPoint position = static_cast<QHoverEvent *>(event)->position().toPoint();
+    if (FHoverRect.contains(position))
+        return;
+    if (FHoverRect.isValid())
+        FSurface->update(FHoverRect);
+    FHoverRect = QRect();
+    const int index = tabAt(position);
+    if (index >= 0) {
+        FHoverRect = tabRect(index);
+        FSurface->update(FHoverRect);
+    }
+}
+
+// --- painting ---------------------------------------------------------------
+
+void TTabStrip::InitTabOption(QStyleOptionTab *option, int index) const
+{
+    if (index < 0 || index >= count())
+        return;
+    option->initFrom(FSurface);
+    option->state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
+    option->rect = tabRect(index);
+    option->row = 0;
+    if (index == FPressed)
+        option->state |= QStyle::State_Sunken;
+    if (index == FCurrent) {
+        option->state |= QStyle::State_Selected;
+        if (hasFocus())
+            option->state |= QStyle::State_HasFocus;
+    }
+    if (isActiveWindow())
+        option->state |= QStyle::State_Active;
+    if (option->rect == FHoverRect)
+        option->state |= QStyle::State_MouseOver;
+    option->shape = QTabBar::RoundedNorth;
+    // Never elided.
+    option->text = FTexts[size_t(index)];
+    option->iconSize = FSurface->iconSize();
+    option->documentMode = true;
+    if (index > 0 && index - 1 == FCurrent)
+        option->selectedPosition = QStyleOptionTab::PreviousIsSelected;
+    else if (index + 1 < count() && index + 1 == FCurrent)
+        option->selectedPosition = QStyleOptionTab::NextIsSelected;
+    else
+        option->selectedPosition = QStyleOptionTab::NotAdjacent;
+    const bool first = index == 0;
+    const bool last = index == count() - 1;
+    option->position = first ? (last ? QStyleOptionTab::OnlyOneTab : QStyleOptionTab::Beginning)
+                             : (last ? QStyleOptionTab::End : QStyleOptionTab::Middle);
+    // No tabIndex: styles would ask the surface, which has no tabs, for it.
+}
+
+void TTabStrip::Paint()
+{
+    QPainter painter(FSurface);
+    if (count() == 0)
+        return;
+    QStyle *style = FSurface->style();
+    const QRect scrollRect = ScrollRect(0);
+
+    // The buttons may not cover their area: keep tabs out of it.
+    if (FLeftButton->isVisible() || FRightButton->isVisible()) {
+        QStyleOption option;
+        option.initFrom(FSurface);
         QRegion buttons;
-        QStyleOption plain;
-        plain.initFrom(this);
-        if (left->isVisible())
-            buttons |= style()->subElementRect(QStyle::SE_TabBarScrollLeftButton, &plain, this);
-        if (right->isVisible())
-            buttons |= style()->subElementRect(QStyle::SE_TabBarScrollRightButton, &plain, this);
+        if (FLeftButton->isVisible())
+            buttons |= style->subElementRect(QStyle::SE_TabBarScrollLeftButton, &option, FSurface);
+        if (FRightButton->isVisible())
+            buttons |= style->subElementRect(QStyle::SE_TabBarScrollRightButton, &option, FSurface);
         if (!buttons.isEmpty())
             painter.setClipRegion(QRegion(rect()) - buttons);
     }
 
-    const int first = FirstTabFrom(0, true);
-    const int selected = currentIndex();
-    int last = first;
     const auto paintTab = [&](int index) {
         QStyleOptionTab option;
-        initStyleOption(&option, index);
-        if (!(option.state & QStyle::State_Enabled))
-            option.palette.setCurrentColorGroup(QPalette::Disabled);
-        painter.drawControl(QStyle::CE_TabBarTab, option);
+        InitTabOption(&option, index);
+        // The stand-in's one tab takes this tab's caption and so its size;
+        // it lies at the origin.
+        if (FStandIn->tabText(0) != option.text)
+            FStandIn->setTabText(0, option.text);
+        const QPoint origin = option.rect.topLeft();
+        option.rect.moveTopLeft(QPoint(0, 0));
+        option.tabIndex = 0;
+        // Whatever else the style leaves set in the painter stays, as when
+        // QTabBar paints.
+        painter.translate(origin);
+        style->drawControl(QStyle::CE_TabBarTab, &option, &painter, FStandIn);
+        painter.translate(-origin);
     };
-    for (; last < count() && tabRect(last).left() <= width(); ++last) {
-        if (last != selected)
-            paintTab(last);
+    // The tabs in sight, the selected one last, on top of its neighbours.
+    for (int i = FirstTabEndingAt(FScrollOffset); i < count() && TabLeft(i) - FScrollOffset <= width(); ++i) {
+        if (i != FCurrent)
+            paintTab(i);
     }
-    // The selected tab last, on top of its neighbours.
-    if (selected >= first && selected < last)
-        paintTab(selected);
+    if (FCurrent >= 0)
+        paintTab(FCurrent);
 
     // Tear indicators where tabs are cut by the edges of the free space.
-    if (scrolling && left->isVisible()) {
-        const int cutLeft = FirstTabFrom(scrollLeft, false) - 1;
-        if (cutLeft >= 0) {
-            QStyleOptionTab option;
-            initStyleOption(&option, cutLeft);
-            option.rect = rect();
-            option.rect = style()->subElementRect(QStyle::SE_TabBarTearIndicatorLeft, &option, this);
-            painter.drawPrimitive(QStyle::PE_IndicatorTabTearLeft, option);
-        }
-    }
-    if (scrolling && right->isVisible()) {
-        const QRect lastRect = tabRect(count() - 1);
-        if (lastRect.left() >= scrollLeft && lastRect.right() > scrollRight) {
-            QStyleOptionTab option;
-            initStyleOption(&option, count() - 1);
-            option.rect = rect();
-            option.rect = style()->subElementRect(QStyle::SE_TabBarTearIndicatorRight, &option, this);
-            painter.drawPrimitive(QStyle::PE_IndicatorTabTearRight, option);
-        }
-    }
+    const int scrolledLeft = scrollRect.left() + FScrollOffset;
+    const int scrolledRight = scrollRect.right() + FScrollOffset;
+    const int cutLeft = FirstTabStartingAt(scrolledLeft) - 1;
+    const int lastTab = count() - 1;
+    const int cutRight = TabLeft(lastTab) >= scrolledLeft && TabEnd(lastTab) > scrolledRight ? lastTab : -1;
+    const auto paintTear = [&](int index, QStyle::SubElement element, QStyle::PrimitiveElement primitive) {
+        QStyleOptionTab option;
+        InitTabOption(&option, index);
+        option.rect = rect();
+        option.rect = style->subElementRect(element, &option, FSurface);
+        style->drawPrimitive(primitive, &option, &painter, FSurface);
+    };
+    if (FLeftButton->isVisible() && cutLeft >= 0)
+        paintTear(cutLeft, QStyle::SE_TabBarTearIndicatorLeft, QStyle::PE_IndicatorTabTearLeft);
+    if (FRightButton->isVisible() && cutRight >= 0)
+        paintTear(cutRight, QStyle::SE_TabBarTearIndicatorRight, QStyle::PE_IndicatorTabTearRight);
 }

@@ -1,21 +1,34 @@
 #pragma once
 
 // The tab strip of the events: tabs drawn as buttons in one row, with scroll
-// arrows when they don't fit. A database may hold thousands of events, and
-// the strip measures all its tabs again whenever one is added or removed; so
-// tabs added with AppendTab and removed with RemoveAllTabs keep their sizes
-// once measured (until the font or the style changes). Tabs added or removed
-// otherwise are measured anew.
+// arrows when they don't fit; it looks and behaves like a QTabBar in
+// document mode without a base line, expanding or eliding (left to right,
+// tabs on top).
 //
-// QTabBar styles every tab on every paint, also the thousands scrolled out of
-// sight; the strip styles and paints only the tabs it shows, the same way.
+// A database may hold thousands of events. QTabBar lays out all its tabs
+// for every tab added and styles every tab on every paint; the strip keeps
+// the captions and the right edges of its tabs in two vectors: a tab is
+// measured once when it is added (again only when the font or the style
+// changes), finding a tab by position is a binary search, and a paint
+// styles only the tabs in sight.
+//
+// The theme's rules name QTabBar, its tabs and its scroll buttons: the strip
+// draws on a QTabBar without tabs of its own that fills it, and the scroll
+// buttons are that bar's children, so the same rules apply as to a QTabBar.
 
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
-#include <QTabBar>
+#include <QWidget>
+#include <unordered_map>
 #include <vector>
 
-class TTabStrip : public QTabBar
+class QStyleOptionTab;
+class QTabBar;
+class QToolButton;
+
+class TTabStrip : public QWidget
 {
     Q_OBJECT
 public:
@@ -23,22 +36,79 @@ public:
 
     void AppendTab(const QString &text);
     void RemoveAllTabs();
+    // As QTabBar: the tab right of a removed current one becomes current.
+    void removeTab(int index);
+
+    int count() const { return int(FTexts.size()); }
+    QString tabText(int index) const;
+    QRect tabRect(int index) const;
+    // The tab at position, -1 where there is none.
+    int tabAt(const QPoint &position) const;
+    int currentIndex() const { return FCurrent; }
+    void setCurrentIndex(int index);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void currentChanged(int index);
 
 protected:
-    QSize tabSizeHint(int index) const override;
-    QSize minimumTabSizeHint(int index) const override;
-    void tabInserted(int index) override;
-    void tabRemoved(int index) override;
-    void changeEvent(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+#if QT_CONFIG(wheelevent)
+    void wheelEvent(QWheelEvent *event) override;
+#endif
 
 private:
-    void Forget(int index);
-    // The first tab whose right (or left) edge lies at x or further right,
-    // count() when there is none; tabs lie left to right.
-    int FirstTabFrom(int x, bool byRightEdge) const;
+    // Tabs in layout coordinates (the strip not scrolled).
+    int TabLeft(int index) const { return index == 0 ? 0 : FRightEdges[size_t(index - 1)]; }
+    int TabEnd(int index) const { return FRightEdges[size_t(index)] - 1; }
+    int Extent() const { return FRightEdges.empty() ? 0 : FRightEdges.back(); }
+    // The first tab whose left edge (in layout coordinates) lies at x or
+    // further right; count() when there is none.
+    int FirstTabStartingAt(int x) const;
+    // The first tab whose right end lies at x or further right.
+    int FirstTabEndingAt(int x) const;
 
-    // One size per tab; an invalid size is measured when asked for.
-    mutable std::vector<QSize> FSizes;
-    bool FKeepSizes = false;
+    void InitTabOption(QStyleOptionTab *option, int index) const;
+    int MeasureTab(const QString &text);
+    void MeasureAll();
+    void ForgetSizes();
+    void Relayout();
+    void Refresh();
+    QRect ScrollRect(int index) const;
+    void MakeVisible(int index);
+    void ScrollTabs(bool left);
+    void StepCurrent(int offset);
+    void Hover(QEvent *event);
+    void Paint();
+
+    // The surface drawn on and its scroll buttons.
+    QTabBar *FSurface = nullptr;
+    QTabBar *FStandIn = nullptr;
+    QToolButton *FLeftButton = nullptr;
+    QToolButton *FRightButton = nullptr;
+
+    std::vector<QString> FTexts;
+    // The right edge of each tab plus one: the next tab's left edge.
+    std::vector<int> FRightEdges;
+    int FTabHeight = 0;
+    bool FMeasured = true;
+    // Tab sizes by the width of their contents, as the style turns one into
+    // the other.
+    std::unordered_map<int, QSize> FSizeOfContents;
+    bool FLayoutDirty = false;
+
+    int FCurrent = -1;
+    int FPressed = -1;
+    int FScrollOffset = 0;
+    QRect FHoverRect;
+    QPoint FAccumulatedAngleDelta;
 };
