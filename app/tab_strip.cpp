@@ -1,14 +1,14 @@
 #include "app/tab_strip.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QHoverEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointingDevice>
 #include <QRegion>
 #include <QStyleOptionTab>
-#include <QPainter>
 #include <QTabBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -52,11 +52,14 @@ TTabStrip::TTabStrip(QWidget *parent) : QWidget(parent)
     FSurface->setGeometry(rect());
     FSurface->installEventFilter(this);
 
-    // Styles look up the text's place through the tab bar and the tab's
-    // index: the tab being drawn is drawn as the one tab of a hidden bar.
+    // Styles look up the caption's place by the tab bar and the tab's index:
+    // each tab is drawn as the one tab of a hidden bar. That bar runs right
+    // to left, so that a width for it puts its tab where the tab drawn lies,
+    // also partly left of the strip.
     FStandIn = new QTabBar(FSurface);
     FStandIn->setObjectName(QStringLiteral("TabStripStandIn"));
     FStandIn->hide();
+    FStandIn->setLayoutDirection(Qt::RightToLeft);
     FStandIn->setDocumentMode(true);
     FStandIn->setDrawBase(false);
     FStandIn->setExpanding(false);
@@ -262,8 +265,9 @@ void TTabStrip::Relayout()
         FRightButton->setEnabled(Extent() + scrollRect.left() > scrollRect.x() + scrollRect.width());
         FRightButton->show();
     } else {
-        FRightButton->hide();
+        FScrollOffset = 0;
         FLeftButton->hide();
+        FRightButton->hide();
     }
 }
 
@@ -310,7 +314,8 @@ QRect TTabStrip::ScrollRect(int index) const
 
 void TTabStrip::MakeVisible(int index)
 {
-    if (index < 0 || index >= count())
+    // Without scroll buttons all tabs fit, from the start.
+    if (index < 0 || index >= count() || FLeftButton->isHidden())
         return;
     const int oldOffset = FScrollOffset;
     const int tabStart = TabLeft(index);
@@ -601,7 +606,7 @@ void TTabStrip::Paint()
     if (count() == 0)
         return;
     QStyle *style = FSurface->style();
-    const QRect scrollRect = ScrollRect(0);
+    const QRect scrollRect = ScrollRect(-1);
 
     // The buttons may not cover their area: keep tabs out of it.
     if (FLeftButton->isVisible() || FRightButton->isVisible()) {
@@ -619,25 +624,22 @@ void TTabStrip::Paint()
     const auto paintTab = [&](int index) {
         QStyleOptionTab option;
         InitTabOption(&option, index);
-        // The stand-in's one tab takes this tab's caption and so its size;
-        // it lies at the origin.
+        // The stand-in's one tab takes this tab's caption, so its size, and
+        // its place.
         if (FStandIn->tabText(0) != option.text)
             FStandIn->setTabText(0, option.text);
-        const QPoint origin = option.rect.topLeft();
-        option.rect.moveTopLeft(QPoint(0, 0));
+        FStandIn->resize(option.rect.right() + 1, option.rect.height());
         option.tabIndex = 0;
-        // Whatever else the style leaves set in the painter stays, as when
-        // QTabBar paints.
-        painter.translate(origin);
         style->drawControl(QStyle::CE_TabBarTab, &option, &painter, FStandIn);
-        painter.translate(-origin);
     };
     // The tabs in sight, the selected one last, on top of its neighbours.
-    for (int i = FirstTabEndingAt(FScrollOffset); i < count() && TabLeft(i) - FScrollOffset <= width(); ++i) {
-        if (i != FCurrent)
-            paintTab(i);
+    const int first = FirstTabEndingAt(FScrollOffset);
+    int last = first;
+    for (; last < count() && TabLeft(last) - FScrollOffset <= width(); ++last) {
+        if (last != FCurrent)
+            paintTab(last);
     }
-    if (FCurrent >= 0)
+    if (FCurrent >= first && FCurrent < last)
         paintTab(FCurrent);
 
     // Tear indicators where tabs are cut by the edges of the free space.

@@ -1,9 +1,9 @@
 #pragma once
 
 // The tab strip of the events: tabs drawn as buttons in one row, with scroll
-// arrows when they don't fit; it looks and behaves like a QTabBar in
-// document mode without a base line, expanding or eliding (left to right,
-// tabs on top).
+// arrows when they don't fit. It looks and behaves like a QTabBar in
+// document mode without a base line, neither expanding nor eliding its tabs
+// (left to right, tabs on top).
 //
 // A database may hold thousands of events. QTabBar lays out all its tabs
 // for every tab added and styles every tab on every paint; the strip keeps
@@ -13,8 +13,9 @@
 // styles only the tabs in sight.
 //
 // The theme's rules name QTabBar, its tabs and its scroll buttons: the strip
-// draws on a QTabBar without tabs of its own that fills it, and the scroll
-// buttons are that bar's children, so the same rules apply as to a QTabBar.
+// draws on a QTabBar without tabs that fills it, the scroll buttons are that
+// bar's children, and a tab is drawn as the one tab of a hidden QTabBar, so
+// the same rules apply as to a QTabBar.
 
 #include <QPoint>
 #include <QRect>

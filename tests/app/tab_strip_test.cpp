@@ -10,6 +10,7 @@
 #include <QHoverEvent>
 #include <array>
 #include <QImage>
+#include <QPointingDevice>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTest>
@@ -28,10 +29,8 @@ QImage Grab(QWidget &bar)
     return bar.grab().toImage();
 }
 
-// Equal images, else where they differ. The caption of a tab cut off at the
-// left edge is drawn from its own origin, left of the strip: the glyphs under
-// the tear, up to `uncertainLeft`, may round to other pixels there.
-::testing::AssertionResult SameImage(const QImage &strip, const QImage &plain, int uncertainLeft = 0)
+// Equal images, else where they differ.
+::testing::AssertionResult SameImage(const QImage &strip, const QImage &plain)
 {
     if (strip.size() != plain.size())
         return ::testing::AssertionFailure() << "sizes differ";
@@ -41,7 +40,7 @@ QImage Grab(QWidget &bar)
     int count = 0;
     for (int y = 0; y < a.height(); ++y) {
         for (int x = 0; x < a.width(); ++x) {
-            if (x >= uncertainLeft && a.pixel(x, y) != b.pixel(x, y)) {
+            if (a.pixel(x, y) != b.pixel(x, y)) {
                 differing |= QRect(x, y, 1, 1);
                 ++count;
             }
@@ -102,6 +101,9 @@ protected:
         SCOPED_TRACE(step);
         EXPECT_EQ(FStrip.currentIndex(), FPlain.currentIndex());
         EXPECT_EQ(FStrip.tabRect(0), FPlain.tabRect(0));
+        // A scroll button disabled or hidden hands the focus on alike.
+        const auto focused = [](QWidget &bar) { return bar.focusWidget() ? bar.focusWidget()->objectName() : QString(); };
+        EXPECT_EQ(focused(FStrip), focused(FPlain));
         for (const bool left : {true, false}) {
             QToolButton *strip = Button(FStrip, left);
             QToolButton *plain = Button(FPlain, left);
@@ -114,8 +116,7 @@ protected:
             EXPECT_EQ(strip->isEnabled(), plain->isEnabled()) << (left ? "left" : "right");
             EXPECT_EQ(strip->geometry(), plain->geometry()) << (left ? "left" : "right");
         }
-        const int uncertainLeft = FPlain.tabRect(0).left() < 0 ? 13 : 0;
-        EXPECT_TRUE(SameImage(Grab(FStrip), Grab(FPlain), uncertainLeft));
+        EXPECT_TRUE(SameImage(Grab(FStrip), Grab(FPlain)));
     }
 
     TTabStrip FStrip;
@@ -176,7 +177,7 @@ TEST_F(TabStrip, ScrollButtonsAndResizingScrollAsInQTabBar)
     FStrip.setCurrentIndex(200);
     FPlain.setCurrentIndex(200);
     click(true, 1);
-    for (const int width : {1200, 600, 861, 90, 861}) {
+    for (const int width : {1200, 600, 861, 90, 50000, 861}) {
         for (QWidget *bar : Bars())
             bar->resize(width, 24);
         QCoreApplication::processEvents();
@@ -187,6 +188,50 @@ TEST_F(TabStrip, ScrollButtonsAndResizingScrollAsInQTabBar)
     for (QWidget *bar : Bars())
         bar->resize(1300, 24);
     ExpectSame("last tab, wider");
+    for (int i = 400; i < 403; ++i) {
+        FStrip.AppendTab(Caption(i));
+        FPlain.addTab(Caption(i));
+    }
+    ExpectSame("tabs added while shown");
+}
+
+TEST_F(TabStrip, TouchpadScrollsAsInQTabBar)
+{
+    QPointingDevice touchpad(QStringLiteral("touchpad"), 4711, QInputDevice::DeviceType::TouchPad,
+                             QPointingDevice::PointerType::Finger,
+                             QInputDevice::Capability::Position | QInputDevice::Capability::Scroll |
+                                 QInputDevice::Capability::PixelScroll,
+                             1, 0);
+    // Sideways only; beyond either end it stops there.
+    for (const QPoint delta : {QPoint(-300, 0), QPoint(-45, 0), QPoint(200, 0), QPoint(0, -80), QPoint(-100000, 0),
+                               QPoint(100000, 0)}) {
+        for (QWidget *bar : Bars()) {
+            const QPointF at(100, 10);
+            QWheelEvent wheel(at, bar->mapToGlobal(at), delta, delta, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false, Qt::MouseEventNotSynthesized, &touchpad);
+            QCoreApplication::sendEvent(bar, &wheel);
+        }
+        ExpectSame("touchpad " + std::to_string(delta.x()) + "," + std::to_string(delta.y()));
+    }
+}
+
+TEST_F(TabStrip, FocusMarkAsInQTabBar)
+{
+    FStrip.setCurrentIndex(5);
+    FPlain.setCurrentIndex(5);
+    // Each carries the focus while it is grabbed.
+    const auto grabFocused = [](QWidget &bar) {
+        bar.setFocusPolicy(Qt::StrongFocus);
+        bar.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&bar));
+        bar.setFocus();
+        EXPECT_TRUE(bar.hasFocus());
+        return bar.grab().toImage();
+    };
+    EXPECT_TRUE(SameImage(grabFocused(FStrip), grabFocused(FPlain)));
+    FStrip.clearFocus();
+    FPlain.clearFocus();
+    ExpectSame("focus gone");
 }
 
 TEST_F(TabStrip, ClicksKeysAndWheelSelectAsInQTabBar)
