@@ -248,8 +248,8 @@ std::array<int, 3> TMainForm::DefaultZoneLineMins()
 
 void TMainForm::OpenEvents()
 {
-    // Tabs are added while the strip is hidden: a visible strip lays out all
-    // its tabs again for every tab added.
+    // Tabs are added while the strip is hidden: it lays itself out and
+    // scrolls to the current tab once, when shown again.
     const bool stripVisible = !TabControl1->isHidden();
     TabControl1->hide();
     TScopeExit showStrip([this, stripVisible] { TabControl1->setVisible(stripVisible); });

@@ -8,7 +8,6 @@
 
 #include <QCursor>
 #include <QHoverEvent>
-#include <array>
 #include <QImage>
 #include <QPointingDevice>
 #include <QSignalSpy>
@@ -16,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
