@@ -76,7 +76,7 @@ void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
         ++d.anzahl;
         d.timestamp = SQLiteStrToInt64(row, cTimestamp);
         d.utcDate = TimestampToUTC(d.timestamp);
-        d.Datum = localTime(d.utcDate);
+        d.Datum = localTime.FromUnixSeconds(d.timestamp / 1000, d.utcDate);
         d.lon = _SQLiteStrToFloat(row, cLon);
         d.lat = _SQLiteStrToFloat(row, cLat);
         d.alt = _SQLiteStrToFloat(row, cAlt);

@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
+#include <string>
 #include <string_view>
 
 class TLineSink
@@ -20,8 +21,8 @@ public:
 };
 
 // Builds each line from pieces (ASCII literals, or QStrings written as
-// UTF-8) in one buffer that lives as long as the builder, and hands it to
-// the sink.
+// UTF-8) in one buffer that lives as long as the builder and keeps its room
+// from line to line, and hands it to the sink.
 class TLineBuilder
 {
 public:
@@ -34,14 +35,18 @@ public:
     {
         FLine.clear();
         (Append(pieces), ...);
-        FSink.Add(std::string_view(FLine.constData(), size_t(FLine.size())));
+        FSink.Add(FLine);
     }
 
 private:
     void Append(const char *ascii) { FLine.append(ascii); }
-    void Append(const QString &s) { FLine.append(s.toUtf8()); }
-    void Append(std::string_view text) { FLine.append(text.data(), qsizetype(text.size())); }
+    void Append(const QString &s)
+    {
+        const QByteArray utf8 = s.toUtf8();
+        FLine.append(utf8.constData(), size_t(utf8.size()));
+    }
+    void Append(std::string_view text) { FLine.append(text); }
 
     TLineSink &FSink;
-    QByteArray FLine;
+    std::string FLine;
 };
