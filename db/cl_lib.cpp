@@ -382,32 +382,30 @@ TFloatText FloatText(double value)
     char *const end = text.Chars + sizeof text.Chars;
     // The numbers of the files (coordinates, altitudes, distances, speeds):
     // the value in millionths, rounded in whole numbers. value * 1e6 is p
-    // plus err exactly (fma), p - r is exact below 2^52, and only where p
-    // lies exactly halfway between two whole numbers does err decide.
+    // plus a rounding error err exactly (fma); p - t is exact below 2^52,
+    // and only where p lies exactly halfway between two whole numbers does
+    // err decide (halfway itself goes away from zero).
     const double p = value * 1e6;
     if (std::fabs(p) < 4.5e15) {
-        const double err = std::fma(value, 1e6, -p);
-        double r = std::round(p); // halfway away from zero
-        const double d = p - r;
-        if (d == -0.5 && err < 0)
-            r -= 1;
-        else if (d == 0.5 && err > 0)
-            r += 1;
-        qint64 n = qint64(r);
+        qint64 n = qint64(p); // toward zero
+        const double d = p - double(n);
+        if (d > 0.5 || (d == 0.5 && std::fma(value, 1e6, -p) >= 0))
+            ++n;
+        else if (d < -0.5 || (d == -0.5 && std::fma(value, 1e6, -p) <= 0))
+            --n;
         char *q = begin;
         if (n < 0) {
             *q++ = '-';
             n = -n;
         }
-        const qint64 whole = n / 1000000;
-        qint64 fraction = n % 1000000;
-        q = std::to_chars(q, end, whole).ptr;
-        *q++ = '.';
-        for (int i = 5; i >= 0; --i) {
+        q = std::to_chars(q, end, n / 1000000).ptr;
+        *q = '.';
+        quint32 fraction = quint32(n % 1000000);
+        for (int i = 6; i >= 1; --i) {
             q[i] = char('0' + fraction % 10);
             fraction /= 10;
         }
-        text.Size = int(q + 6 - begin);
+        text.Size = int(q + 7 - begin);
         return text;
     }
     // Exactly halfway between two sixth decimals are the odd multiples of

@@ -314,18 +314,6 @@ const std::vector<qint32> &TRecordTable::IntegerColumn(int column) const
     return FColumns[size_t(column)].Integers;
 }
 
-double TRecordTable::FloatAt(int column, int row) const
-{
-    const Column &col = FColumns[size_t(column)];
-    return col.Type == TFieldType::Integer ? double(col.Integers[size_t(row)]) : col.Floats[size_t(row)];
-}
-
-qint32 TRecordTable::IntegerAt(int column, int row) const
-{
-    const Column &col = FColumns[size_t(column)];
-    return col.Type == TFieldType::Integer ? col.Integers[size_t(row)] : qint32(col.Floats[size_t(row)]);
-}
-
 QString TRecordTable::StringAt(int column, int row) const
 {
     const Column &col = FColumns[size_t(column)];

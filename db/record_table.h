@@ -123,8 +123,16 @@ public:
     const std::vector<qint32> &IntegerColumn(int column) const;
 
     // A cell of any row.
-    double FloatAt(int column, int row) const;
-    qint32 IntegerAt(int column, int row) const;
+    double FloatAt(int column, int row) const
+    {
+        const Column &col = FColumns[size_t(column)];
+        return col.Type == TFieldType::Integer ? double(col.Integers[size_t(row)]) : col.Floats[size_t(row)];
+    }
+    qint32 IntegerAt(int column, int row) const
+    {
+        const Column &col = FColumns[size_t(column)];
+        return col.Type == TFieldType::Integer ? col.Integers[size_t(row)] : qint32(col.Floats[size_t(row)]);
+    }
     QString StringAt(int column, int row) const;
 
 private:

@@ -571,6 +571,24 @@ bool TSQLiteRows::FloatCell(int column, double &value) const
     return true;
 }
 
+bool TSQLiteRows::FiniteFloatCells(const int *columns, int count, double *values) const
+{
+    if (!FOnRow)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const int column = columns[i];
+        if (FDeclKinds[size_t(column)] != DeclFloat)
+            return false;
+        sqlite3_value *cell = sqlite3_column_value(FStmt, column);
+        if (sqlite3_value_type(cell) == SQLITE_NULL)
+            return false;
+        values[i] = sqlite3_value_double(cell);
+        if (!std::isfinite(values[i]))
+            return false;
+    }
+    return true;
+}
+
 bool TSQLiteRows::IntegerCell(int column, qint64 &value) const
 {
     if (!FOnRow || FDeclKinds[size_t(column)] != DeclInteger)

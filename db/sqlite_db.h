@@ -141,6 +141,9 @@ public:
     // cell, which the reads above then take as they always did.
     bool FloatCell(int column, double &value) const;
     bool IntegerCell(int column, qint64 &value) const;
+    // FloatCell for several columns at once, every value a finite number;
+    // false when one isn't.
+    bool FiniteFloatCells(const int *columns, int count, double *values) const;
     double CellFloat(int column) const;
     QString FieldAsString(int column) const;
 
