@@ -5,6 +5,7 @@
 #include "bench/bench_cache.h"
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
+#include "db/sqlite_db.h"
 #include "export/gpx_writer.h"
 
 #include <QTemporaryDir>
@@ -52,12 +53,34 @@ void Register(const std::string &name, const QString &path, int iterations,
         b->Iterations(iterations);
 }
 
-// A tab click's loads: the heart-rate and GPS samples of the event.
+// A tab click's loads: the heart-rate and GPS samples of the event. The
+// clicks after the first: one click before the measured ones, which on a
+// database without index learns the stretches.
 void Click(benchmark::State &state, const QString &path)
 {
     const TWindow w = MiddleEvent(path);
     TRecordTable hr, gps;
+    {
+        TfbData fb;
+        LoadHr(path, w, hr, fb);
+        LoadGps(path, w, gps);
+    }
     for (auto _ : state) {
+        TfbData fb;
+        LoadHr(path, w, hr, fb);
+        LoadGps(path, w, gps);
+    }
+    state.counters["rows"] = double(hr.RecordCount() + gps.RecordCount());
+}
+
+// The first click after start: a new connection that knows nothing of the
+// file yet.
+void FirstClick(benchmark::State &state, const QString &path)
+{
+    const TWindow w = MiddleEvent(path);
+    TRecordTable hr, gps;
+    for (auto _ : state) {
+        ForgetKeptConnections();
         TfbData fb;
         LoadHr(path, w, hr, fb);
         LoadGps(path, w, gps);
@@ -103,6 +126,8 @@ struct TRegistrar
                     continue;
                 const int iterations = *variant ? 2 : 0;
                 Register("click/" + name.toStdString(), path, iterations, Click);
+                if (*variant)
+                    Register("first_click/" + name.toStdString(), path, iterations, FirstClick);
                 Register("bare_click/" + name.toStdString(), path, iterations, BareClick);
             }
         }

@@ -58,7 +58,7 @@ void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
             ++FData.anzahl;
             FData.timestamp = SQLiteStrToInt64(row, cTimestamp);
             FData.utcDate = TimestampToUTC(FData.timestamp);
-            FData.datum = localTime(FData.utcDate);
+            FData.datum = localTime.FromUnixSeconds(FData.timestamp / 1000, FData.utcDate);
             FData.puls = _SQLiteStrToInt(row, cHr);
             sum += FData.puls;
             FData.puls_avg = qint32(sum);

@@ -76,13 +76,26 @@ void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
         ++d.anzahl;
         d.timestamp = SQLiteStrToInt64(row, cTimestamp);
         d.utcDate = TimestampToUTC(d.timestamp);
-        d.Datum = localTime(d.utcDate);
-        d.lon = _SQLiteStrToFloat(row, cLon);
-        d.lat = _SQLiteStrToFloat(row, cLat);
-        d.alt = _SQLiteStrToFloat(row, cAlt);
-        d.speed = _SQLiteStrToFloat(row, cSpeed);
-        d.dist = _SQLiteStrToFloat(row, cDist);
-        d.dir = _SQLiteStrToFloat(row, cDir);
+        d.Datum = localTime.FromUnixSeconds(d.timestamp / 1000, d.utcDate);
+        // The six reals straight from the row; any other cell read (and
+        // failed) column by column as always.
+        const int reals[6] = {cLon, cLat, cAlt, cSpeed, cDist, cDir};
+        double v[6];
+        if (row.FiniteFloatCells(reals, 6, v)) {
+            d.lon = v[0];
+            d.lat = v[1];
+            d.alt = v[2];
+            d.speed = v[3];
+            d.dist = v[4];
+            d.dir = v[5];
+        } else {
+            d.lon = _SQLiteStrToFloat(row, cLon);
+            d.lat = _SQLiteStrToFloat(row, cLat);
+            d.alt = _SQLiteStrToFloat(row, cAlt);
+            d.speed = _SQLiteStrToFloat(row, cSpeed);
+            d.dist = _SQLiteStrToFloat(row, cDist);
+            d.dir = _SQLiteStrToFloat(row, cDir);
+        }
 
         if (d.lon != 0 && d.lat != 0) {
             if (d.lat_min > 9999.0) {

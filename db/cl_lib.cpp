@@ -98,6 +98,19 @@ TDateTime TLocalTime::operator()(TDateTime dateTime)
     return LocalTimeOf(dateTime, FStatus, FInfo);
 }
 
+TDateTime TLocalTime::FromUnixSeconds(qint64 seconds, TDateTime utc)
+{
+    const qint64 ms = seconds * 1000;
+    if (ms < FFrom || ms >= FTo)
+        FStatus = FSource->GetTimeZonePeriod(utc, FInfo, FFrom, FTo);
+    if (FStatus == TIME_ZONE_ID_INVALID)
+        throw EHartlynError(QStringLiteral("Zeitzone ungültig"));
+    // The offsets are whole minutes: the local time is a whole number of
+    // milliseconds, the one LocalTimeOf rounds its sum of fractions to.
+    const qint64 minutes = qint64(FInfo.Bias) + (FStatus == TIME_ZONE_ID_DAYLIGHT ? qint64(FInfo.DaylightBias) : 0);
+    return dt::FromUnixMSecs(ms - minutes * 60000);
+}
+
 TDateTime _SecondsToTime(qint64 wSeconds)
 {
     return double(wSeconds) / dt::SecondsPerDay;
@@ -312,10 +325,23 @@ qint32 CellToFInt(const Rows &sltb, int column)
 } // namespace
 
 qint64 SQLiteStrToInt64(const TSQLiteTable &sltb, int column) { return CellToInt64(sltb, column); }
-qint64 SQLiteStrToInt64(const TSQLiteRows &rows, int column) { return CellToInt64(rows, column); }
+qint64 SQLiteStrToInt64(const TSQLiteRows &rows, int column)
+{
+    qint64 v;
+    if (rows.IntegerCell(column, v))
+        return v;
+    return CellToInt64(rows, column);
+}
 
 qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, int column) { return CellToInt(sltb, column); }
-qint32 _SQLiteStrToInt(const TSQLiteRows &rows, int column) { return CellToInt(rows, column); }
+qint32 _SQLiteStrToInt(const TSQLiteRows &rows, int column)
+{
+    qint64 v;
+    if (rows.IntegerCell(column, v) && v >= std::numeric_limits<qint32>::min() &&
+        v <= std::numeric_limits<qint32>::max())
+        return qint32(v);
+    return CellToInt(rows, column);
+}
 
 qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, const QString &fn)
 {
@@ -323,7 +349,15 @@ qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, const QString &fn)
 }
 
 double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column) { return CellToFloat(sltb, column); }
-double _SQLiteStrToFloat(const TSQLiteRows &rows, int column) { return CellToFloat(rows, column); }
+double _SQLiteStrToFloat(const TSQLiteRows &rows, int column)
+{
+    double v;
+    if (rows.FloatCell(column, v) && std::isfinite(v))
+        return v;
+    if (qint64 i; rows.IntegerCell(column, i))
+        return double(i);
+    return CellToFloat(rows, column);
+}
 
 double _SQLiteStrToFloat(const TSQLiteTable &sltb, const QString &fn)
 {
@@ -346,6 +380,34 @@ TFloatText FloatText(double value)
     TFloatText text;
     char *const begin = text.Chars;
     char *const end = text.Chars + sizeof text.Chars;
+    // The numbers of the files (coordinates, altitudes, distances, speeds):
+    // the value in millionths, rounded in whole numbers. value * 1e6 is p
+    // plus a rounding error err exactly (fma); p - t is exact below 2^52,
+    // and only where p lies exactly halfway between two whole numbers does
+    // err decide (halfway itself goes away from zero).
+    const double p = value * 1e6;
+    if (std::fabs(p) < 4.5e15) {
+        qint64 n = qint64(p); // toward zero
+        const double d = p - double(n);
+        if (d > 0.5 || (d == 0.5 && std::fma(value, 1e6, -p) >= 0))
+            ++n;
+        else if (d < -0.5 || (d == -0.5 && std::fma(value, 1e6, -p) <= 0))
+            --n;
+        char *q = begin;
+        if (n < 0) {
+            *q++ = '-';
+            n = -n;
+        }
+        q = std::to_chars(q, end, n / 1000000).ptr;
+        *q = '.';
+        quint32 fraction = quint32(n % 1000000);
+        for (int i = 6; i >= 1; --i) {
+            q[i] = char('0' + fraction % 10);
+            fraction /= 10;
+        }
+        text.Size = int(q + 7 - begin);
+        return text;
+    }
     // Exactly halfway between two sixth decimals are the odd multiples of
     // 1/128 (seven decimals ending in 5). std::to_chars rounds those to the
     // even digit; the files have always rounded them away from zero.

@@ -49,6 +49,9 @@ class TLocalTime
 public:
     TLocalTime();
     TDateTime operator()(TDateTime dateTime);
+    // The same for a UTC date-time that is a whole number of seconds since
+    // 1970, given as both: no rounding back from the date-time.
+    TDateTime FromUnixSeconds(qint64 seconds, TDateTime utc);
 
 private:
     std::shared_ptr<const TTimeZoneSource> FSource;

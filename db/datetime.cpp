@@ -48,19 +48,6 @@ QString StripZone(const QString &format)
 
 } // namespace
 
-TDateTime FromUnixMSecs(qint64 msecs)
-{
-    // Whole days plus the fraction of the day, so that the same instant
-    // always gives the same double, however it was reached.
-    qint64 days = msecs / MSecsPerDay;
-    qint64 rest = msecs % MSecsPerDay;
-    if (rest < 0) {
-        rest += MSecsPerDay;
-        --days;
-    }
-    return UnixEpochDay + double(days) + double(rest) / double(MSecsPerDay);
-}
-
 TDateTime FromUnixSeconds(qint64 seconds)
 {
     return FromUnixMSecs(seconds * 1000);

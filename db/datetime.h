@@ -27,7 +27,18 @@ constexpr qint64 MSecsPerDay = 86400000;
 // Whole seconds since 1970 (UTC) as a date-time.
 TDateTime FromUnixSeconds(qint64 seconds);
 
-TDateTime FromUnixMSecs(qint64 msecs);
+inline TDateTime FromUnixMSecs(qint64 msecs)
+{
+    // Whole days plus the fraction of the day, so that the same instant
+    // always gives the same double, however it was reached.
+    qint64 days = msecs / MSecsPerDay;
+    qint64 rest = msecs % MSecsPerDay;
+    if (rest < 0) {
+        rest += MSecsPerDay;
+        --days;
+    }
+    return UnixEpochDay + double(days) + double(rest) / double(MSecsPerDay);
+}
 
 // The value rounded to the millisecond in its one canonical form: sums of
 // date-times and durations compare equal to the same instant read anew.

@@ -160,23 +160,14 @@ void TRecordTable::RequireActive() const
         throw EHartlynError(ClosedError());
 }
 
-void TRecordTable::BeginAppend(int valueCount)
+void TRecordTable::AppendMismatch(int valueCount) const
 {
     RequireActive();
-    if (valueCount != int(FColumns.size()))
-        throw EHartlynError(
-            QStringLiteral("Anzahl der Werte (%1) passt nicht zu den Feldern (%2)").arg(valueCount).arg(FColumns.size()));
+    throw EHartlynError(
+        QStringLiteral("Anzahl der Werte (%1) passt nicht zu den Feldern (%2)").arg(valueCount).arg(FColumns.size()));
 }
 
-void TRecordTable::EndAppend()
-{
-    ++FCount;
-    FRow = FCount - 1;
-    FEof = false;
-    FBof = false;
-}
-
-void TRecordTable::SetAppended(int column, double value)
+void TRecordTable::SetAppendedOther(int column, double value)
 {
     Column &col = FColumns[size_t(column)];
     switch (col.Type) {
@@ -195,7 +186,7 @@ void TRecordTable::SetAppended(int column, double value)
     throw EHartlynError(QStringLiteral("Der Wert passt nicht in das Feld '%1'").arg(FieldDefs[column].Name));
 }
 
-void TRecordTable::SetAppended(int column, qint64 value)
+void TRecordTable::SetAppendedOther(int column, qint64 value)
 {
     Column &col = FColumns[size_t(column)];
     if (col.Type == TFieldType::Integer) {
@@ -321,18 +312,6 @@ const std::vector<double> &TRecordTable::FloatColumn(int column) const
 const std::vector<qint32> &TRecordTable::IntegerColumn(int column) const
 {
     return FColumns[size_t(column)].Integers;
-}
-
-double TRecordTable::FloatAt(int column, int row) const
-{
-    const Column &col = FColumns[size_t(column)];
-    return col.Type == TFieldType::Integer ? double(col.Integers[size_t(row)]) : col.Floats[size_t(row)];
-}
-
-qint32 TRecordTable::IntegerAt(int column, int row) const
-{
-    const Column &col = FColumns[size_t(column)];
-    return col.Type == TFieldType::Integer ? col.Integers[size_t(row)] : qint32(col.Floats[size_t(row)]);
 }
 
 QString TRecordTable::StringAt(int column, int row) const

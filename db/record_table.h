@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <cstdint>
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -122,8 +123,16 @@ public:
     const std::vector<qint32> &IntegerColumn(int column) const;
 
     // A cell of any row.
-    double FloatAt(int column, int row) const;
-    qint32 IntegerAt(int column, int row) const;
+    double FloatAt(int column, int row) const
+    {
+        const Column &col = FColumns[size_t(column)];
+        return col.Type == TFieldType::Integer ? double(col.Integers[size_t(row)]) : col.Floats[size_t(row)];
+    }
+    qint32 IntegerAt(int column, int row) const
+    {
+        const Column &col = FColumns[size_t(column)];
+        return col.Type == TFieldType::Integer ? col.Integers[size_t(row)] : qint32(col.Floats[size_t(row)]);
+    }
     QString StringAt(int column, int row) const;
 
 private:
@@ -139,10 +148,39 @@ private:
     };
 
     void RequireActive() const;
-    void BeginAppend(int valueCount);
-    void EndAppend();
-    void SetAppended(int column, double value);
-    void SetAppended(int column, qint64 value);
+    void BeginAppend(int valueCount)
+    {
+        if (!FActive || valueCount != int(FColumns.size()))
+            AppendMismatch(valueCount);
+    }
+    [[noreturn]] void AppendMismatch(int valueCount) const;
+    void EndAppend()
+    {
+        ++FCount;
+        FRow = FCount - 1;
+        FEof = false;
+        FBof = false;
+    }
+    // The usual cases inline: a number into a float or date-time field, a
+    // whole number into an integer field.
+    void SetAppended(int column, double value)
+    {
+        Column &col = FColumns[size_t(column)];
+        if (col.Type == TFieldType::DateTime || col.Type == TFieldType::Float)
+            col.Floats.push_back(value);
+        else
+            SetAppendedOther(column, value);
+    }
+    void SetAppended(int column, qint64 value)
+    {
+        Column &col = FColumns[size_t(column)];
+        if (col.Type == TFieldType::Integer && value >= INT32_MIN && value <= INT32_MAX)
+            col.Integers.push_back(qint32(value));
+        else
+            SetAppendedOther(column, value);
+    }
+    void SetAppendedOther(int column, double value);
+    void SetAppendedOther(int column, qint64 value);
     void SetAppended(int column, const QString &value);
     template <class T>
     void SetAppended(int column, const T &value)

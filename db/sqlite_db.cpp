@@ -559,6 +559,47 @@ const TSQLiteRows::TCell &TSQLiteRows::Cell(int column) const
 
 double TSQLiteRows::CellFloat(int column) const { return DoubleOf(Cell(column).Value); }
 
+bool TSQLiteRows::FloatCell(int column, double &value) const
+{
+    if (!FOnRow || FDeclKinds[size_t(column)] != DeclFloat)
+        return false;
+    sqlite3_value *cell = sqlite3_column_value(FStmt, column);
+    if (sqlite3_value_type(cell) == SQLITE_NULL)
+        return false;
+    // ReadCell takes any other value of such a column as this double too.
+    value = sqlite3_value_double(cell);
+    return true;
+}
+
+bool TSQLiteRows::FiniteFloatCells(const int *columns, int count, double *values) const
+{
+    if (!FOnRow)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const int column = columns[i];
+        if (FDeclKinds[size_t(column)] != DeclFloat)
+            return false;
+        sqlite3_value *cell = sqlite3_column_value(FStmt, column);
+        if (sqlite3_value_type(cell) == SQLITE_NULL)
+            return false;
+        values[i] = sqlite3_value_double(cell);
+        if (!std::isfinite(values[i]))
+            return false;
+    }
+    return true;
+}
+
+bool TSQLiteRows::IntegerCell(int column, qint64 &value) const
+{
+    if (!FOnRow || FDeclKinds[size_t(column)] != DeclInteger)
+        return false;
+    sqlite3_value *cell = sqlite3_column_value(FStmt, column);
+    if (sqlite3_value_type(cell) != SQLITE_INTEGER)
+        return false;
+    value = sqlite3_value_int64(cell);
+    return true;
+}
+
 QString TSQLiteRows::FieldAsString(int column) const
 {
     const TCell &cell = Cell(column);

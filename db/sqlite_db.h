@@ -135,6 +135,15 @@ public:
 
     TCellKind CellKind(int column) const { return Cell(column).Kind; }
     qint64 CellInteger(int column) const { return Cell(column).Value; }
+    // The usual cells straight from the row, for loaders of millions of
+    // them: a number in a column declared REAL (or the like) as a double, an
+    // integer in an INTEGER column as a 64-bit integer. False for any other
+    // cell, which the reads above then take as they always did.
+    bool FloatCell(int column, double &value) const;
+    bool IntegerCell(int column, qint64 &value) const;
+    // FloatCell for several columns at once, every value a finite number;
+    // false when one isn't.
+    bool FiniteFloatCells(const int *columns, int count, double *values) const;
     double CellFloat(int column) const;
     QString FieldAsString(int column) const;
 

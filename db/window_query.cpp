@@ -13,9 +13,10 @@ namespace {
 constexpr qint64 Int64Max = std::numeric_limits<qint64>::max();
 constexpr qint64 Int64Min = std::numeric_limits<qint64>::min();
 
-// Rows per stretch: small enough that a window reads few rows beyond its
-// own, large enough that the map of ten years stays a few megabytes.
-constexpr qint32 RowsPerStretch = 512;
+// Rowids per stretch: small enough that a window reads few rows beyond its
+// own, large enough that the map of ten years stays a few megabytes and
+// learning it costs little beyond reading the rows.
+constexpr qint32 RowsPerStretch = 1024;
 
 } // namespace
 
@@ -201,58 +202,96 @@ bool Describable(sqlite3 *db, const QString &table, const QString &sql, QString 
     return false;
 }
 
-// One pass over (rowid, timestamp) in rowid order.
+// Widens a stretch's bounds by the timestamp in column 1 of a row.
+void Widen(TStretch &stretch, sqlite3_stmt *stmt)
+{
+    switch (sqlite3_column_type(stmt, 1)) {
+    case SQLITE_INTEGER: {
+        const qint64 t = sqlite3_column_int64(stmt, 1);
+        stretch.Min = std::min(stretch.Min, t);
+        stretch.Max = std::max(stretch.Max, t);
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double t = sqlite3_column_double(stmt, 1);
+        const double low = std::floor(t), high = std::ceil(t);
+        stretch.Min = std::min(stretch.Min, low <= -9.2e18 ? Int64Min : low >= 9.2e18 ? Int64Max : qint64(low));
+        stretch.Max = std::max(stretch.Max, high >= 9.2e18 ? Int64Max : high <= -9.2e18 ? Int64Min : qint64(high));
+        break;
+    }
+    case SQLITE_NULL:
+        // No comparison holds for NULL: never in a window.
+        break;
+    default:
+        stretch.NotNumber = true;
+        break;
+    }
+}
+
+// One pass over the table, stretch by stretch, that lets SQLite compare the
+// timestamps: a stretch's first row and the next stretch's first row (found
+// by rowid) give its likely bounds, and the rows outside them (none where the
+// rows come in time order) widen them. So the pass costs about what the
+// plain query's scan does, not a step out of SQLite per row.
 bool Learn(sqlite3 *db, const QString &table, TStretchMap &map)
 {
-    TStatement pass(db, QStringLiteral("SELECT %1, timestamp FROM %2 ORDER BY %1").arg(map.RowId, table));
-    if (!pass.Ok())
+    TStatement next(db, QStringLiteral("SELECT %1, timestamp FROM %2 WHERE %1 >= ?1 ORDER BY %1 LIMIT 1")
+                            .arg(map.RowId, table));
+    TStatement last(db, QStringLiteral("SELECT %1, timestamp FROM %2 WHERE %1 >= ?1 ORDER BY %1 DESC LIMIT 1")
+                            .arg(map.RowId, table));
+    TStatement outside(db, QStringLiteral("SELECT %1, timestamp FROM %2 WHERE (%1 BETWEEN ?1 AND ?2) AND "
+                                          "(timestamp < ?3 OR timestamp > ?4)")
+                               .arg(map.RowId, table));
+    if (!next.Ok() || !last.Ok() || !outside.Ok())
         return false;
-    sqlite3_stmt *stmt = pass.Get();
-    TStretch current;
-    qint64 previous = 0;
-    bool first = true;
-    int rc;
-    while ((rc = pass.Step()) == SQLITE_ROW) {
-        const qint64 rowId = sqlite3_column_int64(stmt, 0);
-        if (!first && rowId <= previous)
+    // Steps a statement to its first row: SQLITE_ROW, SQLITE_DONE, or a failure.
+    const auto first = [](TStatement &statement, qint64 from) {
+        sqlite3_reset(statement.Get());
+        sqlite3_bind_int64(statement.Get(), 1, from);
+        return statement.Step();
+    };
+    int rc = first(next, Int64Min);
+    while (rc == SQLITE_ROW) {
+        TStretch current;
+        current.RowFirst = sqlite3_column_int64(next.Get(), 0);
+        Widen(current, next.Get());
+        // Rowids ahead of the stretch's end: the next stretch starts at the
+        // first row there.
+        const qint64 end = current.RowFirst > Int64Max - RowsPerStretch ? Int64Max
+                                                                         : current.RowFirst + RowsPerStretch - 1;
+        rc = end == Int64Max ? SQLITE_DONE : first(next, end + 1);
+        if (rc == SQLITE_ROW) {
+            current.RowLast = sqlite3_column_int64(next.Get(), 0) - 1;
+            Widen(current, next.Get());
+        } else if (rc == SQLITE_DONE) {
+            const int lastRc = first(last, current.RowFirst);
+            if (lastRc != SQLITE_ROW) {
+                StepFailed(lastRc);
+                return false;
+            }
+            current.RowLast = sqlite3_column_int64(last.Get(), 0);
+            Widen(current, last.Get());
+        } else {
+            break;
+        }
+        // Its rows lie within RowsPerStretch rowids from its first; the
+        // rowids from there to the next row are unused.
+        current.Rows = current.RowLast >= end ? RowsPerStretch : qint32(current.RowLast - current.RowFirst + 1);
+        sqlite3_stmt *check = outside.Get();
+        sqlite3_reset(check);
+        sqlite3_bind_int64(check, 1, current.RowFirst);
+        sqlite3_bind_int64(check, 2, current.RowLast);
+        // No bound from the two rows (no number there): every row is outside.
+        sqlite3_bind_int64(check, 3, current.Min <= current.Max ? current.Min : Int64Max);
+        sqlite3_bind_int64(check, 4, current.Min <= current.Max ? current.Max : Int64Min);
+        int checkRc;
+        while ((checkRc = outside.Step()) == SQLITE_ROW)
+            Widen(current, check);
+        if (StepFailed(checkRc))
             return false;
-        first = false;
-        previous = rowId;
-        if (current.Rows == RowsPerStretch) {
-            map.Stretches.push_back(current);
-            current = TStretch();
-        }
-        if (current.Rows == 0)
-            current.RowFirst = rowId;
-        current.RowLast = rowId;
-        ++current.Rows;
-        switch (sqlite3_column_type(stmt, 1)) {
-        case SQLITE_INTEGER: {
-            const qint64 t = sqlite3_column_int64(stmt, 1);
-            current.Min = std::min(current.Min, t);
-            current.Max = std::max(current.Max, t);
-            break;
-        }
-        case SQLITE_FLOAT: {
-            const double t = sqlite3_column_double(stmt, 1);
-            const double low = std::floor(t), high = std::ceil(t);
-            current.Min = std::min(current.Min, low <= -9.2e18 ? Int64Min : low >= 9.2e18 ? Int64Max : qint64(low));
-            current.Max = std::max(current.Max, high >= 9.2e18 ? Int64Max : high <= -9.2e18 ? Int64Min : qint64(high));
-            break;
-        }
-        case SQLITE_NULL:
-            // No comparison holds for NULL: never in a window.
-            break;
-        default:
-            current.NotNumber = true;
-            break;
-        }
-    }
-    if (StepFailed(rc))
-        return false;
-    if (current.Rows > 0)
         map.Stretches.push_back(current);
-    return true;
+    }
+    return !StepFailed(rc);
 }
 
 std::shared_ptr<TStretchMap> StretchMap(TSQLiteConnection &connection, const QString &table, const QString &sql)

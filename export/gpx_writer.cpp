@@ -150,6 +150,7 @@ void WriteGpx(const TExportEvent &event, TLineSink &lines)
     sl.Add("  </trkseg>");
     sl.Add("</trk>");
     sl.Add("</gpx>");
+    sl.Flush();
 }
 
 void gpxexport::ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTable *hr)

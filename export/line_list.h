@@ -30,6 +30,11 @@ public:
         FBytes.append("\r\n", 2);
         ++FCount;
     }
+    void AddLines(std::string_view lines, int count) override
+    {
+        Append(lines);
+        FCount += count;
+    }
     // Room for about this many bytes, to spare re-allocations on long files.
     void Reserve(qsizetype bytes) override { FBytes.reserve(bytes); }
 
@@ -81,6 +86,11 @@ public:
         Append(line);
         Append(std::string_view("\r\n", 2));
         ++FCount;
+    }
+    void AddLines(std::string_view lines, int count) override
+    {
+        Append(lines);
+        FCount += count;
     }
     explicit TLineFile(const QString &fileName);
     ~TLineFile();

@@ -97,6 +97,7 @@ void WriteMapPage(const TExportEvent &event, TLineSink &lines)
     sl.Add("</script>");
     sl.Add("</body>");
     sl.Add("</html>");
+    sl.Flush();
 }
 
 QString TGpsTrack::GetHTML(TRecordTable &_DS)

@@ -240,6 +240,7 @@ void WriteTcx(const TExportEvent &event, TLineSink &lines)
     sl.Add("    </Activity>");
     sl.Add("  </Activities>");
     sl.Add("</TrainingCenterDatabase>");
+    sl.Flush();
 }
 
 void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString &fileName, bool ExpGps, qint32 dist,

@@ -9,6 +9,8 @@
 #include <ctime>
 #include <limits>
 #include <random>
+#include <tuple>
+#include <vector>
 #include <gtest/gtest.h>
 
 using namespace cl_Lib;
@@ -104,6 +106,36 @@ TEST(UTCToLocalTime, UsesTheOffsetInForceAtTheInstant)
     testenv::ZoneGuard zone(std::make_shared<TSystemTimeZoneSource>(QTimeZone("America/Sao_Paulo")));
     EXPECT_EQ(_UTCToLocalTime(At(2016, 1, 13, 10, 0, 0)), At(2016, 1, 13, 8, 0, 0));
     EXPECT_EQ(_UTCToLocalTime(At(2016, 7, 13, 10, 0, 0)), At(2016, 7, 13, 7, 0, 0));
+}
+
+// The readers' conversion of whole seconds: the value _UTCToLocalTime gives,
+// to the last bit, for every kind of source and across changes of offset.
+TEST(UTCToLocalTime, WholeSecondsOfTheReadersGiveTheSameValues)
+{
+    const auto same = [](qint64 seconds) {
+        TLocalTime local;
+        const TDateTime utc = dt::FromUnixSeconds(seconds);
+        EXPECT_EQ(local.FromUnixSeconds(seconds, utc), _UTCToLocalTime(utc)) << seconds;
+    };
+    std::mt19937_64 random(3);
+    std::uniform_int_distribution<qint64> anySecond(-62135596800, 253402300799 - 86400);
+    // Europe/Berlin: the seconds around the changes of 2016 and any others.
+    for (qint64 s = 1459040400 - 3; s <= 1459040400 + 3; ++s)
+        same(s);
+    for (qint64 s = 1477789200 - 3; s <= 1477789200 + 3; ++s)
+        same(s);
+    for (int i = 0; i < 2000; ++i)
+        same(anySecond(random));
+    for (const auto &[status, bias, daylight] : std::vector<std::tuple<quint32, qint32, qint32>>{
+             {TIME_ZONE_ID_DAYLIGHT, -60, -60}, {TIME_ZONE_ID_STANDARD, -330, 0}, {TIME_ZONE_ID_UNKNOWN, -540, -60},
+             {TIME_ZONE_ID_STANDARD, 300, -60}}) {
+        testenv::ZoneGuard zone(std::make_shared<TFixedTimeZoneSource>(status, bias, daylight));
+        for (int i = 0; i < 200; ++i)
+            same(anySecond(random));
+    }
+    testenv::ZoneGuard invalid(std::make_shared<TFixedTimeZoneSource>(TIME_ZONE_ID_INVALID, 0));
+    TLocalTime local;
+    EXPECT_THROW(local.FromUnixSeconds(1465800000, dt::FromUnixSeconds(1465800000)), EHartlynError);
 }
 
 namespace {

@@ -105,6 +105,8 @@ TEST(WindowRows, SameRowsInTheSameOrderAsThePlainQueryForEveryKindOfTable)
         {"rowid table", "CREATE TABLE s (id INTEGER PRIMARY KEY AUTOINCREMENT, timestamp INTEGER NOT NULL, correctedHr INTEGER);", true},
         {"no declared types", "CREATE TABLE s (timestamp, correctedHr);", true},
         {"column named rowid", "CREATE TABLE s (rowid INTEGER, timestamp INTEGER, correctedHr INTEGER);", true},
+        // Negative rowids, gaps wider than a stretch, the last rowid there is.
+        {"rowids far apart", "CREATE TABLE s (timestamp INTEGER, correctedHr INTEGER);", true},
         {"index on timestamp", "CREATE TABLE s (timestamp INTEGER, correctedHr INTEGER); CREATE INDEX s_t ON s (timestamp);", false},
         {"timestamps as text", "CREATE TABLE s (timestamp TEXT, correctedHr INTEGER);", false},
         {"without rowid", "CREATE TABLE s (timestamp INTEGER, correctedHr INTEGER, k INTEGER PRIMARY KEY) WITHOUT ROWID;", false},
@@ -113,8 +115,11 @@ TEST(WindowRows, SameRowsInTheSameOrderAsThePlainQueryForEveryKindOfTable)
     for (const TSchema &schema : schemas) {
         SCOPED_TRACE(schema.Name);
         const QString name = QString::fromLatin1(schema.Name);
-        const QString sql = QString::fromLatin1(schema.Sql) +
-                            Samples(name == QLatin1String("view") ? "raw" : "s", name == QLatin1String("without rowid"));
+        QString sql = QString::fromLatin1(schema.Sql) +
+                      Samples(name == QLatin1String("view") ? "raw" : "s", name == QLatin1String("without rowid"));
+        if (name == QLatin1String("rowids far apart"))
+            sql += QStringLiteral("UPDATE s SET rowid = CASE WHEN rowid = 3001 THEN 9223372036854775807 "
+                                  "WHEN rowid < 1500 THEN rowid - 9000000000000000000 ELSE rowid * 997 END;");
         const QString path = testdb::Create(sql);
         for (const auto &[von, bis] : Windows) {
             SCOPED_TRACE(cl_Lib::TimeWindowQuery(QStringLiteral("s"), von, bis).toStdString());
