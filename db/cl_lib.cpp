@@ -174,7 +174,6 @@ TTimeText GPSTimeText(TDateTime datum)
     return text;
 }
 
-QString _DateTime2GPS(TDateTime datum) { return GPSTimeText(datum).ToString(); }
 
 // --- texts as numbers ---------------------------------------------------
 

@@ -62,7 +62,6 @@ private:
 TDateTime _SecondsToTime(qint64 wSeconds);
 
 // "yyyy-mm-ddThh:nn:ss.000Z"; no zone conversion.
-QString _DateTime2GPS(TDateTime datum);
 TTimeText GPSTimeText(TDateTime datum);
 
 // A column of the current row as a signed 32-bit integer; raises

@@ -93,7 +93,6 @@ public:
     void Prior();
     void Last();
     bool Eof() const { return FEof; }
-    bool Bof() const { return FBof; }
     // The current row, counted from 0 (-1 on an empty table).
     int RecNo() const { return FCount == 0 ? -1 : FRow; }
 
