@@ -11,6 +11,7 @@
 #include <QString>
 #include <QtGlobal>
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct TFieldDef
 {
     QString Name;
     TFieldType DataType;
-    int Size;
+    int Size = 0;
 };
 
 class TFieldDefs
@@ -72,10 +73,15 @@ public:
 
     // Opens the table empty with the fields of FieldDefs.
     void CreateDataSet();
+    // Closes the table, makes fields its FieldDefs and opens it empty.
+    void Define(std::initializer_list<TFieldDef> fields);
     void Close();
     bool Active() const { return FActive; }
     int RecordCount() const { return FCount; }
     void Reserve(int rows);
+    // Room for the rows a load expects (none when it can't tell, below 0),
+    // up to a cap: a table grows on beyond it.
+    void ReserveExpected(qint64 rows);
 
     // One value per field, in field order: numbers for date-time, integer and
     // float fields, a QString for a string field.
