@@ -1,10 +1,8 @@
 #include "app/hartlyn_application.h"
 
 #include "app/app_icon.h"
-#include "db/errors.h"
 
 #include <QMessageBox>
-#include <exception>
 
 std::function<void(const QString &)> THartlynApplication::ShowError = &THartlynApplication::DefaultErrorBox;
 
@@ -16,6 +14,8 @@ THartlynApplication::THartlynApplication(int &argc, char **argv) : QApplication(
     // desktop shows the window with them.
     setDesktopFileName(AppId);
     setWindowIcon(AppIcon());
+    // The handlers of the windows report to the error box, too.
+    THandlerRunner::SetErrorDisplay(&THartlynApplication::ShowException);
 }
 
 std::unique_ptr<QMessageBox> THartlynApplication::NewErrorBox(const QString &message, QWidget *parent)
@@ -41,18 +41,7 @@ void THartlynApplication::ShowException(const QString &message)
         ShowError(message);
 }
 
-void THartlynApplication::ShowCaughtException() noexcept
-{
-    try {
-        throw;
-    } catch (const EHartlynError &error) {
-        ShowException(error.Message());
-    } catch (const std::exception &error) {
-        ShowException(QString::fromUtf8(error.what()));
-    } catch (...) {
-        ShowException(QStringLiteral("Unbekannter Fehler"));
-    }
-}
+void THartlynApplication::ShowCaughtException() noexcept { ShowException(THandlerRunner::CaughtMessage()); }
 
 bool THartlynApplication::notify(QObject *receiver, QEvent *event)
 {

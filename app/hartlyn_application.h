@@ -5,10 +5,13 @@
 // error box with its German text, the cursor is set back, and the program
 // goes on.
 
+#include "windows/handler_runner.h"
+
 #include <QApplication>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <utility>
 
 class QMessageBox;
 
@@ -37,10 +40,6 @@ public:
     template <class F>
     static void RunHandler(F &&handler) noexcept
     {
-        try {
-            handler();
-        } catch (...) {
-            ShowCaughtException();
-        }
+        THandlerRunner::Run(std::forward<F>(handler));
     }
 };

@@ -1,6 +1,7 @@
 #include "app/mainform.h"
 
 #include "db/db_search.h"
+#include "app/chart_readout.h"
 #include "app/file_dialog_columns.h"
 #include "app/file_filter.h"
 #include "app/hartlyn_application.h"
@@ -161,6 +162,11 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
 TMainForm::~TMainForm()
 {
     ADS1.AfterScroll = nullptr;
+    // The chart's readout watches the chart, which this form's base class
+    // destroys only after this body: it goes first, so that no event of the
+    // dying chart reaches it.
+    delete ChartReadout;
+    ChartReadout = nullptr;
 }
 
 // --- start-up --------------------------------------------------------------

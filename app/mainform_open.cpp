@@ -49,7 +49,7 @@ void ReadWhatTheStartReads(const QString &path)
     }
     TSQLiteDatabase db(path);
     for (const QString &table : {TfbData().TableName(), TGpsTrack().TableName()})
-        db.ForEachRow(QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" LIMIT 0"), [](auto *) {});
+        TSQLiteRows(db, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" LIMIT 0")).Step();
 }
 
 // Raises the error the start would show for the file, naming it.

@@ -79,12 +79,3 @@ void TStretchAnd::Add(const QImage &strip, int stripLeft, int first, int last)
         }
     }
 }
-
-QImage StretchAnd(const QImage &source, const QSize &size)
-{
-    if (source.isNull() || size.isEmpty())
-        return QImage();
-    TStretchAnd stretch(source.size(), size);
-    stretch.Add(source, 0, 0, source.width());
-    return stretch.Result();
-}

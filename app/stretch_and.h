@@ -32,6 +32,3 @@ private:
     // target row y the source rows [FRowFrom[y], FRowTo[y]).
     std::vector<int> FColFrom, FColTo, FRowFrom, FRowTo;
 };
-
-// The whole source in one piece.
-QImage StretchAnd(const QImage &source, const QSize &size);

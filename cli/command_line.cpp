@@ -3,7 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
-#include <QPair>
+#include <vector>
 
 namespace {
 
@@ -78,27 +78,88 @@ QString HelpRow(const QString &name, const QString &text, int column)
     return first + body.mid(first.size());
 }
 
-int ExpectedOperands(TCommandLine::TCommand command)
+// One row per command: what the parser accepts and what the usage and the
+// help say of it.
+struct TCommandRow
 {
-    switch (command) {
-    case TCommandLine::TCommand::List: return 0;
-    case TCommandLine::TCommand::All: return 1;
-    case TCommandLine::TCommand::Zones: return 1;
-    default: return 2;
-    }
+    QString Name;
+    TCommandLine::TCommand Command;
+    // The operands after the name, as the help names them: "N" is the
+    // event's number, any other the file or folder written.
+    QStringList Operands;
+    // The options that apply to this command alone.
+    QStringList Options;
+    // The options as the usage line shows them.
+    QString OptionUsage;
+    QString Help;
+
+    QString Synopsis() const { return (QStringList{Name} + Operands).join(QLatin1Char(' ')); }
+};
+
+const std::vector<TCommandRow> &Commands()
+{
+    using C = TCommandLine::TCommand;
+    static const std::vector<TCommandRow> rows = {
+        {QStringLiteral("list"), C::List, {}, {QStringLiteral("zones")}, QStringLiteral("[--zones]"),
+         QStringLiteral("Eine Zeile je Ereignis, durch Tabulatoren getrennt: N, Reiter (Beginn), Dauer, Strecke in "
+                        "Metern, Kalorien (je eine Nachkommastelle mit Punkt), Anzahl der Herzfrequenzwerte, Anzahl "
+                        "der GPS-Werte; mit --zones dazu die Sekunden in den Pulszonen 0 bis 5.")},
+        {QStringLiteral("tcx"), C::Tcx, {QStringLiteral("N"), QStringLiteral("DATEI")},
+         {QStringLiteral("gps"), QStringLiteral("no-gps")}, QStringLiteral("[--gps | --no-gps]"),
+         QStringLiteral("Schreibt die TCX-Datei des Ereignisses wie die Schaltfläche \"TCX Export\"; GPS-Positionen "
+                        "mit --gps, keine mit --no-gps, sonst wie das Kontrollkästchen \"TCX Export mit GPS Info\" "
+                        "es setzen würde.")},
+        {QStringLiteral("gpx"), C::Gpx, {QStringLiteral("N"), QStringLiteral("DATEI")}, {QStringLiteral("hr")},
+         QStringLiteral("[--hr]"),
+         QStringLiteral("Schreibt die GPX-Datei wie die Schaltfläche \"GPX Export\" (mit --hr auch die Herzfrequenz "
+                        "je Trackpunkt).")},
+        {QStringLiteral("html"), C::Html, {QStringLiteral("N"), QStringLiteral("DATEI")}, {}, QString(),
+         QStringLiteral("Schreibt die Kartenseite wie die Schaltfläche \"Anzeige OS Map\". DATEI \"-\" schreibt "
+                        "auf die Standardausgabe; eine Pipe oder ein Gerät wird beschrieben, nicht ersetzt.")},
+        {QStringLiteral("all"), C::All, {QStringLiteral("ORDNER")}, {QStringLiteral("formats")},
+         QStringLiteral("[--formats tcx,gpx,html]"),
+         QStringLiteral("Schreibt für jedes Ereignis die Dateien unter den Namen, die der Speichern-Dialog vorschlägt "
+                        "(\"Activity 13-06-2016 09_05_09.tcx\"), und ersetzt gleichnamige Dateien; gleiche Namen "
+                        "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX-Datei, ohne GPS-Werte keine "
+                        "GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien.")},
+        {QStringLiteral("zones"), C::Zones, {QStringLiteral("N")}, {}, QString(),
+         QStringLiteral("Eine Zeile je Pulszone 0 bis 5, durch Tabulatoren getrennt: Zone, Name, untere und obere "
+                        "Grenze in Schlägen je Minute (wie im Fenster \"Meine Pulsraten\"), Sekunden in der Zone, "
+                        "Anteil in Prozent (eine Nachkommastelle mit Punkt).")},
+    };
+    return rows;
+}
+
+const TCommandRow *FindCommand(const QString &name)
+{
+    for (const TCommandRow &row : Commands())
+        if (row.Name == name)
+            return &row;
+    return nullptr;
+}
+
+// The command whose row names the option; nullptr for the options that
+// apply to every command.
+const TCommandRow *OwnerOf(const QCommandLineOption &option)
+{
+    for (const TCommandRow &row : Commands())
+        if (row.Options.contains(option.names().first()))
+            return &row;
+    return nullptr;
 }
 
 } // namespace
 
 QString TCommandLine::UsageText()
 {
-    return QStringLiteral("Aufruf:\n"
-                          "  hartlyn-export [--db PFAD] list [--zones]\n"
-                          "  hartlyn-export [--db PFAD] tcx N DATEI [--gps | --no-gps]\n"
-                          "  hartlyn-export [--db PFAD] gpx N DATEI [--hr]\n"
-                          "  hartlyn-export [--db PFAD] html N DATEI\n"
-                          "  hartlyn-export [--db PFAD] all ORDNER [--formats tcx,gpx,html]\n"
-                          "  hartlyn-export [--db PFAD] zones N\n");
+    QString text = QStringLiteral("Aufruf:\n");
+    for (const TCommandRow &row : Commands()) {
+        text += QStringLiteral("  hartlyn-export [--db PFAD] ") + row.Synopsis();
+        if (!row.OptionUsage.isEmpty())
+            text += QLatin1Char(' ') + row.OptionUsage;
+        text += QLatin1Char('\n');
+    }
+    return text;
 }
 
 QString TCommandLine::HelpText()
@@ -110,33 +171,8 @@ QString TCommandLine::HelpText()
                                    "Programmfensters."),
                     0) +
             QStringLiteral("\nBefehle:\n");
-    const QList<QPair<QString, QString>> commands = {
-        {QStringLiteral("list"),
-         QStringLiteral("Eine Zeile je Ereignis, durch Tabulatoren getrennt: N, Reiter (Beginn), Dauer, Strecke in "
-                        "Metern, Kalorien (je eine Nachkommastelle mit Punkt), Anzahl der Herzfrequenzwerte, Anzahl "
-                        "der GPS-Werte; mit --zones dazu die Sekunden in den Pulszonen 0 bis 5.")},
-        {QStringLiteral("tcx N DATEI"),
-         QStringLiteral("Schreibt die TCX-Datei des Ereignisses wie die Schaltfläche \"TCX Export\"; GPS-Positionen "
-                        "mit --gps, keine mit --no-gps, sonst wie das Kontrollkästchen \"TCX Export mit GPS Info\" "
-                        "es setzen würde.")},
-        {QStringLiteral("gpx N DATEI"),
-         QStringLiteral("Schreibt die GPX-Datei wie die Schaltfläche \"GPX Export\" (mit --hr auch die Herzfrequenz "
-                        "je Trackpunkt).")},
-        {QStringLiteral("html N DATEI"),
-         QStringLiteral("Schreibt die Kartenseite wie die Schaltfläche \"Anzeige OS Map\". DATEI \"-\" schreibt "
-                         "auf die Standardausgabe; eine Pipe oder ein Gerät wird beschrieben, nicht ersetzt.")},
-        {QStringLiteral("all ORDNER"),
-         QStringLiteral("Schreibt für jedes Ereignis die Dateien unter den Namen, die der Speichern-Dialog vorschlägt "
-                        "(\"Activity 13-06-2016 09_05_09.tcx\"), und ersetzt gleichnamige Dateien; gleiche Namen "
-                        "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX-Datei, ohne GPS-Werte keine "
-                        "GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien.")},
-        {QStringLiteral("zones N"),
-         QStringLiteral("Eine Zeile je Pulszone 0 bis 5, durch Tabulatoren getrennt: Zone, Name, untere und obere "
-                        "Grenze in Schlägen je Minute (wie im Fenster \"Meine Pulsraten\"), Sekunden in der Zone, "
-                        "Anteil in Prozent (eine Nachkommastelle mit Punkt).")},
-    };
-    for (const auto &[name, description] : commands)
-        text += HelpRow(name, description, 16);
+    for (const TCommandRow &row : Commands())
+        text += HelpRow(row.Synopsis(), row.Help, 16);
     text += QStringLiteral("\nOptionen:\n");
     const TOptions options;
     for (const QCommandLineOption *option : options.All())
@@ -178,45 +214,25 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
     if (operands.isEmpty())
         throw TUsageError{QStringLiteral("Kein Befehl angegeben.")};
     const QString command = operands.first();
-    if (command == QLatin1String("list"))
-        result.Command = TCommand::List;
-    else if (command == QLatin1String("tcx"))
-        result.Command = TCommand::Tcx;
-    else if (command == QLatin1String("gpx"))
-        result.Command = TCommand::Gpx;
-    else if (command == QLatin1String("html"))
-        result.Command = TCommand::Html;
-    else if (command == QLatin1String("all"))
-        result.Command = TCommand::All;
-    else if (command == QLatin1String("zones"))
-        result.Command = TCommand::Zones;
-    else
+    const TCommandRow *row = FindCommand(command);
+    if (row == nullptr)
         throw TUsageError{QStringLiteral("Unbekannter Befehl: %1").arg(command)};
+    result.Command = row->Command;
 
-    const int expected = ExpectedOperands(result.Command);
+    const int expected = int(row->Operands.size());
     if (operands.size() - 1 < expected)
         throw TUsageError{QStringLiteral("Zu wenige Argumente für %1.").arg(command)};
     if (operands.size() - 1 > expected)
         throw TUsageError{QStringLiteral("Zu viele Argumente für %1: %2").arg(command, operands.at(expected + 1))};
-    if (expected == 2) {
-        result.Event = operands.at(1);
-        result.Target = operands.at(2);
-    } else if (expected == 1 && result.Command == TCommand::Zones) {
-        result.Event = operands.at(1);
-    } else if (expected == 1) {
-        result.Target = operands.at(1);
-    }
+    for (int i = 0; i < expected; ++i)
+        (row->Operands.at(i) == QLatin1String("N") ? result.Event : result.Target) = operands.at(i + 1);
 
-    const auto onlyFor = [&](const QCommandLineOption &option, TCommand allowed, const char *allowedName) {
-        if (parser.isSet(option) && result.Command != allowed)
-            throw TUsageError{QStringLiteral("Die Option --%1 gilt nur für %2.")
-                                  .arg(option.names().first(), QLatin1String(allowedName))};
-    };
-    onlyFor(o.gps, TCommand::Tcx, "tcx");
-    onlyFor(o.noGps, TCommand::Tcx, "tcx");
-    onlyFor(o.hr, TCommand::Gpx, "gpx");
-    onlyFor(o.formats, TCommand::All, "all");
-    onlyFor(o.zones, TCommand::List, "list");
+    for (const QCommandLineOption *option : o.All()) {
+        const TCommandRow *owner = OwnerOf(*option);
+        if (owner != nullptr && owner != row && parser.isSet(*option))
+            throw TUsageError{
+                QStringLiteral("Die Option --%1 gilt nur für %2.").arg(option->names().first(), owner->Name)};
+    }
     result.Zones = parser.isSet(o.zones);
 
     if (parser.isSet(o.gps) && parser.isSet(o.noGps))

@@ -6,11 +6,8 @@
 #include "db/sqlite_db.h"
 
 #include <algorithm>
-#include <cmath>
-#include <cstring>
 #include <limits>
 #include <numeric>
-#include <sqlite3.h>
 
 TSampleCounter::TSampleCounter(const std::vector<TTimeWindow> &windows) : FCounts(windows.size(), 0)
 {
@@ -60,61 +57,35 @@ void TSampleCounter::Add(qint64 timestamp)
     ForEachWindow(timestamp, [this](int window) { ++FCounts[size_t(window)]; });
 }
 
-namespace {
-
-// A cell read as the readers read it (TSQLiteDatabase::GetTable): in a
-// column declared INTEGER a text is the number SQLite reads from it, and a
-// real its whole part. The declared type is the statement's, looked at once
-// (declaredInteger: -1 until then).
-qint64 IntegerCell(sqlite3_stmt *stmt, int column, int &declaredInteger)
-{
-    const int type = sqlite3_column_type(stmt, column);
-    if (type == SQLITE_INTEGER)
-        return sqlite3_column_int64(stmt, column);
-    if (declaredInteger < 0) {
-        const char *decl = sqlite3_column_decltype(stmt, column);
-        declaredInteger = decl && (!std::strcmp(decl, "INTEGER") || !std::strcmp(decl, "BOOLEAN")) ? 1 : 0;
-    }
-    if (declaredInteger && type != SQLITE_FLOAT)
-        return sqlite3_column_int64(stmt, column);
-    if (declaredInteger && std::fabs(sqlite3_column_double(stmt, column)) < 9.2e18)
-        return qint64(sqlite3_column_double(stmt, column));
-    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(stmt, column));
-    return cl_Lib::StrToInt64(QString::fromUtf8(text ? text : ""));
-}
-
-} // namespace
-
 void TSampleCounter::CountHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
                                     std::vector<TZoneTimer> &timers)
 {
     timers.assign(FCounts.size(), TZoneTimer());
-    int timestampInteger = -1;
-    int hrInteger = -1;
-    db.ForEachRow(QStringLiteral("SELECT timestamp, correctedHr FROM ") + tableName +
-                      QStringLiteral(" WHERE (timestamp > 0)"),
-                  [&](sqlite3_stmt *stmt) {
-                      const qint64 timestamp = IntegerCell(stmt, 0, timestampInteger);
-                      bool counted = false;
-                      int zone = 0;
-                      ForEachWindow(timestamp, [&](int window) {
-                          if (!counted) {
-                              const qint64 hr = IntegerCell(stmt, 1, hrInteger);
-                              if (hr < std::numeric_limits<qint32>::min() || hr > std::numeric_limits<qint32>::max())
-                                  throw EHartlynError(cl_Lib::IntegerError(QString::number(hr)));
-                              zone = zones.GetPulsZone(qint32(hr));
-                              counted = true;
-                          }
-                          ++FCounts[size_t(window)];
-                          // The readers' whole seconds: the milliseconds dropped.
-                          timers[size_t(window)].Add(timestamp / 1000, zone);
-                      });
-                  });
+    // Cells read as the readers read them; a heart rate is read only for a
+    // sample that falls into a window.
+    TSQLiteRows rows(db, QStringLiteral("SELECT timestamp, correctedHr FROM ") + tableName +
+                             QStringLiteral(" WHERE (timestamp > 0)"));
+    while (rows.Step()) {
+        const qint64 timestamp = cl_Lib::SQLiteStrToInt64(rows, 0);
+        bool counted = false;
+        int zone = 0;
+        ForEachWindow(timestamp, [&](int window) {
+            if (!counted) {
+                // A sample without a heart rate counts in zone 0.
+                const qint32 hr = rows.CellKind(1) == TCellKind::Null ? 0 : cl_Lib::_SQLiteStrToInt(rows, 1);
+                zone = zones.GetPulsZone(hr);
+                counted = true;
+            }
+            ++FCounts[size_t(window)];
+            // The readers' whole seconds: the milliseconds dropped.
+            timers[size_t(window)].Add(timestamp / 1000, zone);
+        });
+    }
 }
 
 void TSampleCounter::CountTable(TSQLiteDatabase &db, const QString &tableName)
 {
-    int declaredInteger = -1;
-    db.ForEachRow(QStringLiteral("SELECT timestamp FROM ") + tableName + QStringLiteral(" WHERE (timestamp > 0)"),
-                  [this, &declaredInteger](sqlite3_stmt *stmt) { Add(IntegerCell(stmt, 0, declaredInteger)); });
+    TSQLiteRows rows(db, QStringLiteral("SELECT timestamp FROM ") + tableName + QStringLiteral(" WHERE (timestamp > 0)"));
+    while (rows.Step())
+        Add(cl_Lib::SQLiteStrToInt64(rows, 0));
 }

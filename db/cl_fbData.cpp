@@ -6,26 +6,17 @@
 #include "db/window_query.h"
 
 #include <QFileInfo>
-#include <algorithm>
 
 using namespace cl_Lib;
-
-namespace {
-// Rows reserved ahead at most; a table grows on beyond.
-constexpr qint64 MaxReserve = 1 << 20;
-} // namespace
 
 TfbData::TfbData() : FTableName(QStringLiteral("fbData")) {}
 
 void TfbData::DefineFields(TRecordTable &_DS)
 {
-    _DS.Close();
-    _DS.FieldDefs.Clear();
-    _DS.FieldDefs.Add(QStringLiteral("datum"), TFieldType::DateTime);
-    _DS.FieldDefs.Add(QStringLiteral("puls"), TFieldType::Integer);
-    // The sample's UTC time, for the writers.
-    _DS.FieldDefs.Add(QStringLiteral("utcDate"), TFieldType::DateTime);
-    _DS.CreateDataSet();
+    // utcDate: the sample's UTC time, for the writers.
+    _DS.Define({{QStringLiteral("datum"), TFieldType::DateTime},
+                {QStringLiteral("puls"), TFieldType::Integer},
+                {QStringLiteral("utcDate"), TFieldType::DateTime}});
 }
 
 void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
@@ -42,8 +33,7 @@ void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
         FData.puls_min = 999;
         FData.puls_max = 0;
         FData.anzahl = 0;
-        if (rows.RowsAtMost() >= 0)
-            _DS.Reserve(int(std::min<qint64>(rows.RowsAtMost(), MaxReserve)));
+        _DS.ReserveExpected(rows.RowsAtMost());
 
         TLocalTime localTime;
         const TSQLiteRows &row = rows.Row();

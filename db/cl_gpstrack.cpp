@@ -5,31 +5,18 @@
 #include "db/window_query.h"
 
 #include <QFileInfo>
-#include <algorithm>
 
 using namespace cl_Lib;
-
-namespace {
-// Rows reserved ahead at most; a table grows on beyond.
-constexpr qint64 MaxReserve = 1 << 20;
-} // namespace
 
 TGpsTrack::TGpsTrack() : FTableName(QStringLiteral("gpstrack")) {}
 
 void TGpsTrack::DefineFields(TRecordTable &_DS)
 {
-    _DS.Close();
-    _DS.FieldDefs.Clear();
-    _DS.FieldDefs.Add(QStringLiteral("datum"), TFieldType::DateTime);
-    _DS.FieldDefs.Add(QStringLiteral("longitude"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("latitude"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("altitude"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("groundspeed"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("direction"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("distance"), TFieldType::Float);
-    // The sample's UTC time, for the writers.
-    _DS.FieldDefs.Add(QStringLiteral("utcDate"), TFieldType::DateTime);
-    _DS.CreateDataSet();
+    // utcDate: the sample's UTC time, for the writers.
+    _DS.Define({{QStringLiteral("datum"), TFieldType::DateTime}, {QStringLiteral("longitude"), TFieldType::Float},
+                {QStringLiteral("latitude"), TFieldType::Float}, {QStringLiteral("altitude"), TFieldType::Float},
+                {QStringLiteral("groundspeed"), TFieldType::Float}, {QStringLiteral("direction"), TFieldType::Float},
+                {QStringLiteral("distance"), TFieldType::Float}, {QStringLiteral("utcDate"), TFieldType::DateTime}});
 }
 
 void TGpsTrack::ClearRecord()
@@ -57,8 +44,7 @@ void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
                       QStringLiteral("direction")});
     TGpsTrackData &d = FData;
     d.anzahl = 0;
-    if (rows.RowsAtMost() >= 0)
-        _DS.Reserve(int(std::min<qint64>(rows.RowsAtMost(), MaxReserve)));
+    _DS.ReserveExpected(rows.RowsAtMost());
 
     TLocalTime localTime;
     const TSQLiteRows &row = rows.Row();

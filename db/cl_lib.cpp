@@ -11,18 +11,6 @@
 
 namespace cl_Lib {
 
-QString IntegerError(const QString &text)
-{
-    return QStringLiteral("'%1' ist kein gültiger Integerwert").arg(QuotedValue(text));
-}
-QString FloatError(const QString &text)
-{
-    return QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(QuotedValue(text));
-}
-QString DateTimeError(const QString &text)
-{
-    return QStringLiteral("'%1' ist keine gültige Datums- und Uhrzeitangabe").arg(QuotedValue(text));
-}
 
 qint32 _varStr2Int(const QString &s)
 {
@@ -187,7 +175,6 @@ TTimeText GPSTimeText(TDateTime datum)
     return text;
 }
 
-QString _DateTime2GPS(TDateTime datum) { return GPSTimeText(datum).ToString(); }
 
 // --- texts as numbers ---------------------------------------------------
 

@@ -5,6 +5,7 @@
 // the export files.
 
 #include "db/datetime.h"
+#include "db/errors.h"
 #include "db/sqlite_db.h"
 #include "db/timezone.h"
 
@@ -65,7 +66,6 @@ private:
 TDateTime _SecondsToTime(qint64 wSeconds);
 
 // "yyyy-mm-ddThh:nn:ss.000Z"; no zone conversion.
-QString _DateTime2GPS(TDateTime datum);
 TTimeText GPSTimeText(TDateTime datum);
 
 // A column of the current row as a signed 32-bit integer; raises
@@ -115,10 +115,5 @@ bool TryStrToInt(const QString &text, qint32 &value);
 // "SELECT * FROM <table> WHERE (timestamp >= <von>000) AND (timestamp <=
 // <bis>000)" with an open bound (not above 0) left out.
 QString TimeWindowQuery(const QString &tableName, qint64 utc_von, qint64 utc_bis);
-
-// The message texts.
-QString IntegerError(const QString &text);
-QString FloatError(const QString &text);
-QString DateTimeError(const QString &text);
 
 } // namespace cl_Lib

@@ -13,29 +13,26 @@ TTrainingevent::TTrainingevent() : FTableName(QStringLiteral("trainingevent")) {
 
 void TTrainingevent::DefineFields(TRecordTable &_DS)
 {
-    _DS.Close();
-    _DS.FieldDefs.Clear();
-    _DS.FieldDefs.Add(QStringLiteral("datum"), TFieldType::DateTime);
-    _DS.FieldDefs.Add(QStringLiteral("eventType"), TFieldType::Integer);
     // Wide enough for the longest duration a 32-bit count of seconds gives
     // ("596523:14:07" in German).
     const int dauerSize = int(std::max<qsizetype>(10, dt::FormatDuration(std::numeric_limits<qint32>::max()).size()));
-    _DS.FieldDefs.Add(QStringLiteral("trainingTime"), TFieldType::String, dauerSize);
-    _DS.FieldDefs.Add(QStringLiteral("trainingEnded"), TFieldType::DateTime);
-    _DS.FieldDefs.Add(QStringLiteral("caloriesBurned"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("maxHR"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("avgHR"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("trainingIntensity"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("trainingEffect"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("recoveryAfterSports"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("avgSpeed"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("maxSpeed"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("distance"), TFieldType::Float);
-    _DS.FieldDefs.Add(QStringLiteral("trainingLoadPeak"), TFieldType::Integer);
-    _DS.FieldDefs.Add(QStringLiteral("eventClass"), TFieldType::Integer);
-    _DS.FieldDefs.Add(QStringLiteral("utcDateBegin"), TFieldType::DateTime);
-    _DS.FieldDefs.Add(QStringLiteral("utcDateEnded"), TFieldType::DateTime);
-    _DS.CreateDataSet();
+    _DS.Define({{QStringLiteral("datum"), TFieldType::DateTime},
+                {QStringLiteral("eventType"), TFieldType::Integer},
+                {QStringLiteral("trainingTime"), TFieldType::String, dauerSize},
+                {QStringLiteral("trainingEnded"), TFieldType::DateTime},
+                {QStringLiteral("caloriesBurned"), TFieldType::Float},
+                {QStringLiteral("maxHR"), TFieldType::Float},
+                {QStringLiteral("avgHR"), TFieldType::Float},
+                {QStringLiteral("trainingIntensity"), TFieldType::Float},
+                {QStringLiteral("trainingEffect"), TFieldType::Float},
+                {QStringLiteral("recoveryAfterSports"), TFieldType::Float},
+                {QStringLiteral("avgSpeed"), TFieldType::Float},
+                {QStringLiteral("maxSpeed"), TFieldType::Float},
+                {QStringLiteral("distance"), TFieldType::Float},
+                {QStringLiteral("trainingLoadPeak"), TFieldType::Integer},
+                {QStringLiteral("eventClass"), TFieldType::Integer},
+                {QStringLiteral("utcDateBegin"), TFieldType::DateTime},
+                {QStringLiteral("utcDateEnded"), TFieldType::DateTime}});
 }
 
 void TTrainingevent::SetDataSet(TRecordTable &_DS)

@@ -176,7 +176,7 @@ TDateTime StrToDateTime(const QString &text, const QLocale &locale)
         if (time.isValid())
             return double(time.msecsSinceStartOfDay()) / double(MSecsPerDay);
     }
-    throw EHartlynError(QStringLiteral("'%1' ist keine gültige Datums- und Uhrzeitangabe").arg(QuotedValue(text)));
+    throw EHartlynError(cl_Lib::DateTimeError(text));
 }
 
 } // namespace dt

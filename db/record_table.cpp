@@ -1,6 +1,7 @@
 #include "db/record_table.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,42 +15,28 @@ QString ClosedError() { return QStringLiteral("Operation bei geschlossener Daten
 
 TDateTime TField::AsDateTime() const
 {
-    const auto &col = FTable->FColumns[size_t(FColumn)];
     if (FTable->FCount == 0)
         return 0;
-    switch (col.Type) {
-    case TFieldType::DateTime:
-    case TFieldType::Float:
-        return col.Floats[size_t(FTable->FRow)];
-    case TFieldType::Integer:
-        return col.Integers[size_t(FTable->FRow)];
-    case TFieldType::String:
+    const auto &col = FTable->FColumns[size_t(FColumn)];
+    if (col.Type == TFieldType::String)
         return dt::StrToDateTime(col.Strings[size_t(FTable->FRow)]);
-    }
-    return 0;
+    return FTable->FloatAt(FColumn, FTable->FRow);
 }
 
 double TField::AsFloat() const
 {
-    const auto &col = FTable->FColumns[size_t(FColumn)];
     if (FTable->FCount == 0)
         return 0;
-    switch (col.Type) {
-    case TFieldType::DateTime:
-    case TFieldType::Float:
-        return col.Floats[size_t(FTable->FRow)];
-    case TFieldType::Integer:
-        return col.Integers[size_t(FTable->FRow)];
-    case TFieldType::String: {
+    const auto &col = FTable->FColumns[size_t(FColumn)];
+    if (col.Type == TFieldType::String) {
         bool ok = false;
         const QString &s = col.Strings[size_t(FTable->FRow)];
         const double v = QLocale().toDouble(s, &ok);
         if (!ok)
-            throw EHartlynError(QStringLiteral("'%1' ist kein gültiger Gleitkommawert").arg(QuotedValue(s)));
+            throw EHartlynError(cl_Lib::FloatError(s));
         return v;
     }
-    }
-    return 0;
+    return FTable->FloatAt(FColumn, FTable->FRow);
 }
 
 qint32 TField::AsInteger() const
@@ -64,7 +51,7 @@ qint32 TField::AsInteger() const
     case TFieldType::Float: {
         const double v = std::round(col.Floats[size_t(FTable->FRow)]);
         if (!(v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()))
-            throw EHartlynError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(v));
+            throw EHartlynError(cl_Lib::IntegerError(QStringLiteral("%1").arg(v)));
         return qint32(v);
     }
     case TFieldType::String: {
@@ -72,7 +59,7 @@ qint32 TField::AsInteger() const
         const QString &s = col.Strings[size_t(FTable->FRow)];
         const qint32 v = s.trimmed().toInt(&ok);
         if (!ok)
-            throw EHartlynError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(QuotedValue(s)));
+            throw EHartlynError(cl_Lib::IntegerError(s));
         return v;
     }
     }
@@ -142,6 +129,23 @@ void TRecordTable::Close()
     FBof = true;
 }
 
+void TRecordTable::Define(std::initializer_list<TFieldDef> fields)
+{
+    Close();
+    FieldDefs.Clear();
+    for (const TFieldDef &field : fields)
+        FieldDefs.Add(field.Name, field.DataType, field.Size);
+    CreateDataSet();
+}
+
+void TRecordTable::ReserveExpected(qint64 rows)
+{
+    // Rows reserved ahead at most.
+    constexpr qint64 MaxReserve = 1 << 20;
+    if (rows >= 0)
+        Reserve(int(std::min(rows, MaxReserve)));
+}
+
 void TRecordTable::Reserve(int rows)
 {
     for (auto &col : FColumns) {
@@ -177,7 +181,7 @@ void TRecordTable::SetAppendedOther(int column, double value)
         return;
     case TFieldType::Integer:
         if (!(value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()))
-            throw EHartlynError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value));
+            throw EHartlynError(cl_Lib::IntegerError(QStringLiteral("%1").arg(value)));
         col.Integers.push_back(qint32(value));
         return;
     case TFieldType::String:
@@ -191,7 +195,7 @@ void TRecordTable::SetAppendedOther(int column, qint64 value)
     Column &col = FColumns[size_t(column)];
     if (col.Type == TFieldType::Integer) {
         if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
-            throw EHartlynError(QStringLiteral("'%1' ist kein gültiger Integerwert").arg(value));
+            throw EHartlynError(cl_Lib::IntegerError(QStringLiteral("%1").arg(value)));
         col.Integers.push_back(qint32(value));
         return;
     }

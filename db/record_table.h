@@ -12,6 +12,7 @@
 #include <QtGlobal>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <type_traits>
 #include <vector>
 
@@ -27,7 +28,7 @@ struct TFieldDef
 {
     QString Name;
     TFieldType DataType;
-    int Size;
+    int Size = 0;
 };
 
 class TFieldDefs
@@ -73,10 +74,15 @@ public:
 
     // Opens the table empty with the fields of FieldDefs.
     void CreateDataSet();
+    // Closes the table, makes fields its FieldDefs and opens it empty.
+    void Define(std::initializer_list<TFieldDef> fields);
     void Close();
     bool Active() const { return FActive; }
     int RecordCount() const { return FCount; }
     void Reserve(int rows);
+    // Room for the rows a load expects (none when it can't tell, below 0),
+    // up to a cap: a table grows on beyond it.
+    void ReserveExpected(qint64 rows);
 
     // One value per field, in field order: numbers for date-time, integer and
     // float fields, a QString for a string field.
@@ -94,7 +100,6 @@ public:
     void Prior();
     void Last();
     bool Eof() const { return FEof; }
-    bool Bof() const { return FBof; }
     // The current row, counted from 0 (-1 on an empty table).
     int RecNo() const { return FCount == 0 ? -1 : FRow; }
 

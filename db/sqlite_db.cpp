@@ -385,12 +385,9 @@ TSQLiteDatabase::TSQLiteDatabase(const QString &fileName)
             snapshot->Connection = FConnection;
         }
     }
-    FDb = FConnection->Db;
 }
 
 TSQLiteDatabase::~TSQLiteDatabase() = default;
-
-void TSQLiteDatabase::Fail() { Raise(FDb); }
 
 // --- TReadSnapshot ------------------------------------------------------
 
@@ -426,12 +423,15 @@ QString DatabaseReadError(const QString &fileName, const QString &cause)
     return QStringLiteral("Datenbank kann nicht gelesen werden: %1 (%2)").arg(QDir::toNativeSeparators(fileName), cause);
 }
 
-sqlite3_stmt *TSQLiteDatabase::Prepare(const QString &sql)
+namespace {
+
+// A read-only statement of the connection; raises the connection's error.
+sqlite3_stmt *Prepare(sqlite3 *db, const QString &sql)
 {
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(FDb, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
         sqlite3_finalize(stmt);
-        Fail();
+        Raise(db);
     }
     if (!sqlite3_stmt_readonly(stmt)) {
         sqlite3_finalize(stmt);
@@ -440,25 +440,34 @@ sqlite3_stmt *TSQLiteDatabase::Prepare(const QString &sql)
     return stmt;
 }
 
-bool TSQLiteDatabase::Step(sqlite3_stmt *stmt)
+// The next row; false past the last one.
+bool Step(sqlite3_stmt *stmt)
 {
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    Fail();
+    Raise(sqlite3_db_handle(stmt));
 }
 
-void TSQLiteDatabase::Finalize(sqlite3_stmt *stmt)
+} // namespace
+
+// A prepared statement, finalized with its owner.
+struct TSQLiteRows::TStatement
 {
-    sqlite3_finalize(stmt);
-}
+    sqlite3_stmt *Stmt;
+    explicit TStatement(sqlite3_stmt *stmt) : Stmt(stmt) {}
+    ~TStatement() { sqlite3_finalize(Stmt); }
+    TStatement(const TStatement &) = delete;
+    TStatement &operator=(const TStatement &) = delete;
+};
 
 std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString &sql)
 {
     auto table = std::make_unique<TSQLiteTable>();
-    sqlite3_stmt *stmt = Prepare(sql);
+    sqlite3_stmt *stmt = Prepare(FConnection->Db, sql);
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalize(stmt, &sqlite3_finalize);
     const int columns = sqlite3_column_count(stmt);
     table->FColumns.resize(size_t(columns));
     for (int c = 0; c < columns; ++c) {
@@ -466,53 +475,48 @@ std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString &sql)
         table->FColumns[size_t(c)].DeclKind = DeclKindOf(sqlite3_column_decltype(stmt, c));
     }
 
-    try {
-        while (Step(stmt)) {
-            for (int c = 0; c < columns; ++c) {
-                TSQLiteTable::Column &col = table->FColumns[size_t(c)];
-                if (col.DeclKind == DeclNone)
-                    col.DeclKind = KindOfFirstValue(sqlite3_column_type(stmt, c));
-                const TReadCell cell = ReadCell(stmt, c, col.DeclKind);
-                qint64 value = cell.Value;
-                if (cell.Kind == TCellKind::Text) {
-                    value = qint64(table->FTexts.size());
-                    table->FTexts.push_back(CellText(stmt, c, cell));
-                }
-                col.Kinds.push_back(cell.Kind);
-                col.Values.push_back(value);
+    while (Step(stmt)) {
+        for (int c = 0; c < columns; ++c) {
+            TSQLiteTable::Column &col = table->FColumns[size_t(c)];
+            if (col.DeclKind == DeclNone)
+                col.DeclKind = KindOfFirstValue(sqlite3_column_type(stmt, c));
+            const TReadCell cell = ReadCell(stmt, c, col.DeclKind);
+            qint64 value = cell.Value;
+            if (cell.Kind == TCellKind::Text) {
+                value = qint64(table->FTexts.size());
+                table->FTexts.push_back(CellText(stmt, c, cell));
             }
-            ++table->FCount;
+            col.Kinds.push_back(cell.Kind);
+            col.Values.push_back(value);
         }
-    } catch (...) {
-        Finalize(stmt);
-        throw;
+        ++table->FCount;
     }
-    Finalize(stmt);
     return table;
 }
 
 // --- TSQLiteRows --------------------------------------------------------
 
-TSQLiteRows::TSQLiteRows(TSQLiteDatabase &db, const QString &sql) : FDb(db)
+TSQLiteRows::TSQLiteRows(TSQLiteDatabase &db, const QString &sql)
+    : FStmt(std::make_unique<TStatement>(Prepare(db.Connection().Db, sql)))
 {
-    FStmt = FDb.Prepare(sql);
-    const int columns = sqlite3_column_count(FStmt);
+    sqlite3_stmt *stmt = FStmt->Stmt;
+    const int columns = sqlite3_column_count(stmt);
     FDeclKinds.resize(size_t(columns));
     FCells.resize(size_t(columns));
     for (int c = 0; c < columns; ++c) {
-        FNames << QString::fromUtf8(sqlite3_column_name(FStmt, c));
-        FDeclKinds[size_t(c)] = DeclKindOf(sqlite3_column_decltype(FStmt, c));
+        FNames << QString::fromUtf8(sqlite3_column_name(stmt, c));
+        FDeclKinds[size_t(c)] = DeclKindOf(sqlite3_column_decltype(stmt, c));
     }
 }
 
-TSQLiteRows::~TSQLiteRows() { FDb.Finalize(FStmt); }
+TSQLiteRows::~TSQLiteRows() = default;
 
 bool TSQLiteRows::Step()
 {
     if (FDone)
         return false;
     FOnRow = false;
-    FOnRow = FDb.Step(FStmt);
+    FOnRow = ::Step(FStmt->Stmt);
     if (!FOnRow) {
         FDone = true;
         return false;
@@ -520,18 +524,19 @@ bool TSQLiteRows::Step()
     if (++FRow == 0) {
         for (size_t c = 0; c < FDeclKinds.size(); ++c)
             if (FDeclKinds[c] == DeclNone)
-                FDeclKinds[c] = KindOfFirstValue(sqlite3_column_type(FStmt, int(c)));
+                FDeclKinds[c] = KindOfFirstValue(sqlite3_column_type(FStmt->Stmt, int(c)));
     }
     return true;
 }
 
 void TSQLiteRows::Restart(qint64 first, qint64 second)
 {
-    sqlite3_reset(FStmt);
+    sqlite3_stmt *stmt = FStmt->Stmt;
+    sqlite3_reset(stmt);
     FOnRow = false;
     FDone = false;
-    if (sqlite3_bind_int64(FStmt, 1, first) != SQLITE_OK || sqlite3_bind_int64(FStmt, 2, second) != SQLITE_OK)
-        FDb.Fail();
+    if (sqlite3_bind_int64(stmt, 1, first) != SQLITE_OK || sqlite3_bind_int64(stmt, 2, second) != SQLITE_OK)
+        Raise(sqlite3_db_handle(stmt));
 }
 
 int TSQLiteRows::FieldIndex(const QString &name) const
@@ -548,7 +553,7 @@ const TSQLiteRows::TCell &TSQLiteRows::Cell(int column) const
         throw EHartlynError(QStringLiteral("Lesen hinter der letzten Zeile der Abfrage"));
     TCell &cell = FCells[size_t(column)];
     if (cell.Row != FRow) {
-        const TReadCell read = ReadCell(FStmt, column, FDeclKinds[size_t(column)]);
+        const TReadCell read = ReadCell(FStmt->Stmt, column, FDeclKinds[size_t(column)]);
         cell.Row = FRow;
         cell.Kind = read.Kind;
         cell.Value = read.Value;
@@ -611,7 +616,7 @@ QString TSQLiteRows::FieldAsString(int column) const
     case TCellKind::Float:
         return LocaleFloatText(DoubleOf(cell.Value));
     case TCellKind::Text:
-        return CellText(FStmt, column, {cell.Kind, cell.Value, cell.RealText});
+        return CellText(FStmt->Stmt, column, {cell.Kind, cell.Value, cell.RealText});
     }
     return QString();
 }

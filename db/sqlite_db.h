@@ -13,9 +13,6 @@
 #include <memory>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 enum class TCellKind : std::uint8_t
 {
     Null,
@@ -30,9 +27,6 @@ public:
     bool Eof() const { return FRow >= FCount; }
     void Next();
     int Count() const { return FCount; }
-    int Row() const { return FRow; }
-    int ColumnCount() const { return int(FNames.size()); }
-    QString ColumnName(int column) const { return FNames[size_t(column)]; }
 
     // Position of a column, names compared without regard to case; raises an
     // error when the result has no such column.
@@ -81,40 +75,18 @@ public:
     // All rows of the query, in the order SQLite delivers them.
     std::unique_ptr<TSQLiteTable> GetTable(const QString &sql);
 
-    // Steps through the rows of a query without keeping them; for walks over
-    // whole sample tables. The callback gets the statement on each row.
-    template <class F>
-    void ForEachRow(const QString &sql, F &&onRow)
-    {
-        sqlite3_stmt *stmt = Prepare(sql);
-        try {
-            while (Step(stmt))
-                onRow(stmt);
-        } catch (...) {
-            Finalize(stmt);
-            throw;
-        }
-        Finalize(stmt);
-    }
-
     // The connection behind this object, shared with a TReadSnapshot and
     // kept open between reads of the same file on this thread.
     TSQLiteConnection &Connection() const { return *FConnection; }
 
 private:
-    friend class TSQLiteRows;
-    sqlite3_stmt *Prepare(const QString &sql);
-    bool Step(sqlite3_stmt *stmt);
-    void Finalize(sqlite3_stmt *stmt);
-    [[noreturn]] void Fail();
-
     std::shared_ptr<TSQLiteConnection> FConnection;
-    sqlite3 *FDb = nullptr;
 };
 
 // The rows of one query stepped one at a time, cells read as TSQLiteTable
 // reads them (a column without a declared type takes the kind of its value
-// in the first row the object delivers). Only the cells asked for are read.
+// in the first row the object delivers). Only the cells asked for are read;
+// a walk over a whole sample table keeps nothing per row.
 class TSQLiteRows
 {
 public:
@@ -157,8 +129,8 @@ private:
     };
     const TCell &Cell(int column) const;
 
-    TSQLiteDatabase &FDb;
-    sqlite3_stmt *FStmt = nullptr;
+    struct TStatement;
+    std::unique_ptr<TStatement> FStmt;
     QStringList FNames;
     std::vector<int> FDeclKinds;
     mutable std::vector<TCell> FCells;

@@ -20,8 +20,6 @@ public:
                  bool loadGps = true);
 
     TSampleCounts Counts() const { return {FHr.RecordCount(), FGps.RecordCount()}; }
-    int HeartRateCount() const { return FHr.RecordCount(); }
-    int GpsCount() const { return FGps.RecordCount(); }
     // The window's check-box rule.
     bool GpsByDefault() const { return TcxWithGpsByDefault(FGpsData); }
 

@@ -204,4 +204,3 @@ void SaveBytesFile(const QString &fileName, const QByteArray &bytes)
     file.Commit();
 }
 
-void SaveTextFile(const QString &fileName, const QString &text) { SaveBytesFile(fileName, text.toUtf8()); }

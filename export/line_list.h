@@ -149,4 +149,3 @@ private:
 // temporary file, as above); raises EHartlynError on failure. For texts made
 // elsewhere, such as the map page.
 void SaveBytesFile(const QString &fileName, const QByteArray &bytes);
-void SaveTextFile(const QString &fileName, const QString &text);

@@ -227,11 +227,14 @@ TEST(SecondsToTime, CountsTheWholeDuration)
     EXPECT_DOUBLE_EQ(_SecondsToTime(70000), 70000.0 / 86400);
 }
 
+// The writers' time text.
+static QString GpsText(TDateTime datum) { return GPSTimeText(datum).ToString(); }
+
 TEST(DateTime2GPS, WritesWholeSecondsWithZeroMilliseconds)
 {
-    EXPECT_EQ(_DateTime2GPS(At(2016, 6, 13, 7, 5, 9, 600)), QStringLiteral("2016-06-13T07:05:09.000Z"));
-    EXPECT_EQ(_DateTime2GPS(At(5, 1, 2, 0, 0, 0)), QStringLiteral("0005-01-02T00:00:00.000Z"));
-    EXPECT_EQ(_DateTime2GPS(dt::FromUnixSeconds(1465812930)), QStringLiteral("2016-06-13T10:15:30.000Z"));
+    EXPECT_EQ(GpsText(At(2016, 6, 13, 7, 5, 9, 600)), QStringLiteral("2016-06-13T07:05:09.000Z"));
+    EXPECT_EQ(GpsText(At(5, 1, 2, 0, 0, 0)), QStringLiteral("0005-01-02T00:00:00.000Z"));
+    EXPECT_EQ(GpsText(dt::FromUnixSeconds(1465812930)), QStringLiteral("2016-06-13T10:15:30.000Z"));
 }
 
 // The forms as the calendar and Qt's printf write them: the texts the export
@@ -263,7 +266,7 @@ TEST(DateTime2GPS, SameTextsAsTheCalendarAcrossTheYears)
         2958466.5,                      1e12,                          std::numeric_limits<double>::quiet_NaN(),
     };
     for (const TDateTime d : cases)
-        EXPECT_EQ(_DateTime2GPS(d), GpsTimeByCalendar(d)) << d;
+        EXPECT_EQ(GpsText(d), GpsTimeByCalendar(d)) << d;
 
     std::mt19937_64 random(7);
     std::uniform_int_distribution<qint64> anyMs(-62135596800000, 253402300799999);
@@ -271,8 +274,8 @@ TEST(DateTime2GPS, SameTextsAsTheCalendarAcrossTheYears)
     for (int i = 0; i < 20000; ++i) {
         const TDateTime exact = dt::FromUnixMSecs(anyMs(random));
         const TDateTime raw = anyDay(random);
-        ASSERT_EQ(_DateTime2GPS(exact), GpsTimeByCalendar(exact)) << exact;
-        ASSERT_EQ(_DateTime2GPS(raw), GpsTimeByCalendar(raw)) << raw;
+        ASSERT_EQ(GpsText(exact), GpsTimeByCalendar(exact)) << exact;
+        ASSERT_EQ(GpsText(raw), GpsTimeByCalendar(raw)) << raw;
     }
 }
 

@@ -49,14 +49,14 @@ TRows Bare(const QString &path, const QString &table, qint64 von, qint64 bis)
     EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
-    // The cells as the layer reads the whole result.
+    // The cells as the layer reads the plain query.
     TSQLiteDatabase layer(path);
-    const auto t = layer.GetTable(QString::fromUtf8(sql));
+    TSQLiteRows rows(layer, QString::fromUtf8(sql));
     TRows out;
-    for (; !t->Eof(); t->Next()) {
+    while (rows.Step()) {
         QStringList cells;
-        for (int c = 0; c < t->ColumnCount(); ++c)
-            cells << t->ColumnName(c) + QLatin1Char('=') + t->FieldAsString(c);
+        for (int c = 0; c < rows.ColumnCount(); ++c)
+            cells << rows.ColumnName(c) + QLatin1Char('=') + rows.FieldAsString(c);
         out.push_back(cells);
     }
     return out;

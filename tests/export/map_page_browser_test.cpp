@@ -96,7 +96,7 @@ TEST(MapPageBrowser, MarkersBecomeFeatures)
                                     "map.getLayers().getLength() + ' errors=' + window.pageErrors.length + "
                                     "' ' + window.pageErrors.join('|');</script>\r\n</body>"));
         const QString file = TempFile(QStringLiteral("page.html"));
-        SaveTextFile(file, page);
+        SaveBytesFile(file, page.toUtf8());
         EXPECT_EQ(BrowserTitle(file).toStdString(),
                   QStringLiteral("features=%1 layers=2 errors=0 ").arg(c.markers).toStdString());
     }

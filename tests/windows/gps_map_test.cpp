@@ -5,6 +5,7 @@
 #include "tests/support/test_env.h"
 #include "windows/gmaps/gm_script.h"
 #include "windows/gps_map.h"
+#include "windows/handler_runner.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -310,6 +311,37 @@ TEST_F(MapFormTest, ClosedBeforeTheApiIsReadyBuildsNothing)
     EXPECT_EQ(CallsOf(calls, QStringLiteral("callback")).size(), 1);
     for (const char *fn : {"LatLng", "Map", "MVCArray", "Polyline", "setMap"})
         EXPECT_TRUE(CallsOf(calls, QLatin1String(fn)).isEmpty()) << fn;
+    Close();
+}
+
+// What the error display was handed while it lives; the log takes over again
+// afterwards.
+class TShownErrors
+{
+public:
+    TShownErrors()
+    {
+        Shown().clear();
+        THandlerRunner::SetErrorDisplay([](const QString &message) { Shown() << message; });
+    }
+    ~TShownErrors() { THandlerRunner::SetErrorDisplay(nullptr); }
+    static QStringList &Shown()
+    {
+        static QStringList shown;
+        return shown;
+    }
+};
+
+TEST_F(MapFormTest, AnErrorOfTheApiCallbackEndsAtTheErrorDisplay)
+{
+    const TShownErrors errors;
+    // The list line is no position: building the map fails once the API is
+    // there, in the call the event loop makes.
+    Open({QStringLiteral("abc # 48.1")});
+    QSignalSpy loaded(Script(), &TScript::APILoaded);
+    ASSERT_TRUE(loaded.wait(WaitMs));
+    RunPostedEvents();
+    EXPECT_EQ(TShownErrors::Shown(), QStringList{QStringLiteral("'abc' ist kein gültiger Gleitkommawert")});
     Close();
 }
 

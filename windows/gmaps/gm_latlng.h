@@ -1,6 +1,6 @@
 #pragma once
 
-// A google.maps.LatLng in the page, with its values kept on our side too.
+// A google.maps.LatLng in the page.
 
 #include "windows/gmaps/gm_object.h"
 
@@ -10,14 +10,7 @@ class TLatLng : public TJsObject
 {
 public:
     TLatLng() = default;
-    TLatLng(TScript *script, qint64 id, double lat, double lng) : TJsObject(script, id), FLat(lat), FLng(lng) {}
-
-    double Lat() const { return FLat; }
-    double Lng() const { return FLng; }
-
-private:
-    double FLat = 0;
-    double FLng = 0;
+    TLatLng(TScript *script, qint64 id) : TJsObject(script, id) {}
 };
 
 } // namespace gmaps

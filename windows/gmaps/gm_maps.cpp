@@ -18,7 +18,7 @@ TLatLng TMaps::LatLng(double lat, double lng, bool noWrap)
     s += js::Bool(noWrap);
     s += QLatin1String(");");
     FScript->Exec(s);
-    return TLatLng(FScript, id, lat, lng);
+    return TLatLng(FScript, id);
 }
 
 TMap TMaps::Map(const TMapOptions &options)

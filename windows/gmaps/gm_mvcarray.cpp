@@ -9,7 +9,6 @@ void TLatLngMVCArray::Push(const TLatLng &latLng)
     if (!Assigned())
         return;
     FScript->Exec(Ref() + QLatin1String(".push(") + latLng.Ref() + QLatin1String(");"));
-    ++FCount;
 }
 
 } // namespace gmaps

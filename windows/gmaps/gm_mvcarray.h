@@ -14,10 +14,6 @@ public:
 
     // Appends the position at the end of the array.
     void Push(const TLatLng &latLng);
-    int Count() const { return FCount; }
-
-private:
-    int FCount = 0;
 };
 
 } // namespace gmaps

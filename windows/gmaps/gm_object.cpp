@@ -6,6 +6,4 @@ namespace gmaps {
 
 TJsObject::TJsObject(TScript *script, qint64 id) : FScript(script), FId(id) {}
 
-TScript *TJsObject::Owner() const { return FScript.data(); }
-
 } // namespace gmaps

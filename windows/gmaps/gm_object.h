@@ -19,7 +19,6 @@ public:
 
     bool Assigned() const { return FId != 0 && !FScript.isNull(); }
     qint64 Id() const { return FId; }
-    TScript *Owner() const;
     // The object as a JavaScript expression ("null" for an empty handle).
     QString Ref() const { return FId != 0 ? js::Ref(FId) : QStringLiteral("null"); }
 

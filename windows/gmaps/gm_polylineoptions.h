@@ -21,7 +21,6 @@ public:
     void SetStrokeWeight(int value) { FStrokeWeight = value; }
     void SetGeodesic(bool value) { FGeodesic = value; }
     TLatLngMVCArray &Path() { return FPath; }
-    const TLatLngMVCArray &Path() const { return FPath; }
 
     // The options as a JavaScript object literal, only those set and the path.
     QString ToJs() const;

@@ -2,6 +2,7 @@
 
 #include "windows/gmaps/gm_bridge.h"
 #include "windows/gmaps/gm_page.h"
+#include "windows/handler_runner.h"
 
 #include <QWebChannel>
 #include <QWebEngineView>
@@ -114,13 +115,16 @@ void TScript::ApiLoaded()
         return;
     FState = TState::Ready;
     // The callback runs from the event loop, never inside the channel's
-    // message handling, and not at all once this object is gone.
+    // message handling, and not at all once this object is gone. Its errors
+    // end at the error display.
     QMetaObject::invokeMethod(
         this,
         [this] {
-            emit APILoaded();
-            if (FCallback)
-                FCallback(this);
+            THandlerRunner::Run([this] {
+                emit APILoaded();
+                if (FCallback)
+                    FCallback(this);
+            });
         },
         Qt::QueuedConnection);
 }

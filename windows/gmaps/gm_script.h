@@ -41,7 +41,6 @@ public:
 
     TGoogle *Google() { return &FGoogle; }
     QWebEngineView *Browser() const { return FBrowser.data(); }
-    bool Ready() const { return FState == TState::Ready; }
     bool Failed() const { return FState == TState::Failed; }
 
     // For the wrappers: a new registry id, and a statement for the page. The
