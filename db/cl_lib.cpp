@@ -126,7 +126,7 @@ inline char *TwoDigits(char *out, qint64 v)
 
 } // namespace
 
-TTimeText GPSTimeText(TDateTime datum)
+TTimeText _DateTime2GPS(TDateTime datum)
 {
     TTimeText text;
     if (dt::InRange(datum)) {

@@ -66,7 +66,7 @@ private:
 TDateTime _SecondsToTime(qint64 wSeconds);
 
 // "yyyy-mm-ddThh:nn:ss.000Z"; no zone conversion.
-TTimeText GPSTimeText(TDateTime datum);
+TTimeText _DateTime2GPS(TDateTime datum);
 
 // A column of the current row as a signed 32-bit integer; raises
 // "'%s' ist kein gültiger Integerwert".

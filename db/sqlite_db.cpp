@@ -568,7 +568,7 @@ bool TSQLiteRows::FloatCell(int column, double &value) const
 {
     if (!FOnRow || FDeclKinds[size_t(column)] != DeclFloat)
         return false;
-    sqlite3_value *cell = sqlite3_column_value(FStmt, column);
+    sqlite3_value *cell = sqlite3_column_value(FStmt->Stmt, column);
     if (sqlite3_value_type(cell) == SQLITE_NULL)
         return false;
     // ReadCell takes any other value of such a column as this double too.
@@ -584,7 +584,7 @@ bool TSQLiteRows::FiniteFloatCells(const int *columns, int count, double *values
         const int column = columns[i];
         if (FDeclKinds[size_t(column)] != DeclFloat)
             return false;
-        sqlite3_value *cell = sqlite3_column_value(FStmt, column);
+        sqlite3_value *cell = sqlite3_column_value(FStmt->Stmt, column);
         if (sqlite3_value_type(cell) == SQLITE_NULL)
             return false;
         values[i] = sqlite3_value_double(cell);
@@ -598,7 +598,7 @@ bool TSQLiteRows::IntegerCell(int column, qint64 &value) const
 {
     if (!FOnRow || FDeclKinds[size_t(column)] != DeclInteger)
         return false;
-    sqlite3_value *cell = sqlite3_column_value(FStmt, column);
+    sqlite3_value *cell = sqlite3_column_value(FStmt->Stmt, column);
     if (sqlite3_value_type(cell) != SQLITE_INTEGER)
         return false;
     value = sqlite3_value_int64(cell);

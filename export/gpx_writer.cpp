@@ -12,7 +12,7 @@
 #include <vector>
 
 using cl_Lib::FloatText;
-using cl_Lib::GPSTimeText;
+using cl_Lib::_DateTime2GPS;
 using cl_Lib::IntText;
 
 namespace gpxexport {
@@ -137,7 +137,7 @@ void WriteGpx(const TExportEvent &event, TLineSink &lines)
         sl.Add("    <trkpt lat=\"", FloatText(lat), "\" lon=\"", FloatText(lon), "\">");
         // GPX wants ele before time.
         sl.Add("      <ele>", FloatText(_DS.FloatAt(colAlt, row)), "</ele>");
-        sl.Add("      <time>", GPSTimeText(utc), "</time>");
+        sl.Add("      <time>", _DateTime2GPS(utc), "</time>");
         if (rates) {
             const qint32 puls = rates->Nearest(dt::ToUnixMSecs(utc));
             // gpxtpx:hr takes 1 to 255.

@@ -16,7 +16,7 @@
 namespace {
 
 using cl_Lib::FloatText;
-using cl_Lib::GPSTimeText;
+using cl_Lib::_DateTime2GPS;
 using cl_Lib::IntText;
 
 // A heart rate the schema accepts (HeartRateInBeatsPerMinute_t).
@@ -68,7 +68,7 @@ void AddLapHeader(TLineBuilder &sl, const THeartRateColumns &hr, const TExportEv
     }
     const qint32 pulsAvg = hrCount > 0 ? qint32(pulsSum / hrCount) : 0;
 
-    const auto startTime = GPSTimeText(first);
+    const auto startTime = _DateTime2GPS(first);
     sl.Add("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     sl.Add("<TrainingCenterDatabase");
     sl.Add("xmlns=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2\"");
@@ -232,7 +232,7 @@ void WriteTcx(const TExportEvent &event, TLineSink &lines)
         // The trackpoint's Time is the heart-rate sample's own time; the merge
         // only chooses the position.
         const int merged = gps ? gps->Merge(dthr) : -1;
-        AddTrackpoint(sl, GPSTimeText(dthr), hr.Puls(row), gps ? &*gps : nullptr, merged, lastDistance);
+        AddTrackpoint(sl, _DateTime2GPS(dthr), hr.Puls(row), gps ? &*gps : nullptr, merged, lastDistance);
     }
     if (hrCount > 0)
         sl.Add("        </Track>");

@@ -227,8 +227,7 @@ TEST(SecondsToTime, CountsTheWholeDuration)
     EXPECT_DOUBLE_EQ(_SecondsToTime(70000), 70000.0 / 86400);
 }
 
-// The writers' time text.
-static QString GpsText(TDateTime datum) { return GPSTimeText(datum).ToString(); }
+static QString GpsText(TDateTime datum) { return _DateTime2GPS(datum).ToString(); }
 
 TEST(DateTime2GPS, WritesWholeSecondsWithZeroMilliseconds)
 {
