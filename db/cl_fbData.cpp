@@ -39,17 +39,13 @@ void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
         const TSQLiteRows &row = rows.Row();
         // A whole database of samples overflows 32 bits: sum in 64.
         qint64 sum = 0;
-        int cTimestamp = -1, cHr = -1;
         while (rows.Step()) {
-            if (cTimestamp < 0) {
-                cTimestamp = row.FieldIndex(QStringLiteral("timestamp"));
-                cHr = row.FieldIndex(QStringLiteral("correctedHr"));
-            }
             ++FData.anzahl;
-            FData.timestamp = SQLiteStrToInt64(row, cTimestamp);
-            FData.utcDate = TimestampToUTC(FData.timestamp);
-            FData.datum = localTime.FromUnixSeconds(FData.timestamp / 1000, FData.utcDate);
-            FData.puls = _SQLiteStrToInt(row, cHr);
+            FData.timestamp = SQLiteStrToInt64(row, rows.Column(0));
+            const TLocalTime::TSample times = localTime.OfTimestamp(FData.timestamp);
+            FData.utcDate = times.Utc;
+            FData.datum = times.Local;
+            FData.puls = _SQLiteStrToInt(row, rows.Column(1));
             sum += FData.puls;
             FData.puls_avg = qint32(sum);
             if (FData.puls < FData.puls_min)

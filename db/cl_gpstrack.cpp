@@ -48,40 +48,27 @@ void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
 
     TLocalTime localTime;
     const TSQLiteRows &row = rows.Row();
-    int cTimestamp = -1, cLon, cLat, cAlt, cSpeed, cDist, cDir;
     while (rows.Step()) {
-        if (cTimestamp < 0) {
-            cTimestamp = row.FieldIndex(QStringLiteral("timestamp"));
-            cLon = row.FieldIndex(QStringLiteral("longnitude"));
-            cLat = row.FieldIndex(QStringLiteral("latitude"));
-            cAlt = row.FieldIndex(QStringLiteral("altitude"));
-            cSpeed = row.FieldIndex(QStringLiteral("groundspeed"));
-            cDist = row.FieldIndex(QStringLiteral("distance"));
-            cDir = row.FieldIndex(QStringLiteral("direction"));
-        }
         ++d.anzahl;
-        d.timestamp = SQLiteStrToInt64(row, cTimestamp);
-        d.utcDate = TimestampToUTC(d.timestamp);
-        d.Datum = localTime.FromUnixSeconds(d.timestamp / 1000, d.utcDate);
+        d.timestamp = SQLiteStrToInt64(row, rows.Column(0));
+        const TLocalTime::TSample times = localTime.OfTimestamp(d.timestamp);
+        d.utcDate = times.Utc;
+        d.Datum = times.Local;
         // The six reals straight from the row; any other cell read (and
         // failed) column by column as always.
-        const int reals[6] = {cLon, cLat, cAlt, cSpeed, cDist, cDir};
+        const int reals[6] = {rows.Column(1), rows.Column(2), rows.Column(3),
+                              rows.Column(4), rows.Column(5), rows.Column(6)};
         double v[6];
-        if (row.FiniteFloatCells(reals, 6, v)) {
-            d.lon = v[0];
-            d.lat = v[1];
-            d.alt = v[2];
-            d.speed = v[3];
-            d.dist = v[4];
-            d.dir = v[5];
-        } else {
-            d.lon = _SQLiteStrToFloat(row, cLon);
-            d.lat = _SQLiteStrToFloat(row, cLat);
-            d.alt = _SQLiteStrToFloat(row, cAlt);
-            d.speed = _SQLiteStrToFloat(row, cSpeed);
-            d.dist = _SQLiteStrToFloat(row, cDist);
-            d.dir = _SQLiteStrToFloat(row, cDir);
+        if (!row.FiniteFloatCells(reals, 6, v)) {
+            for (int i = 0; i < 6; ++i)
+                v[i] = _SQLiteStrToFloat(row, reals[i]);
         }
+        d.lon = v[0];
+        d.lat = v[1];
+        d.alt = v[2];
+        d.speed = v[3];
+        d.dist = v[4];
+        d.dir = v[5];
 
         if (d.lon != 0 && d.lat != 0) {
             if (d.lat_min > 9999.0) {

@@ -99,6 +99,12 @@ TDateTime TLocalTime::FromUnixSeconds(qint64 seconds, TDateTime utc)
     return dt::FromUnixMSecs(ms - minutes * 60000);
 }
 
+TLocalTime::TSample TLocalTime::OfTimestamp(qint64 timestamp)
+{
+    const TDateTime utc = TimestampToUTC(timestamp);
+    return {utc, FromUnixSeconds(timestamp / 1000, utc)};
+}
+
 TDateTime _SecondsToTime(qint64 wSeconds)
 {
     return double(wSeconds) / dt::SecondsPerDay;

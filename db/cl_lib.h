@@ -54,6 +54,15 @@ public:
     // 1970, given as both: no rounding back from the date-time.
     TDateTime FromUnixSeconds(qint64 seconds, TDateTime utc);
 
+    // A sample's times from its timestamp (milliseconds since 1970, UTC):
+    // the UTC date-time of TimestampToUTC and the local one.
+    struct TSample
+    {
+        TDateTime Utc;
+        TDateTime Local;
+    };
+    TSample OfTimestamp(qint64 timestamp);
+
 private:
     std::shared_ptr<const TTimeZoneSource> FSource;
     qint64 FFrom = 1;

@@ -351,7 +351,7 @@ QString Projection(TSQLiteDatabase &db, const QString &sql, const QStringList &c
 
 TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 utc_von, qint64 utc_bis,
                          const QStringList &columns)
-    : FDb(db)
+    : FDb(db), FColumnNames(columns)
 {
     const QString whole = cl_Lib::TimeWindowQuery(tableName, utc_von, utc_bis);
     TSQLiteConnection &connection = db.Connection();
@@ -408,6 +408,15 @@ TWindowRows::~TWindowRows()
     sqlite3 *db = FDb.Connection().Db;
     if (FOwnTransaction && !sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TWindowRows::FindColumns() const
+{
+    std::vector<int> found;
+    found.reserve(size_t(FColumnNames.size()));
+    for (const QString &name : FColumnNames)
+        found.push_back(FRows->FieldIndex(name));
+    FColumns = std::move(found);
 }
 
 bool TWindowRows::Step()

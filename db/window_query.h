@@ -45,6 +45,14 @@ public:
     bool Step();
     // The current row's cells, as TSQLiteTable reads them.
     const TSQLiteRows &Row() const { return *FRows; }
+    // The position in the row of the i-th of the columns asked for; raises
+    // the row's error for a column the result doesn't hold.
+    int Column(int i) const
+    {
+        if (FColumns.empty())
+            FindColumns();
+        return FColumns[size_t(i)];
+    }
 
     // At least the number of rows to come when the stretches are known, else -1.
     qint64 RowsAtMost() const { return FRowsAtMost; }
@@ -52,8 +60,12 @@ public:
     bool ReadsStretches() const { return FStretched; }
 
 private:
+    void FindColumns() const;
+
     TSQLiteDatabase &FDb;
     std::unique_ptr<TSQLiteRows> FRows;
+    QStringList FColumnNames;
+    mutable std::vector<int> FColumns;
     std::vector<std::pair<qint64, qint64>> FRanges;
     size_t FNextRange = 0;
     bool FStretched = false;
