@@ -8,6 +8,7 @@
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
 #include "app/screen_format.h"
+#include "app/stretch_and.h"
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
 #include "db/datetime.h"
@@ -217,26 +218,19 @@ void TMainForm::PaintOne(QPainter &Canvas)
 void TMainForm::PaintBoth(QPainter &Canvas)
 {
     const QSize size = PB_Puls->size();
-    const qreal ratio = PB_Puls->devicePixelRatioF();
-    QImage altitude(size * ratio, QImage::Format_RGB32);
-    QImage pulse(size * ratio, QImage::Format_RGB32);
-    altitude.setDevicePixelRatio(ratio);
-    pulse.setDevicePixelRatio(ratio);
-    altitude.fill(Qt::white);
-    pulse.fill(Qt::white);
-    if (!PG_Img.IsEmpty())
-        altitude = PG_Img.ScaledTo(size);
-    if (!PD_Img.IsEmpty())
+    QImage pulse;
+    if (!PD_Img.IsEmpty()) {
         pulse = PD_Img.ScaledTo(size);
-
-    // One bit per pixel: the black curve stays black, the ground white.
-    const QImage mono = altitude.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly)
-                            .convertToFormat(QImage::Format_RGB32);
-    {
-        QPainter combine(&pulse);
-        combine.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-        combine.drawImage(0, 0, mono);
+    } else {
+        const qreal ratio = PB_Puls->devicePixelRatioF();
+        pulse = QImage(size * ratio, QImage::Format_RGB32);
+        pulse.setDevicePixelRatio(ratio);
+        pulse.fill(Qt::white);
     }
+    // The altitude curve in one bit per pixel: its dark pixels black out
+    // the pulse picture, its white ground leaves it.
+    if (!PG_Img.IsEmpty())
+        AndDarkPixels(pulse, PG_Img.ScaledTo(size));
     Canvas.drawImage(0, 0, pulse);
     PaintPulsLine(Canvas);
     PaintAltiLine(Canvas);

@@ -79,3 +79,23 @@ void TStretchAnd::Add(const QImage &strip, int stripLeft, int first, int last)
         }
     }
 }
+
+void AndDarkPixels(QImage &target, const QImage &overlay)
+{
+    if (target.isNull() || overlay.isNull())
+        return;
+    if (target.format() != QImage::Format_RGB32)
+        target = target.convertToFormat(QImage::Format_RGB32);
+    const QImage source = overlay.format() == QImage::Format_RGB32 ? overlay
+                                                                     : overlay.convertToFormat(QImage::Format_RGB32);
+    const int width = qMin(target.width(), source.width());
+    const int height = qMin(target.height(), source.height());
+    for (int y = 0; y < height; ++y) {
+        auto *out = reinterpret_cast<quint32 *>(target.scanLine(y));
+        const auto *in = reinterpret_cast<const quint32 *>(source.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            if (qGray(in[x]) < 128)
+                out[x] = 0xFF000000u;
+        }
+    }
+}

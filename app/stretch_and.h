@@ -13,6 +13,13 @@
 #include <QSize>
 #include <vector>
 
+// Blackens the pixels of target (RGB32) where overlay is dark, a gray value
+// (qGray) below 128, and leaves the others: what converting the overlay to
+// one bit per pixel by threshold and ANDing it onto the target gives, in one
+// pass and without the copies. Images of other sizes meet in their common
+// top-left part, pixel for pixel.
+void AndDarkPixels(QImage &target, const QImage &overlay);
+
 class TStretchAnd
 {
 public:

@@ -185,3 +185,38 @@ TEST(HiddenImage, CachesTheScaledCopyUntilThePictureChanges)
     image.Clear();
     EXPECT_TRUE(image.ScaledTo(QSize(100, 192)).isNull());
 }
+
+// The chart lays the altitude curve over the pulse picture as a one-bit
+// image ANDed onto it; the one pass must give exactly those pixels, also for
+// grays on either side of the threshold and for images of other sizes.
+TEST(AndDarkPixels, GivesWhatTheOneBitConversionAndTheRasterAndGive)
+{
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> channel(0, 255);
+    std::uniform_int_distribution<int> nearGray(120, 135);
+    const QSize sizes[][2] = {{{61, 17}, {61, 17}}, {{61, 17}, {40, 30}}, {{8, 8}, {70, 5}}};
+    for (const auto &pair : sizes) {
+        QImage target(pair[0], QImage::Format_RGB32);
+        QImage overlay(pair[1], QImage::Format_RGB32);
+        for (QImage *image : {&target, &overlay}) {
+            for (int y = 0; y < image->height(); ++y) {
+                for (int x = 0; x < image->width(); ++x) {
+                    const bool gray = (x + y) % 3 == 0;
+                    const int v = nearGray(random);
+                    image->setPixel(x, y, gray ? qRgb(v, v, v)
+                                               : qRgb(channel(random), channel(random), channel(random)));
+                }
+            }
+        }
+        QImage expected = target;
+        {
+            const QImage mono = overlay.convertToFormat(QImage::Format_Mono, Qt::ThresholdDither | Qt::MonoOnly)
+                                    .convertToFormat(QImage::Format_RGB32);
+            QPainter combine(&expected);
+            combine.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+            combine.drawImage(0, 0, mono);
+        }
+        AndDarkPixels(target, overlay);
+        EXPECT_EQ(target, expected) << pair[0].width() << "x" << pair[0].height();
+    }
+}
