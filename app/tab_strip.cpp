@@ -192,15 +192,15 @@ int TTabStrip::MeasureTab(const QString &text)
     // QTabBar::tabSizeHint of a caption without icon or buttons; the style's
     // part depends only on the width of the contents here.
     const QFontMetrics metrics = FSurface->fontMetrics();
-    QStyleOptionTab option;
-    option.initFrom(FSurface);
-    option.shape = QTabBar::RoundedNorth;
-    option.documentMode = true;
-    option.position = QStyleOptionTab::Middle;
-    option.text = text;
     const int textWidth = metrics.size(Qt::TextShowMnemonic, text).width();
     auto known = FSizeOfContents.find(textWidth);
     if (known == FSizeOfContents.end()) {
+        QStyleOptionTab option;
+        option.initFrom(FSurface);
+        option.shape = QTabBar::RoundedNorth;
+        option.documentMode = true;
+        option.position = QStyleOptionTab::Middle;
+        option.text = text;
         QStyle *style = FSurface->style();
         const int hframe = style->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, FSurface);
         const int vframe = style->pixelMetric(QStyle::PM_TabBarTabVSpace, &option, FSurface);

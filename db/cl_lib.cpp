@@ -11,7 +11,6 @@
 
 namespace cl_Lib {
 
-
 qint32 _varStr2Int(const QString &s)
 {
     // The screen locale may write its own digits ("٧١٠٩٫٠ m" in Egyptian
@@ -180,7 +179,6 @@ TTimeText _DateTime2GPS(TDateTime datum)
     text.Size = int(slow.size());
     return text;
 }
-
 
 // --- texts as numbers ---------------------------------------------------
 

@@ -578,17 +578,8 @@ bool TSQLiteRows::FloatCell(int column, double &value) const
 
 bool TSQLiteRows::FiniteFloatCells(const int *columns, int count, double *values) const
 {
-    if (!FOnRow)
-        return false;
     for (int i = 0; i < count; ++i) {
-        const int column = columns[i];
-        if (FDeclKinds[size_t(column)] != DeclFloat)
-            return false;
-        sqlite3_value *cell = sqlite3_column_value(FStmt->Stmt, column);
-        if (sqlite3_value_type(cell) == SQLITE_NULL)
-            return false;
-        values[i] = sqlite3_value_double(cell);
-        if (!std::isfinite(values[i]))
+        if (!FloatCell(columns[i], values[i]) || !std::isfinite(values[i]))
             return false;
     }
     return true;
