@@ -76,15 +76,15 @@ QString GpsBody(const char *time, const char *lat, const char *lon, const char *
 
 } // namespace
 
-// Heart rate at 10:00:00, :01, :02, :04, :05; GPS at :01 and :03. The first
-// trackpoint comes before the track; :01 and :02 take the position of :03,
-// the first GPS sample after them, and so does :04, the first one at or after
-// the last GPS sample; from then on there are no positions. Every trackpoint
-// keeps its own time; distances add up.
+// Heart rate at 10:00:00, :01, :02, :03, :05; GPS at :01 and :03. Each
+// trackpoint takes the last GPS sample at or before its own time: :00 comes
+// before the track and has none; :01 and :02 share the sample of :01, :03
+// takes the last sample; :05 lies after the track and has none. Every
+// trackpoint keeps its own time; distances add up and never fall back.
 TEST(TcxWriter, MergeExampleLineByLine)
 {
     TRecordTable hr, gps;
-    FillHr(hr, {{At(10, 0, 0), 120}, {At(10, 0, 1), 121}, {At(10, 0, 2), 122}, {At(10, 0, 4), 123}, {At(10, 0, 5), 124}});
+    FillHr(hr, {{At(10, 0, 0), 120}, {At(10, 0, 1), 121}, {At(10, 0, 2), 122}, {At(10, 0, 3), 123}, {At(10, 0, 5), 124}});
     FillGps(gps, {{At(10, 0, 1), 9.5, 48.1, 505.0, 0.0, 3.0}, {At(10, 0, 3), 9.6, 48.2, 510.0, 2.5, 4.0}});
 
     const QStringList expected = Split(R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -119,39 +119,29 @@ xsi:schemaLocation="http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2 h
           <Trackpoint>
             <Time>2016-06-13T10:00:01.000Z</Time>
             <Position>
-              <LatitudeDegrees>48.200000</LatitudeDegrees>
-              <LongitudeDegrees>9.600000</LongitudeDegrees>
+              <LatitudeDegrees>48.100000</LatitudeDegrees>
+              <LongitudeDegrees>9.500000</LongitudeDegrees>
             </Position>
-            <AltitudeMeters>510.000000</AltitudeMeters>
-            <DistanceMeters>7.000000</DistanceMeters>
+            <AltitudeMeters>505.000000</AltitudeMeters>
+            <DistanceMeters>3.000000</DistanceMeters>
             <HeartRateBpm>
               <Value>121</Value>
             </HeartRateBpm>
-            <Extensions>
-              <TPX xmlns="http://www.garmin.com/xmlschemas/ActivityExtension/v2">
-                <Speed>2.500000</Speed>
-              </TPX>
-            </Extensions>
           </Trackpoint>
           <Trackpoint>
             <Time>2016-06-13T10:00:02.000Z</Time>
             <Position>
-              <LatitudeDegrees>48.200000</LatitudeDegrees>
-              <LongitudeDegrees>9.600000</LongitudeDegrees>
+              <LatitudeDegrees>48.100000</LatitudeDegrees>
+              <LongitudeDegrees>9.500000</LongitudeDegrees>
             </Position>
-            <AltitudeMeters>510.000000</AltitudeMeters>
-            <DistanceMeters>7.000000</DistanceMeters>
+            <AltitudeMeters>505.000000</AltitudeMeters>
+            <DistanceMeters>3.000000</DistanceMeters>
             <HeartRateBpm>
               <Value>122</Value>
             </HeartRateBpm>
-            <Extensions>
-              <TPX xmlns="http://www.garmin.com/xmlschemas/ActivityExtension/v2">
-                <Speed>2.500000</Speed>
-              </TPX>
-            </Extensions>
           </Trackpoint>
           <Trackpoint>
-            <Time>2016-06-13T10:00:04.000Z</Time>
+            <Time>2016-06-13T10:00:03.000Z</Time>
             <Position>
               <LatitudeDegrees>48.200000</LatitudeDegrees>
               <LongitudeDegrees>9.600000</LongitudeDegrees>
@@ -199,7 +189,7 @@ TEST(TcxWriter, SamplesWithoutFixAndCumulativeDistance)
 {
     TRecordTable hr, gps;
     FillHr(hr, {{At(10, 0, 0), 100}, {At(10, 0, 2), 101}, {At(10, 0, 4), 102}, {At(10, 0, 6), 103},
-                {At(10, 0, 8), 104}, {At(10, 0, 9), 105}});
+                {At(10, 0, 7), 104}, {At(10, 0, 9), 105}});
     FillGps(gps, {{At(10, 0, 1), 9.5, 48.1, 500.0, 1.0, 3.0},
                   {At(10, 0, 3), 9.5, 48.2, 501.0, 0.0, 4.0},
                   {At(10, 0, 5), 0.0, 0.0, 0.0, 0.0, 0.5},
@@ -207,11 +197,11 @@ TEST(TcxWriter, SamplesWithoutFixAndCumulativeDistance)
     const QStringList points = Trackpoints(Export(hr, gps, true));
     const QStringList expected = {
         Body("10:00:00", "0.000000", 100),
-        GpsBody("10:00:02", "48.200000", "9.500000", "501.000000", "7.000000", 101), // speed 0: no Extensions
-        Body("10:00:04", "7.000000", 102),                                          // :05 has no fix
-        GpsBody("10:00:06", "48.300000", "-0.500000", "502.000000", "12.500000", 103, "2.000000"),
-        GpsBody("10:00:08", "48.300000", "-0.500000", "502.000000", "12.500000", 104, "2.000000"),
-        Body("10:00:09", "12.500000", 105),
+        GpsBody("10:00:02", "48.100000", "9.500000", "500.000000", "3.000000", 101, "1.000000"),
+        GpsBody("10:00:04", "48.200000", "9.500000", "501.000000", "7.000000", 102), // speed 0: no Extensions
+        Body("10:00:06", "7.000000", 103),                                          // :05 has no fix
+        GpsBody("10:00:07", "48.300000", "-0.500000", "502.000000", "12.500000", 104, "2.000000"),
+        Body("10:00:09", "12.500000", 105),                                         // after the track
     };
     ASSERT_EQ(points.size(), expected.size());
     for (qsizetype i = 0; i < points.size(); ++i)
@@ -219,8 +209,7 @@ TEST(TcxWriter, SamplesWithoutFixAndCumulativeDistance)
 }
 
 // Without the GPS option, or with a GPS table that is closed or empty, every
-// trackpoint has the heart-rate-only body with distance 0; with a single GPS
-// sample after the first heart rate no trackpoint gets a position.
+// trackpoint has the heart-rate-only body with distance 0.
 TEST(TcxWriter, HeartRateOnlyBodies)
 {
     TRecordTable hr;
@@ -239,9 +228,14 @@ TEST(TcxWriter, HeartRateOnlyBodies)
     FillGps(empty, {});
     EXPECT_EQ(Trackpoints(Export(hr, empty, true)), hrOnly) << "GPS table empty";
 
+    // A single GPS sample serves the heart rate of its own second only.
     TRecordTable single;
-    FillGps(single, {{At(10, 0, 1), 9.5, 48.1}});
-    EXPECT_EQ(Trackpoints(Export(hr, single, true)), hrOnly) << "one GPS sample after the first heart rate";
+    FillGps(single, {{At(10, 0, 1), 9.5, 48.1, 500.0, 0.0, 2.0}});
+    EXPECT_EQ(Trackpoints(Export(hr, single, true)),
+              QStringList({Body("10:00:00", "0.000000", 100),
+                           GpsBody("10:00:01", "48.100000", "9.500000", "500.000000", "2.000000", 101),
+                           Body("10:00:02", "2.000000", 102)}))
+        << "one GPS sample";
 }
 
 // The lap: duration, distance and calories as handed in (calories clamped to
@@ -336,7 +330,7 @@ TEST(TcxWriter, TimesAreUtcUnderAnyZone)
 TEST(TcxWriter, GpsbabelReadsItBack)
 {
     TRecordTable hr, gps;
-    FillHr(hr, {{At(10, 0, 0), 120}, {At(10, 0, 1), 121}, {At(10, 0, 2), 122}, {At(10, 0, 4), 123}});
+    FillHr(hr, {{At(10, 0, 0), 120}, {At(10, 0, 1), 121}, {At(10, 0, 2), 122}, {At(10, 0, 3), 123}});
     FillGps(gps, {{At(10, 0, 1), 9.5, 48.1, 505.0}, {At(10, 0, 3), -0.654321, 51.123456, 12.5}});
     const QString file = TempFile(QStringLiteral("babel.tcx"));
     TfbData().ExportTCX(hr, gps, file, true, 100, 10);
@@ -344,15 +338,19 @@ TEST(TcxWriter, GpsbabelReadsItBack)
 
     const auto points = GpsbabelRead(QStringLiteral("gtrnctr"), file);
     ASSERT_EQ(points.size(), 3u);
-    const char *times[] = {"10:00:01", "10:00:02", "10:00:04"};
+    const struct
+    {
+        const char *time;
+        double lat, lon, alt;
+    } want[] = {{"10:00:01", 48.1, 9.5, 505.0}, {"10:00:02", 48.1, 9.5, 505.0}, {"10:00:03", 51.123456, -0.654321, 12.5}};
     for (size_t i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(points[i].Date, QStringLiteral("2016/06/13"));
-        EXPECT_EQ(points[i].Time, QLatin1String(times[i]));
+        EXPECT_EQ(points[i].Time, QLatin1String(want[i].time));
         EXPECT_EQ(points[i].Hr, QString::number(121 + int(i)));
-        EXPECT_EQ(points[i].Lat.toDouble(), 51.123456);
-        EXPECT_EQ(points[i].Lon.toDouble(), -0.654321);
-        EXPECT_EQ(points[i].Alt.toDouble(), 12.5);
+        EXPECT_EQ(points[i].Lat.toDouble(), want[i].lat);
+        EXPECT_EQ(points[i].Lon.toDouble(), want[i].lon);
+        EXPECT_EQ(points[i].Alt.toDouble(), want[i].alt);
     }
 }
 
