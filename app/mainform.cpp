@@ -55,6 +55,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     Button6 = ui->Button6;
     Button7 = ui->Button7;
     CheckBox1 = ui->CheckBox1;
+    Button8 = ui->Button8;
     Panel3 = ui->Panel3;
     SpeedButton2 = ui->SpeedButton2;
     SpeedButton1 = ui->SpeedButton1;
@@ -98,8 +99,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     TabControl1->setFocusPolicy(Qt::StrongFocus);
     TabControl1->installEventFilter(this);
     {
-        const QList<QWidget *> chain = {Button5,   Button3,      Button6,     Button7,      CheckBox1,
-                                        SpeedButton2, TabControl1, SpeedButton1, Button1};
+        const QList<QWidget *> chain = {Button5,      Button3,     Button6,      Button7, CheckBox1,
+                                        Button8,      SpeedButton2, TabControl1, SpeedButton1, Button1};
         for (qsizetype i = 1; i < chain.size(); ++i)
             setTabOrder(chain[i - 1], chain[i]);
         // The boxes follow in their order on the window.
@@ -132,7 +133,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
 
     for (QWidget *control : {static_cast<QWidget *>(Button5), static_cast<QWidget *>(Button3),
                              static_cast<QWidget *>(Button6), static_cast<QWidget *>(Button7),
-                             static_cast<QWidget *>(CheckBox1)})
+                             static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(Button8)})
         FAnchoredRight.push_back({control, control->x()});
     FDesignPanelWidth = width();
     Panel1->installEventFilter(this);
@@ -153,6 +154,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     connect(Button5, &QPushButton::clicked, this, handled(&TMainForm::Button5Click));
     connect(Button6, &QPushButton::clicked, this, handled(&TMainForm::Button6Click));
     connect(Button7, &QPushButton::clicked, this, handled(&TMainForm::Button7Click));
+    connect(Button8, &QPushButton::clicked, this, handled(&TMainForm::Button8Click));
     SetupDataBaseOpening();
 
     setMinimumSize(MinClientWidth, MinClientHeight);

@@ -51,6 +51,7 @@ public:
     QPushButton *Button6 = nullptr;
     QPushButton *Button7 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
+    QPushButton *Button8 = nullptr;
     QFrame *Panel3 = nullptr;
     QToolButton *SpeedButton2 = nullptr;
     QToolButton *SpeedButton1 = nullptr;
@@ -118,6 +119,7 @@ public:
     void Button5Click();
     void Button6Click();
     void Button7Click();
+    void Button8Click();
     QString ExportClick(const TExportFormat &format);
 
     // Another database, chosen with Ctrl+O in the open dialog of the start

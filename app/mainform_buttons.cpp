@@ -1,5 +1,5 @@
-// The buttons of the main window: the pulse-zone window, the three exports
-// and the Google map window.
+// The buttons of the main window: the pulse-zone window, the exports and the
+// Google map window.
 
 #include "app/mainform.h"
 
@@ -28,9 +28,10 @@ void TMainForm::Button1Click()
 }
 
 // Asks for the file with the format's suffix and filter, and writes the
-// selected event's samples as they stand; the TCX lap takes the summary's
-// distance and calories, and positions when the check box is set. The name
-// of the file written, or an empty text when the user cancels.
+// selected event's samples as they stand; the TCX and FIT lap takes the
+// summary's distance and calories, the TCX trackpoints positions when the
+// check box is set, the FIT records always. The name of the file written,
+// or an empty text when the user cancels.
 QString TMainForm::ExportClick(const TExportFormat &format)
 {
     InitSaveDialog(QLatin1StringView(format.Name), QLatin1StringView(format.Filter));
@@ -42,7 +43,7 @@ QString TMainForm::ExportClick(const TExportFormat &format)
                              ADS3,
                              TcxLapFigure(LabeledEdit11->text()),
                              TcxLapFigure(LabeledEdit5->text()),
-                             CheckBox1->isChecked(),
+                             WithPositions(format, -1, CheckBox1->isChecked()),
                              false,
                              fileName};
     SaveExport(format, event, fileName);
@@ -60,6 +61,8 @@ void TMainForm::Button7Click()
     if (!fileName.isEmpty())
         QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }
+
+void TMainForm::Button8Click() { ExportClick(*FindExportFormat(u"fit")); }
 
 void TMainForm::Button6Click()
 {

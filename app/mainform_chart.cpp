@@ -94,7 +94,8 @@ TTimeWindow TMainForm::EventWindow() const
 void TMainForm::EnableExports(TSamples samples)
 {
     const TSampleCounts counts{ADS2.Active() ? ADS2.RecordCount() : 0, ADS3.Active() ? ADS3.RecordCount() : 0};
-    for (const auto &[button, name] : {std::pair{Button5, "tcx"}, std::pair{Button3, "gpx"}, std::pair{Button7, "html"}}) {
+    for (const auto &[button, name] : {std::pair{Button5, "tcx"}, std::pair{Button3, "gpx"}, std::pair{Button7, "html"},
+                                       std::pair{Button8, "fit"}}) {
         const TExportFormat &format = *FindExportFormat(name);
         if (format.Needs == samples)
             button->setEnabled(CanExport(format, counts));

@@ -138,7 +138,7 @@ void TMainForm::ClearEvent()
     GpsTrackData = TGpsTrackData();
     PD_Img.Clear();
     PG_Img.Clear();
-    for (QPushButton *button : {Button5, Button3, Button6, Button7})
+    for (QPushButton *button : {Button5, Button3, Button6, Button7, Button8})
         button->setEnabled(false);
     CheckBox1->setChecked(false);
     CheckBox1->setEnabled(true);

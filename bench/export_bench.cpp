@@ -3,6 +3,7 @@
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
 #include "db/sqlite_db.h"
+#include "export/export_formats.h"
 #include "export/gpx_writer.h"
 
 #include <QTemporaryDir>
@@ -47,6 +48,18 @@ static void BM_ExportTcxDay(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * day.hr.RecordCount());
 }
 BENCHMARK(BM_ExportTcxDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The FIT file of the same event: 86,400 records with positions.
+static void BM_ExportFitDay(benchmark::State &state)
+{
+    TDayTables &day = Day();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("day.fit"));
+    for (auto _ : state)
+        SaveExport(*FindExportFormat(u"fit"), {day.hr, day.gps, 100000, 3000, true, false, file}, file);
+    state.SetItemsProcessed(state.iterations() * day.hr.RecordCount());
+}
+BENCHMARK(BM_ExportFitDay)->Unit(benchmark::kMillisecond);
 
 // The GPX file of the same event, without and with heart rates.
 static void BM_ExportGpxDay(benchmark::State &state)

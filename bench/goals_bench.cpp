@@ -6,6 +6,7 @@
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
 #include "db/sqlite_db.h"
+#include "export/export_formats.h"
 #include "export/gpx_writer.h"
 
 #include <QTemporaryDir>
@@ -162,6 +163,17 @@ struct TRegistrar
                     LoadHr(path, MiddleEvent(path), hr, fb);
                     LoadGps(path, MiddleEvent(path), gps);
                     fb.ExportTCX(hr, gps, dir.filePath(QStringLiteral("day.tcx")), true, 100000, 3000);
+                }
+            });
+            Register("fit/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                QTemporaryDir dir;
+                TRecordTable hr, gps;
+                const QString file = dir.filePath(QStringLiteral("day.fit"));
+                for (auto _ : state) {
+                    TfbData fb;
+                    LoadHr(path, MiddleEvent(path), hr, fb);
+                    LoadGps(path, MiddleEvent(path), gps);
+                    SaveExport(*FindExportFormat(u"fit"), {hr, gps, 100000, 3000, true, false, file}, file);
                 }
             });
             Register("gpx/day24", day, 0, [](benchmark::State &state, const QString &path) {

@@ -16,13 +16,14 @@ struct TOptions
                                          "Programmfenster: HARTLYN_DB oder der eingebaute Pfad, dann "
                                          "pulsedb.sqlite neben dem Programm."),
                           QStringLiteral("PFAD")};
-    QCommandLineOption gps{QStringLiteral("gps"), QStringLiteral("tcx: mit GPS-Positionen.")};
-    QCommandLineOption noGps{QStringLiteral("no-gps"), QStringLiteral("tcx: ohne GPS-Positionen.")};
+    QCommandLineOption gps{QStringLiteral("gps"), QStringLiteral("tcx, fit: mit GPS-Positionen.")};
+    QCommandLineOption noGps{QStringLiteral("no-gps"), QStringLiteral("tcx, fit: ohne GPS-Positionen.")};
     QCommandLineOption hr{QStringLiteral("hr"),
                           QStringLiteral("gpx: jeder Trackpunkt bekommt die Herzfrequenz des zeitlich "
                                          "nächsten Herzfrequenzwerts (höchstens 5 s entfernt).")};
     QCommandLineOption formats{QStringLiteral("formats"),
-                               QStringLiteral("all: die Formate, durch Kommas getrennt (Vorgabe: tcx,gpx,html)."),
+                               QStringLiteral("all: die Formate, durch Kommas getrennt, aus tcx, gpx, html und fit "
+                                              "(Vorgabe: tcx,gpx,html)."),
                                QStringLiteral("LISTE"), QStringLiteral("tcx,gpx,html")};
 
     QCommandLineOption zones{QStringLiteral("zones"),
@@ -116,12 +117,17 @@ const std::vector<TCommandRow> &Commands()
         {QStringLiteral("html"), C::Html, {QStringLiteral("N"), QStringLiteral("DATEI")}, {}, QString(),
          QStringLiteral("Schreibt die Kartenseite wie die Schaltfläche \"Anzeige OS Map\". DATEI \"-\" schreibt "
                         "auf die Standardausgabe; eine Pipe oder ein Gerät wird beschrieben, nicht ersetzt.")},
+        {QStringLiteral("fit"), C::Fit, {QStringLiteral("N"), QStringLiteral("DATEI")},
+         {QStringLiteral("gps"), QStringLiteral("no-gps")}, QStringLiteral("[--no-gps]"),
+         QStringLiteral("Schreibt die FIT-Datei des Ereignisses (FIT-Aktivität, binär) wie die Schaltfläche \"FIT "
+                        "Export\": ein Datensatz je Trackpunkt der TCX-Datei, mit den GPS-Positionen, ohne sie mit "
+                        "--no-gps. Zeiten vor dem 31.12.1989 kann FIT nicht schreiben.")},
         {QStringLiteral("all"), C::All, {QStringLiteral("ORDNER")}, {QStringLiteral("formats")},
-         QStringLiteral("[--formats tcx,gpx,html]"),
+         QStringLiteral("[--formats tcx,gpx,html,fit]"),
          QStringLiteral("Schreibt für jedes Ereignis die Dateien unter den Namen, die der Speichern-Dialog vorschlägt "
                         "(\"Activity 13-06-2016 09_05_09.tcx\"), und ersetzt gleichnamige Dateien; gleiche Namen "
-                        "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX-Datei, ohne GPS-Werte keine "
-                        "GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien.")},
+                        "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX- und keine FIT-Datei, ohne GPS-Werte "
+                        "keine GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien.")},
         {QStringLiteral("zones"), C::Zones, {QStringLiteral("N")}, {}, QString(),
          QStringLiteral("Eine Zeile je Pulszone 0 bis 5, durch Tabulatoren getrennt: Zone, Name, untere und obere "
                         "Grenze in Schlägen je Minute (wie im Fenster \"Meine Pulsraten\"), Sekunden in der Zone, "
@@ -138,14 +144,15 @@ const TCommandRow *FindCommand(const QString &name)
     return nullptr;
 }
 
-// The command whose row names the option; nullptr for the options that
-// apply to every command.
-const TCommandRow *OwnerOf(const QCommandLineOption &option)
+// The commands whose rows name the option; none for the options that apply
+// to every command.
+QStringList OwnersOf(const QCommandLineOption &option)
 {
+    QStringList owners;
     for (const TCommandRow &row : Commands())
         if (row.Options.contains(option.names().first()))
-            return &row;
-    return nullptr;
+            owners << row.Name;
+    return owners;
 }
 
 } // namespace
@@ -228,10 +235,10 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
         (row->Operands.at(i) == QLatin1String("N") ? result.Event : result.Target) = operands.at(i + 1);
 
     for (const QCommandLineOption *option : o.All()) {
-        const TCommandRow *owner = OwnerOf(*option);
-        if (owner != nullptr && owner != row && parser.isSet(*option))
-            throw TUsageError{
-                QStringLiteral("Die Option --%1 gilt nur für %2.").arg(option->names().first(), owner->Name)};
+        const QStringList owners = OwnersOf(*option);
+        if (!owners.isEmpty() && !owners.contains(row->Name) && parser.isSet(*option))
+            throw TUsageError{QStringLiteral("Die Option --%1 gilt nur für %2.")
+                                  .arg(option->names().first(), owners.join(QStringLiteral(" und ")))};
     }
     result.Zones = parser.isSet(o.zones);
 
@@ -250,7 +257,7 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
     }
 
     if (result.Command == TCommand::All) {
-        result.Tcx = result.Gpx = result.Html = false;
+        result.Tcx = result.Gpx = result.Html = result.Fit = false;
         const QStringList formats = parser.value(o.formats).split(QLatin1Char(','), Qt::SkipEmptyParts);
         if (formats.isEmpty())
             throw TUsageError{QStringLiteral("--formats nennt kein Format.")};
@@ -262,8 +269,11 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
                 result.Gpx = true;
             else if (format == QLatin1String("html"))
                 result.Html = true;
+            else if (format == QLatin1String("fit"))
+                result.Fit = true;
             else
-                throw TUsageError{QStringLiteral("Unbekanntes Format: %1 (möglich sind tcx, gpx, html).").arg(raw)};
+                throw TUsageError{
+                    QStringLiteral("Unbekanntes Format: %1 (möglich sind tcx, gpx, html, fit).").arg(raw)};
         }
     }
 

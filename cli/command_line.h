@@ -22,17 +22,18 @@ struct TCommandLine
         Html,
         All,
         Version,
-        Zones
+        Zones,
+        Fit
     };
 
     TCommand Command = TCommand::Help;
     QString DataBase;  // --db, empty when not given
-    QString Event;     // N as typed (tcx, gpx, html, zones)
+    QString Event;     // N as typed (tcx, gpx, html, fit, zones)
     QString Target;    // FILE or DIR
-    int UseGps = -1;   // tcx: 1 --gps, 0 --no-gps, -1 by the check-box rule
+    int UseGps = -1;   // tcx, fit: 1 --gps, 0 --no-gps, -1 as the format has it
     bool HeartRate = false; // gpx --hr
     bool Zones = false;     // list --zones
-    bool Tcx = true, Gpx = true, Html = true; // all --formats
+    bool Tcx = true, Gpx = true, Html = true, Fit = false; // all --formats
 
     // Raises TUsageError for wrong arguments.
     static TCommandLine Parse(const QStringList &arguments);

@@ -214,6 +214,7 @@ const TExportFormat &CommandFormat(TCommandLine::TCommand command)
 {
     const char *name = command == TCommandLine::TCommand::Tcx   ? "tcx"
                        : command == TCommandLine::TCommand::Gpx ? "gpx"
+                       : command == TCommandLine::TCommand::Fit ? "fit"
                                                                 : "html";
     return *FindExportFormat(name);
 }
@@ -222,7 +223,10 @@ const TExportFormat &CommandFormat(TCommandLine::TCommand command)
 bool Wanted(const TCommandLine &cmd, const TExportFormat &format)
 {
     const QLatin1StringView name(format.Name);
-    return name == QLatin1StringView("tcx") ? cmd.Tcx : name == QLatin1StringView("gpx") ? cmd.Gpx : cmd.Html;
+    return name == QLatin1StringView("tcx")   ? cmd.Tcx
+           : name == QLatin1StringView("gpx") ? cmd.Gpx
+           : name == QLatin1StringView("fit") ? cmd.Fit
+                                              : cmd.Html;
 }
 
 void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &events)
@@ -249,11 +253,12 @@ void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &
         const QString label = EventLabel(events, i);
 
         // The samples of one event from one state of the file: the heart
-        // rates only for a TCX file, the GPS samples for every format (the
-        // TCX file's check-box rule looks at the track).
+        // rates only for a TCX or FIT file, the GPS samples for every format
+        // (the TCX file's check-box rule looks at the track).
         auto event = Reading(dataBase, [&] {
             const TReadSnapshot snapshot(dataBase);
-            return std::make_unique<TEventExport>(dataBase, events, i, cmd.Tcx, cmd.Tcx || cmd.Gpx || cmd.Html);
+            return std::make_unique<TEventExport>(dataBase, events, i, cmd.Tcx || cmd.Fit,
+                                                  cmd.Tcx || cmd.Gpx || cmd.Html || cmd.Fit);
         });
         // One note per kind of samples missing, naming every file not
         // written for it.
@@ -320,12 +325,13 @@ int Run(const QStringList &arguments)
         default: {
             const int event = EventIndex(cmd, *events);
             // Only the samples the file holds: a GPX file the heart rates
-            // only with --hr, the map page none; a TCX file the GPS samples
-            // unless --no-gps (the check-box rule looks at the track).
-            const bool tcx = cmd.Command == TCommandLine::TCommand::Tcx;
+            // only with --hr, the map page none; a TCX or FIT file the GPS
+            // samples unless --no-gps (the check-box rule looks at the track).
+            const bool trackpoints =
+                cmd.Command == TCommandLine::TCommand::Tcx || cmd.Command == TCommandLine::TCommand::Fit;
             const bool gpx = cmd.Command == TCommandLine::TCommand::Gpx;
-            const bool loadHr = tcx || (gpx && cmd.HeartRate);
-            const bool loadGps = !tcx || cmd.UseGps != 0;
+            const bool loadHr = trackpoints || (gpx && cmd.HeartRate);
+            const bool loadGps = !trackpoints || cmd.UseGps != 0;
             auto loaded = Reading(dataBase, [&] {
                 return std::make_unique<TEventExport>(dataBase, *events, event, loadHr, loadGps);
             });

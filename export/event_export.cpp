@@ -29,7 +29,7 @@ void TEventExport::Write(const TExportFormat &format, const QString &fileName, i
                              FGps,
                              FEvents.TcxDistance(FEvent),
                              FEvents.TcxCalories(FEvent),
-                             useGps < 0 ? GpsByDefault() : useGps > 0,
+                             WithPositions(format, useGps, GpsByDefault()),
                              withHeartRate,
                              fileName};
     SaveExport(format, event, fileName);

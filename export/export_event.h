@@ -19,7 +19,7 @@ struct TExportEvent
     // The lap's whole metres and kilocalories (TcxLapFigure).
     qint32 Distance = 0;
     qint32 Calories = 0;
-    // TCX: the trackpoints carry the positions of the GPS samples.
+    // TCX, FIT: the trackpoints carry the positions of the GPS samples.
     bool WithGps = false;
     // GPX: each track point carries the nearest heart rate.
     bool WithHeartRate = false;

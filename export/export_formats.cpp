@@ -1,18 +1,21 @@
 #include "export/export_formats.h"
 
+#include "export/fit_writer.h"
 #include "export/gpx_writer.h"
 #include "export/line_list.h"
 #include "export/map_page.h"
 #include "export/tcx_writer.h"
 
-const std::array<TExportFormat, 3> &ExportFormats()
+const std::array<TExportFormat, 4> &ExportFormats()
 {
-    static const std::array<TExportFormat, 3> formats{{
+    static const std::array<TExportFormat, 4> formats{{
         {"tcx", "Garmin Fitness (*.tcx)|*.tcx|Alle Dateien (*.*)|*.*", TSamples::HeartRate, &WriteTcx,
          "keine TCX-Datei"},
         {"gpx", "GPS Exchange (*.gpx)|*.gpx|Alle Dateien (*.*)|*.*", TSamples::Gps, &WriteGpx, "keine GPX-Datei"},
         {"html", "OSM Website (*.html)|*.html|Alle Dateien (*.*)|*.*", TSamples::Gps, &WriteMapPage,
          "keine Kartenseite"},
+        {"fit", "Garmin FIT (*.fit)|*.fit|Alle Dateien (*.*)|*.*", TSamples::HeartRate, &WriteFit, "keine FIT-Datei",
+         true},
     }};
     return formats;
 }
@@ -28,6 +31,11 @@ const TExportFormat *FindExportFormat(QAnyStringView name)
 bool CanExport(const TExportFormat &format, TSampleCounts counts)
 {
     return (format.Needs == TSamples::HeartRate ? counts.HeartRate : counts.Gps) > 0;
+}
+
+bool WithPositions(const TExportFormat &format, int choice, bool checkBox)
+{
+    return choice < 0 ? (format.PositionsByDefault || checkBox) : choice > 0;
 }
 
 QString MissingSamplesText(TSamples samples)

@@ -26,9 +26,13 @@ struct TExportFormat
     TExportWriter Write;
     // What is not written when the samples are missing ("keine TCX-Datei").
     const char *NotWritten;
+    // Whether the GPS positions go into the heart-rate trackpoints by default
+    // (FIT), or as the check box "TCX Export mit GPS Info" says (TCX); for a
+    // format without trackpoints it doesn't matter.
+    bool PositionsByDefault = false;
 };
 
-const std::array<TExportFormat, 3> &ExportFormats();
+const std::array<TExportFormat, 4> &ExportFormats();
 // The format of the given name; nullptr for none.
 const TExportFormat *FindExportFormat(QAnyStringView name);
 
@@ -43,6 +47,10 @@ struct TSampleCounts
 bool CanExport(const TExportFormat &format, TSampleCounts counts);
 // "keine Herzfrequenzwerte", "keine GPS-Werte".
 QString MissingSamplesText(TSamples samples);
+
+// Whether the trackpoints carry the GPS positions: choice 1 yes, 0 no, -1 as
+// the format has it by default (the check box for TCX, checkBox).
+bool WithPositions(const TExportFormat &format, int choice, bool checkBox);
 
 // Writes the event's lines in the format to fileName in one go (see
 // TLineList::SaveToFile).

@@ -18,6 +18,8 @@ public:
     virtual void Add(std::string_view line) = 0;
     // `count` whole lines at once, each already ended by CR LF.
     virtual void AddLines(std::string_view lines, int count) = 0;
+    // Bytes as they are, for a binary file: no line end, no line counted.
+    virtual void AddBytes(std::string_view bytes) { AddLines(bytes, 0); }
     // About how many bytes the lines will take; a hint, nothing more.
     virtual void Reserve(qsizetype bytes) { Q_UNUSED(bytes); }
 };

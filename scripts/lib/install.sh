@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Set-up shared by scripts/run and scripts/test: installs what is missing
 # (Debian packages, the German locale, the OpenLayers copy for the map-page
-# test) and configures the build folder. Sourced, not run.
+# test, Garmin's FIT SDK for the FIT decoder test) and configures the build folder. Sourced, not run.
 
 HARTLYN_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 HARTLYN_BUILD="${HARTLYN_BUILD:-${HARTLYN_ROOT}/build}"
@@ -9,6 +9,9 @@ HARTLYN_BUILD="${HARTLYN_BUILD:-${HARTLYN_ROOT}/build}"
 HARTLYN_OL_PREFIX="${HARTLYN_ROOT}/build/ol"
 HARTLYN_OL_DIR="${HARTLYN_OL_PREFIX}/node_modules/openlayers"
 HARTLYN_OL_VERSION="3.4.0"
+# Garmin's FIT JavaScript SDK, for the test that decodes our FIT files.
+HARTLYN_FITSDK_DIR="${HARTLYN_ROOT}/build/fitsdk/node_modules/@garmin/fitsdk"
+HARTLYN_FITSDK_VERSION="21.222.0"
 
 # What the program needs to build and run.
 HARTLYN_PACKAGES=(
@@ -22,7 +25,8 @@ HARTLYN_PACKAGES=(
 )
 
 # What the tests and benchmarks need besides: the frameworks, the programs
-# that check our files (xmllint, gpsbabel, Chromium) and npm for OpenLayers.
+# that check our files (xmllint, gpsbabel, Chromium) and npm for OpenLayers
+# and the FIT SDK.
 HARTLYN_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   libxml2-utils gpsbabel chromium
@@ -122,6 +126,40 @@ hartlyn_install_openlayers() {
   rm -rf "$tmp"
 }
 
+# Garmin's FIT JavaScript SDK from the npm registry into
+# build/fitsdk/node_modules/@garmin/fitsdk, for the test that decodes our FIT
+# files with it. The package has no dependencies: npm pack, then unpack.
+# Without the registry that test skips; the build and the other tests go on.
+hartlyn_install_fitsdk() {
+  if [ -f "${HARTLYN_FITSDK_DIR}/src/index.js" ] &&
+     grep -q "\"version\": \"${HARTLYN_FITSDK_VERSION}\"" "${HARTLYN_FITSDK_DIR}/package.json" 2>/dev/null; then
+    return 0
+  fi
+  hartlyn_log "Hole @garmin/fitsdk@${HARTLYN_FITSDK_VERSION} (npm)"
+  local tmp try
+  tmp="$(mktemp -d)"
+  for try in 1 2 3; do
+    if (cd "$tmp" && npm pack "@garmin/fitsdk@${HARTLYN_FITSDK_VERSION}" --silent --no-audit --no-fund >/dev/null); then
+      break
+    fi
+    if [ "$try" -eq 3 ]; then
+      rm -rf "$tmp"
+      echo "Warnung: @garmin/fitsdk@${HARTLYN_FITSDK_VERSION} konnte nicht geladen werden;" \
+        "der Test mit Garmins FIT-Decoder wird übersprungen." >&2
+      return 0
+    fi
+    sleep 5
+  done
+  rm -rf "${HARTLYN_FITSDK_DIR}"
+  mkdir -p "${HARTLYN_FITSDK_DIR}"
+  if ! tar -xzf "$tmp/garmin-fitsdk-${HARTLYN_FITSDK_VERSION}.tgz" -C "${HARTLYN_FITSDK_DIR}" --strip-components=1; then
+    rm -rf "${HARTLYN_FITSDK_DIR}"
+    echo "Warnung: @garmin/fitsdk@${HARTLYN_FITSDK_VERSION} ließ sich nicht entpacken;" \
+      "der Test mit Garmins FIT-Decoder wird übersprungen." >&2
+  fi
+  rm -rf "$tmp"
+}
+
 # Configures the build folder (Ninja, release build); further arguments go
 # to cmake.
 hartlyn_configure() {
@@ -133,6 +171,7 @@ hartlyn_configure() {
   cmake -S "${HARTLYN_ROOT}" -B "${HARTLYN_BUILD}" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release \
     -DHARTLYN_OPENLAYERS_DIR="${HARTLYN_OL_DIR}" \
+    -DHARTLYN_FITSDK_DIR="${HARTLYN_FITSDK_DIR}" \
     "$@"
 }
 

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -128,6 +129,49 @@ TEST(ButtonsLocale, TcxExportReadsBackTheBoxesInTheScreenLocalesDigits)
     apptest::ErrorLog().clear();
 }
 
+// The FIT button: the usual name with ".fit", the records with positions
+// whatever the check box says, the same bytes as hartlyn-export writes; an
+// event before FIT's epoch reaches the error box and leaves no file.
+TEST_F(ButtonsTest, FitExportWritesWithPositionsWhateverTheCheckBoxSays)
+{
+    EXPECT_TRUE(Form.Button8->isEnabled());
+    Form.CheckBox1->setChecked(false);
+    Answer = Folder + "/lauf.fit";
+    QTest::mouseClick(Form.Button8, Qt::LeftButton);
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join("\n").toStdString();
+    EXPECT_EQ(Proposed, QStringLiteral("Activity 13-06-2016 09_05_09.fit"));
+    EXPECT_EQ(Suffix, QStringLiteral("fit"));
+    EXPECT_EQ(Form.SaveDialog1->nameFilters(), QStringList({"Garmin FIT (*.fit)", "Alle Dateien (*.*)"}));
+    QFile written(Answer);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    const QString cli = Folder + "/cli.fit";
+    QProcess export_;
+    export_.start(QStringLiteral(HARTLYN_EXPORT_EXE), {"--db", Form.DBName, "fit", "1", cli});
+    ASSERT_TRUE(export_.waitForFinished(60000));
+    QFile fromCli(cli);
+    ASSERT_TRUE(fromCli.open(QIODevice::ReadOnly));
+    EXPECT_EQ(bytes, fromCli.readAll());
+    QProcess noGps;
+    noGps.start(QStringLiteral(HARTLYN_EXPORT_EXE), {"--db", Form.DBName, "fit", "1", cli, "--no-gps"});
+    ASSERT_TRUE(noGps.waitForFinished(60000));
+    // Three records of 26 bytes with positions against 6 without.
+    EXPECT_EQ(QFileInfo(cli).size() + 3 * 20 + 5 * 3, bytes.size());
+
+    const qint64 early = UtcMs(1989, 12, 30, 23, 59, 0);
+    TTestForm f;
+    QString answer = Folder + "/early.fit";
+    f.OnSaveDialog = [&] { return answer; };
+    f.Start(testdb::Create(testdb::Event(early, 600) + testdb::Hr(early + 1000, 100)));
+    ASSERT_TRUE(f.Button8->isEnabled());
+    QTest::mouseClick(f.Button8, Qt::LeftButton);
+    ASSERT_EQ(apptest::ErrorLog().size(), 1);
+    EXPECT_TRUE(apptest::ErrorLog().first().startsWith("Eine FIT-Datei kann keine Zeiten vor dem 31.12.1989"))
+        << apptest::ErrorLog().first().toStdString();
+    apptest::ErrorLog().clear();
+    EXPECT_FALSE(QFileInfo::exists(answer));
+}
+
 TEST_F(ButtonsTest, GpxExportWritesTheTrack)
 {
     Answer = Folder + "/Lauf.gpx";
@@ -163,8 +207,9 @@ TEST_F(ButtonsTest, CancellingTheDialogWritesNothing)
     QTest::mouseClick(Form.Button5, Qt::LeftButton);
     QTest::mouseClick(Form.Button3, Qt::LeftButton);
     QTest::mouseClick(Form.Button7, Qt::LeftButton);
+    QTest::mouseClick(Form.Button8, Qt::LeftButton);
     QDesktopServices::unsetUrlHandler("file");
-    EXPECT_EQ(Form.SaveDialogRuns, 3);
+    EXPECT_EQ(Form.SaveDialogRuns, 4);
     EXPECT_TRUE(QDir(Folder).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(opened.Urls.isEmpty());
     EXPECT_TRUE(apptest::ErrorLog().isEmpty());
@@ -174,12 +219,12 @@ TEST_F(ButtonsTest, AFileThatCannotBeWrittenReachesTheErrorBoxAndNothingIsOpened
 {
     TOpenedUrls opened;
     QDesktopServices::setUrlHandler("file", &opened, "Open");
-    for (QPushButton *button : {Form.Button5, Form.Button3, Form.Button7}) {
+    for (QPushButton *button : {Form.Button5, Form.Button3, Form.Button7, Form.Button8}) {
         Answer = Folder + "/fehlt/datei.x";
         QTest::mouseClick(button, Qt::LeftButton);
     }
     QDesktopServices::unsetUrlHandler("file");
-    EXPECT_EQ(apptest::ErrorLog().size(), 3);
+    EXPECT_EQ(apptest::ErrorLog().size(), 4);
     EXPECT_TRUE(opened.Urls.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Folder + "/fehlt"));
     apptest::ErrorLog().clear();

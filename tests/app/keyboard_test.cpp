@@ -56,7 +56,7 @@ TEST(Keyboard, FocusChainRunsButtonsBoxStripPulseZonesThenTheBoxes)
     f.Button5->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(f.Button5->hasFocus());
 
-    const std::vector<QWidget *> expected = {f.Button3,      f.Button6,     f.Button7,      f.CheckBox1,
+    const std::vector<QWidget *> expected = {f.Button3,     f.Button6,      f.Button7,     f.CheckBox1,   f.Button8,
                                              f.SpeedButton2, f.TabControl1, f.SpeedButton1, f.Button1};
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

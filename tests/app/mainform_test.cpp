@@ -61,9 +61,10 @@ QStringList Figures(const TTestForm &f)
 }
 
 // Enabled states of TCX, GPX, Google map, OS map and the check box, and its
-// checked state.
+// checked state. The FIT button follows the TCX button's rule in every state.
 QString States(const TTestForm &f)
 {
+    EXPECT_EQ(f.Button8->isEnabled(), f.Button5->isEnabled());
     QString s;
     for (const QWidget *w : {static_cast<const QWidget *>(f.Button5), static_cast<const QWidget *>(f.Button3),
                              static_cast<const QWidget *>(f.Button6), static_cast<const QWidget *>(f.Button7),
@@ -122,6 +123,7 @@ TEST_F(MainFormTest, LayoutTextsAndStatesAtStart)
         {f.Button6, {626, 8, 121, 25}, "Anzeige Google Map", false},
         {f.Button7, {753, 8, 121, 25}, "Anzeige OS Map", false},
         {f.CheckBox1, {373, 33, 137, 17}, "TCX Export mit GPS Info", true},
+        {f.Button8, {753, 34, 121, 21}, "FIT Export", false},
         {f.Button1, {448, 66, 101, 25}, "Meine Pulsraten", true},
         {f.SpeedButton2, {0, 0, 23, 24}, "|<", true},
     };
@@ -187,6 +189,7 @@ TEST_F(MainFormTest, ButtonsKeepTheirDistanceFromTheRightEdge)
     EXPECT_EQ(f.Button5->pos(), QPoint(473, 8));
     EXPECT_EQ(f.Button7->pos(), QPoint(853, 8));
     EXPECT_EQ(f.CheckBox1->pos(), QPoint(473, 33));
+    EXPECT_EQ(f.Button8->pos(), QPoint(853, 34));
     EXPECT_EQ(f.SpeedButton1->geometry(), QRect(984, 0, 23, 24));
     EXPECT_EQ(f.LabeledEdit5->pos(), QPoint(788, 25));
     EXPECT_EQ(f.PB_Puls->geometry(), QRect(0, 257, 1007, 192));

@@ -267,7 +267,7 @@ TEST_F(OpenDatabaseTest, ADatabaseWithoutEventsLeavesNothingOfThePreviousEvent)
     EXPECT_EQ(f.LabeledEdit19->text(), QString());
     EXPECT_EQ(f.ADS2.RecordCount(), 0);
     EXPECT_EQ(f.ADS3.RecordCount(), 0);
-    for (QPushButton *button : {f.Button5, f.Button3, f.Button6, f.Button7})
+    for (QPushButton *button : {f.Button5, f.Button3, f.Button6, f.Button7, f.Button8})
         EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
     EXPECT_FALSE(f.CheckBox1->isChecked());
     EXPECT_EQ(f.ChartReadout->TextAt(1), QString());

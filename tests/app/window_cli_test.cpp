@@ -61,7 +61,7 @@ TEST(WindowAndCli, WriteTheSameFilesForEveryDemoEvent)
     int written = 0;
     for (int tab = 0; tab < form.TabControl1->count(); ++tab) {
         form.TabControl1->setCurrentIndex(tab);
-        for (QPushButton *button : {form.Button5, form.Button3, form.Button7}) {
+        for (QPushButton *button : {form.Button5, form.Button3, form.Button7, form.Button8}) {
             if (!button->isEnabled())
                 continue;
             QTest::mouseClick(button, Qt::LeftButton);
@@ -72,7 +72,7 @@ TEST(WindowAndCli, WriteTheSameFilesForEveryDemoEvent)
     ASSERT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join("\n").toStdString();
 
     QProcess cli;
-    cli.start(QStringLiteral(HARTLYN_EXPORT_EXE), {"--db", dataBase, "all", cliDir});
+    cli.start(QStringLiteral(HARTLYN_EXPORT_EXE), {"--db", dataBase, "all", cliDir, "--formats", "tcx,gpx,html,fit"});
     ASSERT_TRUE(cli.waitForFinished(120000));
     ASSERT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
 
@@ -82,7 +82,7 @@ TEST(WindowAndCli, WriteTheSameFilesForEveryDemoEvent)
     ASSERT_EQ(windowFiles, cliFiles);
     // Some event lacks GPS samples: the comparison covers the rule that
     // leaves files out, too.
-    EXPECT_LT(windowFiles.size(), 3 * form.TabControl1->count());
+    EXPECT_LT(windowFiles.size(), 4 * form.TabControl1->count());
     for (const QString &name : windowFiles) {
         const QByteArray window = ReadBytes(windowDir + '/' + name);
         EXPECT_FALSE(window.isEmpty()) << name.toStdString();

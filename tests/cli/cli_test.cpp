@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <thread>
 
 namespace {
 
@@ -65,6 +67,8 @@ TEST(Cli, WrongArgumentsGiveUsageAndCode2)
         {QStringLiteral("tcx"), QStringLiteral("eins"), QStringLiteral("x.tcx")},
         {QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("x.tcx"), QStringLiteral("--gps"), QStringLiteral("--no-gps")},
         {QStringLiteral("gpx"), QStringLiteral("1"), QStringLiteral("x.gpx"), QStringLiteral("--gps")},
+        {QStringLiteral("fit"), QStringLiteral("1"), QStringLiteral("x.fit"), QStringLiteral("--hr")},
+        {QStringLiteral("fit"), QStringLiteral("1")},
         {QStringLiteral("list"), QStringLiteral("--hr")},
         {QStringLiteral("all"), QStringLiteral("."), QStringLiteral("--formats"), QStringLiteral("tcx,kml")},
         {QStringLiteral("--bogus"), QStringLiteral("list")},
@@ -84,7 +88,7 @@ TEST(Cli, HelpListsCommandsAndOptions)
 {
     const TRun r = RunCli({QStringLiteral("--help")});
     EXPECT_EQ(r.Code, 0);
-    for (const char *word : {"list", "tcx N DATEI", "gpx N DATEI", "html N DATEI", "all ORDNER", "--db", "--gps",
+    for (const char *word : {"list", "tcx N DATEI", "gpx N DATEI", "html N DATEI", "fit N DATEI", "all ORDNER", "--db", "--gps",
                              "--no-gps", "--hr", "--formats", "HARTLYN_DB", "Rückgabewert"})
         EXPECT_TRUE(r.Out.contains(QString::fromUtf8(word))) << word;
 }
@@ -300,6 +304,89 @@ TEST(Cli, SingleEventExports)
     EXPECT_TRUE(page.contains(QLatin1String("\r\nAddMarker(10, 9.500000, 48.102700);\r\n")));
 }
 
+// fit: a FIT activity file, with the positions whatever the check-box rule
+// would say, without them with --no-gps; standard output, a pipe and a
+// device get the same bytes as a file, and a file of that name is replaced.
+TEST(Cli, FitExports)
+{
+    const QString db = ThreeEvents();
+    const QString dir = testenv::TempDir();
+    const auto fit = [&](const char *event, const QString &target, const QStringList &extra = {}) {
+        const TRun r = RunCli(QStringList{QStringLiteral("--db"), db, QStringLiteral("fit"), QLatin1String(event), target} + extra);
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_TRUE(r.Err.isEmpty()) << r.Err.toStdString();
+        return r;
+    };
+    const QString file = QDir(dir).filePath(QStringLiteral("e2.fit"));
+    {
+        QFile old(file);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("old");
+    }
+    fit("2", file);
+    const QByteArray bytes = Bytes(file);
+    ASSERT_GT(bytes.size(), 16);
+    EXPECT_EQ(bytes.mid(8, 4), QByteArray(".FIT"));
+    EXPECT_EQ(quint8(bytes[1]), 0x20);
+    // Event 2 stays on the spot, so its TCX file has no positions by
+    // default; the FIT file has them unless told otherwise: 31 records of 26
+    // bytes against 6, a record definition of seven fields against two.
+    const QString noGps = QDir(dir).filePath(QStringLiteral("e2-no-gps.fit"));
+    fit("2", noGps, {QStringLiteral("--no-gps")});
+    EXPECT_EQ(Bytes(noGps).size() + 31 * 20 + 5 * 3, bytes.size());
+    const QString gps = QDir(dir).filePath(QStringLiteral("e2-gps.fit"));
+    fit("2", gps, {QStringLiteral("--gps")});
+    EXPECT_EQ(Bytes(gps), bytes);
+
+    EXPECT_EQ(fit("2", QStringLiteral("-")).OutBytes, bytes);
+    const QString fifo = QDir(dir).filePath(QStringLiteral("pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray received;
+    std::thread reader([&] {
+        QFile f(fifo);
+        if (f.open(QIODevice::ReadOnly))
+            received = f.readAll();
+    });
+    fit("2", fifo);
+    reader.join();
+    EXPECT_EQ(received, bytes);
+    fit("2", QStringLiteral("/dev/null"));
+    const TRun full = RunCli({QStringLiteral("--db"), db, QStringLiteral("fit"), QStringLiteral("2"), QStringLiteral("/dev/full")});
+    EXPECT_EQ(full.Code, 1);
+    EXPECT_EQ(full.Err, QStringLiteral("Datei kann nicht geschrieben werden: /dev/full (kein Platz mehr auf dem Datenträger)\n"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({QStringLiteral("e2-gps.fit"), QStringLiteral("e2-no-gps.fit"), QStringLiteral("e2.fit"),
+                           QStringLiteral("pipe")}));
+
+    // No heart rates, no FIT file; an event before FIT's epoch can't be
+    // written: one German line, and nothing is left, neither a file nor
+    // bytes on standard output.
+    const QString early = testdb::Create(testdb::Event(600000000000, 10) + testdb::Hr(600000000000, 100) +
+                                         testdb::Hr(600000001000, 101));
+    const struct
+    {
+        QString db;
+        const char *event, *target, *err;
+    } failures[] = {
+        {db, "3", "none.fit", "Ereignis 3 (13.06.2016 11:05:09): keine Herzfrequenzwerte, keine FIT-Datei.\n"},
+        {early, "1", "early.fit",
+         "Eine FIT-Datei kann keine Zeiten vor dem 31.12.1989 00:00:00 UTC enthalten (05.01.1989 10:40:00 UTC).\n"},
+        {early, "1", "-",
+         "Eine FIT-Datei kann keine Zeiten vor dem 31.12.1989 00:00:00 UTC enthalten (05.01.1989 10:40:00 UTC).\n"},
+    };
+    const QString failDir = testenv::TempDir();
+    for (const auto &c : failures) {
+        SCOPED_TRACE(c.target);
+        const QString target = QLatin1String(c.target) == QLatin1String("-") ? QStringLiteral("-")
+                                                                             : QDir(failDir).filePath(QLatin1String(c.target));
+        const TRun r = RunCli({QStringLiteral("--db"), c.db, QStringLiteral("fit"), QLatin1String(c.event), target});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Err.toStdString(), c.err);
+        EXPECT_TRUE(r.OutBytes.isEmpty());
+    }
+    EXPECT_EQ(QDir(failDir).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
 // all: the names the save dialog proposes, " (2)" for a name taken, notes on
 // stderr for events without samples, a last line with the count; files of
 // the same name are replaced.
@@ -343,6 +430,18 @@ TEST(Cli, AllWritesEveryEvent)
     EXPECT_EQ(t.Out.toStdString(), "3 Dateien geschrieben.\n");
     EXPECT_EQ(t.Err.toStdString(), "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine TCX-Datei.\n");
 
+    // FIT files only when asked for, under the same names.
+    const QString withFit = testenv::TempDir();
+    const TRun f = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), withFit, QStringLiteral("--formats"),
+                           QStringLiteral("fit,tcx")});
+    ASSERT_EQ(f.Code, 0) << f.Err.toStdString();
+    EXPECT_EQ(f.Out.toStdString(), "6 Dateien geschrieben.\n");
+    EXPECT_EQ(f.Err.toStdString(),
+              "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine TCX-Datei und keine FIT-Datei.\n");
+    EXPECT_EQ(QDir(withFit).entryList({QStringLiteral("*.fit")}, QDir::Files, QDir::Name).join(QLatin1Char('|')).toStdString(),
+              "Activity 13-06-2016 09_05_09 (2).fit|Activity 13-06-2016 09_05_09.fit|"
+              "Activity 15-06-2016 09_05_09.fit");
+
     // A locale whose dates carry slashes: the names stay in the folder, with
     // "-" for "/" as the save dialog proposes them.
     const QString english = testenv::TempDir();
@@ -364,6 +463,7 @@ TEST(Cli, AllWritesEveryEvent)
         {"tcx", "3", "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine TCX-Datei.\n"},
         {"gpx", "4", "Ereignis 4 (15.06.2016 09:05:09): keine GPS-Werte, keine GPX-Datei.\n"},
         {"html", "4", "Ereignis 4 (15.06.2016 09:05:09): keine GPS-Werte, keine Kartenseite.\n"},
+        {"fit", "3", "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine FIT-Datei.\n"},
     };
     const QString single = testenv::TempDir();
     for (const auto &c : missing) {
@@ -423,6 +523,9 @@ TEST(Cli, ExportsReadOnlyTheTablesTheyWrite)
         {noHr, {QStringLiteral("tcx"), QStringLiteral("1"), file("a.tcx")}, 1},
         {noGps, {QStringLiteral("tcx"), QStringLiteral("1"), file("b.tcx"), QStringLiteral("--no-gps")}, 0},
         {noGps, {QStringLiteral("tcx"), QStringLiteral("1"), file("c.tcx")}, 1},
+        {noGps, {QStringLiteral("fit"), QStringLiteral("1"), file("b.fit"), QStringLiteral("--no-gps")}, 0},
+        {noGps, {QStringLiteral("fit"), QStringLiteral("1"), file("c.fit")}, 1},
+        {noHr, {QStringLiteral("fit"), QStringLiteral("1"), file("d.fit"), QStringLiteral("--no-gps")}, 1},
     };
     QDir(dir).mkdir(QStringLiteral("all-gpx"));
     for (const auto &c : cases) {
