@@ -3,11 +3,14 @@
 // the times FIT can't hold, and gpsbabel reading it back.
 
 #include "db/errors.h"
+#include "export/event_catalog.h"
+#include "export/event_export.h"
 #include "export/export_formats.h"
 #include "export/fit_writer.h"
 #include "tests/export/export_fixture.h"
 #include "tests/export/fit_reader.h"
 #include "tests/support/test_env.h"
+#include "tools/demo_db.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,6 +224,33 @@ TEST(FitWriter, WithoutPositions)
     }
 }
 
+// A day of 1-second samples: two megabytes handed on in many pieces, one
+// CRC over all of them, every record in place, 86,399 s of elapsed time.
+TEST(FitWriter, ADayOfSamples)
+{
+    TRecordTable hr, gps;
+    std::vector<THr> hrRows;
+    std::vector<TGps> gpsRows;
+    for (int s = 0; s < 86400; ++s) {
+        hrRows.push_back({At(0, 0, 0) + s, 60 + s % 120});
+        gpsRows.push_back({At(0, 0, 0) + s, 9.5 + s * 1e-6, 48.1, 500.0, 2.0, 1.0});
+    }
+    FillHr(hr, hrRows);
+    FillGps(gps, gpsRows);
+    const QString file = WriteFitFile(hr, gps);
+    const fitread::TFile fit = ReadFit(file);
+    ASSERT_EQ(fit.Error, QString());
+    const std::vector<const fitread::TMessage *> records = fit.All(Record);
+    ASSERT_EQ(records.size(), 86400u);
+    const fitread::TMessage &last = *records.back();
+    EXPECT_EQ(last[Timestamp], FitDay - 10 * 3600 + 86399);
+    EXPECT_EQ(last[HeartRate], 60 + 86399 % 120);
+    EXPECT_EQ(last[Distance], 8640000);
+    EXPECT_EQ(last[Lon], Semicircles(9.5 + 86399 * 1e-6));
+    EXPECT_EQ((*fit.All(Session).at(0))[7], 86399000);
+    EXPECT_EQ(QFileInfo(file).size(), 14 + fit.DataSize + 2);
+}
+
 // Times before FIT's epoch (1989-12-31 00:00 UTC) can't be written: a German
 // message, no file, and a file of that name stays as it was. The epoch's
 // own second can.
@@ -255,6 +285,30 @@ TEST(FitWriter, TimesBeforeTheEpochFail)
     EXPECT_EQ((*fit.All(Record).at(0))[Timestamp], 0);
 }
 
+namespace {
+
+// gpsbabel's points of the FIT file against those of the TCX file (with
+// positions) of the same samples: the same number, times and positions.
+void ExpectSameBabelPoints(const QString &fit, const QString &tcx)
+{
+    const std::vector<TBabelPoint> fromFit = GpsbabelRead(QStringLiteral("garmin_fit"), fit);
+    std::vector<TBabelPoint> fromTcx = GpsbabelRead(QStringLiteral("gtrnctr"), tcx);
+    std::erase_if(fromTcx, [](const TBabelPoint &p) { return p.Lat.isEmpty(); });
+    ASSERT_EQ(fromFit.size(), fromTcx.size());
+    for (size_t i = 0; i < fromFit.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(fromFit[i].Date, fromTcx[i].Date);
+        EXPECT_EQ(fromFit[i].Time, fromTcx[i].Time);
+        // Six decimals each, and a semicircle is 0.00000008 degree.
+        EXPECT_NEAR(fromFit[i].Lat.toDouble(), fromTcx[i].Lat.toDouble(), 1.1e-6);
+        EXPECT_NEAR(fromFit[i].Lon.toDouble(), fromTcx[i].Lon.toDouble(), 1.1e-6);
+        EXPECT_NEAR(fromFit[i].Alt.toDouble(), fromTcx[i].Alt.toDouble(), 0.2);
+        EXPECT_EQ(fromFit[i].Hr, fromTcx[i].Hr);
+    }
+}
+
+} // namespace
+
 // gpsbabel reads the records with a position back: the same number, times
 // and positions as the TCX file of the same merge.
 TEST(FitWriter, GpsbabelReadsItBack)
@@ -271,20 +325,30 @@ TEST(FitWriter, GpsbabelReadsItBack)
     }
     FillHr(hr, hrRows);
     FillGps(gps, gpsRows);
-    const std::vector<TBabelPoint> fromFit = GpsbabelRead(QStringLiteral("garmin_fit"), WriteFitFile(hr, gps));
     const QString tcx = TempFile(QStringLiteral("a.tcx"));
     SaveExport(*FindExportFormat(u"tcx"), {hr, gps, 0, 0, true, false, tcx}, tcx);
-    std::vector<TBabelPoint> fromTcx = GpsbabelRead(QStringLiteral("gtrnctr"), tcx);
-    std::erase_if(fromTcx, [](const TBabelPoint &p) { return p.Lat.isEmpty(); });
-    ASSERT_EQ(fromTcx.size(), 280u); // 10:00:06 to 10:04:48, without the three seconds of 10:01:39
-    ASSERT_EQ(fromFit.size(), fromTcx.size());
-    for (size_t i = 0; i < fromFit.size(); ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(fromFit[i].Date, fromTcx[i].Date);
-        EXPECT_EQ(fromFit[i].Time, fromTcx[i].Time);
-        EXPECT_NEAR(fromFit[i].Lat.toDouble(), fromTcx[i].Lat.toDouble(), 1e-6);
-        EXPECT_NEAR(fromFit[i].Lon.toDouble(), fromTcx[i].Lon.toDouble(), 1e-6);
-        EXPECT_NEAR(fromFit[i].Alt.toDouble(), fromTcx[i].Alt.toDouble(), 0.2);
-        EXPECT_EQ(fromFit[i].Hr, fromTcx[i].Hr);
+    // 10:00:06 to 10:04:48, without the three seconds of 10:01:39.
+    EXPECT_EQ(GpsbabelRead(QStringLiteral("gtrnctr"), tcx).size(), 280u);
+    ExpectSameBabelPoints(WriteFitFile(hr, gps), tcx);
+}
+
+TEST(FitWriter, GpsbabelReadsEveryDemoEvent)
+{
+    const QString dataBase = QDir(testenv::TempDir()).filePath(QStringLiteral("pulsedb.sqlite"));
+    demodb::MakeDemoDatabase(dataBase);
+    const TEventCatalog events(dataBase);
+    int checked = 0;
+    for (int i = 0; i < events.Count(); ++i) {
+        SCOPED_TRACE(events.Caption(i).toStdString());
+        TEventExport event(dataBase, events, i);
+        if (event.Counts().HeartRate == 0)
+            continue;
+        const QString tcx = TempFile(QStringLiteral("%1.tcx").arg(i));
+        const QString fit = TempFile(QStringLiteral("%1.fit").arg(i));
+        event.Write(*FindExportFormat(u"tcx"), tcx, 1);
+        event.Write(*FindExportFormat(u"fit"), fit);
+        ExpectSameBabelPoints(fit, tcx);
+        ++checked;
     }
+    EXPECT_GT(checked, 5);
 }
