@@ -8,11 +8,13 @@
 #include "export/trackpoints.h"
 
 #include <QDateTime>
+#include <QtEndian>
 #include <QString>
 #include <QTimeZone>
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <initializer_list>
 #include <limits>
 
@@ -20,26 +22,43 @@ namespace fit {
 
 namespace {
 
-constexpr std::array<quint16, 256> MakeCrcTable()
+// FIT's CRC is CRC-16 with the reflected polynomial 0xA001. Eight tables
+// take eight bytes a step: table k holds the CRC of a byte followed by k
+// zero bytes.
+using TCrcTables = std::array<std::array<quint16, 256>, 8>;
+
+constexpr TCrcTables MakeCrcTables()
 {
-    std::array<quint16, 256> table{};
+    TCrcTables tables{};
     for (unsigned byte = 0; byte < 256; ++byte) {
         unsigned crc = byte;
         for (int bit = 0; bit < 8; ++bit)
             crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
-        table[byte] = quint16(crc);
+        tables[0][byte] = quint16(crc);
     }
-    return table;
+    for (size_t k = 1; k < tables.size(); ++k)
+        for (unsigned byte = 0; byte < 256; ++byte) {
+            const quint16 before = tables[k - 1][byte];
+            tables[k][byte] = quint16((before >> 8) ^ tables[0][before & 0xFF]);
+        }
+    return tables;
 }
 
-constexpr std::array<quint16, 256> CrcTable = MakeCrcTable();
+constexpr TCrcTables CrcTables = MakeCrcTables();
 
 } // namespace
 
 quint16 Crc(quint16 crc, const char *bytes, size_t size)
 {
-    for (size_t i = 0; i < size; ++i)
-        crc = quint16((crc >> 8) ^ CrcTable[(crc ^ quint8(bytes[i])) & 0xFF]);
+    const auto *p = reinterpret_cast<const quint8 *>(bytes);
+    const auto &t = CrcTables;
+    for (; size >= 8; size -= 8, p += 8) {
+        const unsigned low = p[0] ^ (crc & 0xFF), high = p[1] ^ (crc >> 8);
+        crc = quint16(t[7][low] ^ t[6][high] ^ t[5][p[2]] ^ t[4][p[3]] ^ t[3][p[4]] ^ t[2][p[5]] ^ t[1][p[6]] ^
+                      t[0][p[7]]);
+    }
+    for (; size > 0; --size, ++p)
+        crc = quint16((crc >> 8) ^ t[0][(crc ^ *p) & 0xFF]);
     return crc;
 }
 
@@ -206,12 +225,14 @@ public:
             Flush();
         FBuffer[FUsed++] = char(value);
     }
+    // The value's low `size` bytes, little-endian.
     void Value(quint32 value, int size)
     {
         if (FUsed + 4 > FBuffer.size())
             Flush();
-        for (int i = 0; i < size; ++i)
-            FBuffer[FUsed++] = char((value >> (8 * i)) & 0xFF);
+        const quint32 little = qToLittleEndian(value);
+        std::memcpy(FBuffer.data() + FUsed, &little, 4);
+        FUsed += size_t(size);
     }
 
     void Definition(const TMessage &m)
@@ -228,13 +249,23 @@ public:
         }
     }
     // A data message; the values in the order of the message's fields.
+    // Written through a local pointer, which the compiler need not reload
+    // after every byte.
     void Data(const TMessage &m, std::initializer_list<quint32> values)
     {
         Q_ASSERT(int(values.size()) == m.FieldCount);
-        Byte(m.Local);
+        // Each value goes in as four bytes, of which the field keeps its own.
+        if (FUsed + size_t(m.DataSize()) + 3 > FBuffer.size())
+            Flush();
+        char *p = FBuffer.data() + FUsed;
+        *p++ = char(m.Local);
         const quint32 *value = values.begin();
-        for (int i = 0; i < m.FieldCount; ++i)
-            Value(value[i], m.Fields[i].Size);
+        for (int i = 0; i < m.FieldCount; ++i) {
+            const quint32 little = qToLittleEndian(value[i]);
+            std::memcpy(p, &little, 4);
+            p += m.Fields[i].Size;
+        }
+        FUsed = size_t(p - FBuffer.data());
     }
 
     void Flush()
@@ -271,6 +302,10 @@ QString UtcText(qint64 unixSeconds)
     return QDateTime::fromSecsSinceEpoch(unixSeconds, QTimeZone::utc()).toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
 }
 
+// Rounded half away from zero, for a finite value below 2^52 in size: half
+// of one is added exactly, so the truncation rounds as llround does.
+qint64 Rounded(double value) { return qint64(value + std::copysign(0.5, value)); }
+
 // A value scaled and rounded half away from zero, or the invalid value when
 // it doesn't fit the field (lowest..highest before the invalid value).
 quint32 Scaled(double value, double scale, double offset, qint64 lowest, qint64 highest, quint32 invalid)
@@ -278,7 +313,7 @@ quint32 Scaled(double value, double scale, double offset, qint64 lowest, qint64 
     const double scaled = (value + offset) * scale;
     if (!std::isfinite(scaled) || scaled < double(lowest) - 0.5 || scaled > double(highest) + 0.5)
         return invalid;
-    const qint64 raw = std::llround(scaled);
+    const qint64 raw = Rounded(scaled);
     if (raw < lowest || raw > highest)
         return invalid;
     return quint32(raw);
@@ -292,7 +327,7 @@ quint32 Semicircles(double degrees)
     const double scaled = degrees / 180.0 * 2147483648.0;
     if (!std::isfinite(scaled) || std::fabs(scaled) > 2147483648.5)
         return InvalidSInt32;
-    qint64 raw = std::llround(scaled);
+    qint64 raw = Rounded(scaled);
     if (raw == 2147483648ll)
         raw = -2147483648ll;
     if (raw < -2147483648ll || raw >= 2147483647ll)
@@ -320,13 +355,17 @@ void WriteFit(const TExportEvent &event, TLineSink &lines)
 
     // Every time must lie in FIT's range before the first byte goes out; the
     // samples are in ascending order, but a table need not be.
-    qint64 first = std::numeric_limits<qint64>::max(), last = std::numeric_limits<qint64>::min();
+    TDateTime earliest = hr.Utc(0), latest = earliest;
+    bool unreadable = false;
     for (int row = 0; row < count; ++row) {
         const TDateTime utc = hr.Utc(row);
-        const qint64 seconds = dt::InRange(utc) ? dt::ToUnixSeconds(utc) : std::numeric_limits<qint64>::min();
-        first = std::min(first, seconds);
-        last = std::max(last, seconds);
+        unreadable = unreadable || !dt::InRange(utc);
+        earliest = std::min(earliest, utc);
+        latest = std::max(latest, utc);
     }
+    const qint64 first = unreadable || !dt::InRange(earliest) ? std::numeric_limits<qint64>::min()
+                                                              : dt::ToUnixSeconds(earliest);
+    const qint64 last = dt::InRange(latest) ? dt::ToUnixSeconds(latest) : std::numeric_limits<qint64>::max();
     if (first < fit::EpochUnixSeconds)
         throw EHartlynError(
             QStringLiteral("Eine FIT-Datei kann keine Zeiten vor dem 31.12.1989 00:00:00 UTC enthalten (%1).")

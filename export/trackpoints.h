@@ -10,26 +10,47 @@
 
 #include <QtGlobal>
 #include <algorithm>
-#include <optional>
+#include <memory>
+#include <vector>
+
+// A column of reals or date-times read by row without going through the
+// table each time; a column of another type is read through the table.
+class TRealCells
+{
+public:
+    TRealCells(const TRecordTable &t, const QString &field) : FTable(t), FColumn(t.FieldByName(field).Index())
+    {
+        const std::vector<double> &cells = t.FloatColumn(FColumn);
+        if (cells.size() == size_t(t.RecordCount()))
+            FCells = cells.data();
+    }
+    double operator[](int row) const { return FCells ? FCells[row] : FTable.FloatAt(FColumn, row); }
+
+private:
+    const TRecordTable &FTable;
+    int FColumn;
+    const double *FCells = nullptr;
+};
 
 // The heart-rate table's columns the writers read.
 class THeartRateColumns
 {
 public:
     explicit THeartRateColumns(const TRecordTable &t)
-        : FTable(t), FUtcDate(t.FieldByName(QStringLiteral("utcDate")).Index()),
-          FDatum(t.FieldByName(QStringLiteral("datum")).Index()), FPuls(t.FieldByName(QStringLiteral("puls")).Index())
+        : FTable(t), FUtcDate(t, QStringLiteral("utcDate")), FDatum(t, QStringLiteral("datum")),
+          FPuls(t.FieldByName(QStringLiteral("puls")).Index())
     {
     }
     int Count() const { return FTable.RecordCount(); }
-    TDateTime Utc(int row) const { return FTable.FloatAt(FUtcDate, row); }
+    TDateTime Utc(int row) const { return FUtcDate[row]; }
     // The local time the reader gave the sample.
-    TDateTime Local(int row) const { return FTable.FloatAt(FDatum, row); }
+    TDateTime Local(int row) const { return FDatum[row]; }
     qint32 Puls(int row) const { return FTable.IntegerAt(FPuls, row); }
 
 private:
     const TRecordTable &FTable;
-    int FUtcDate, FDatum, FPuls;
+    TRealCells FUtcDate, FDatum;
+    int FPuls;
 };
 
 // The lap's figures taken from the heart-rate samples.
@@ -73,12 +94,10 @@ class TGpsMergeCursor
 {
 public:
     explicit TGpsMergeCursor(const TRecordTable &t)
-        : FTable(t), FUtcDate(t.FieldByName(QStringLiteral("utcDate")).Index()),
-          FLatitude(t.FieldByName(QStringLiteral("latitude")).Index()),
-          FLongitude(t.FieldByName(QStringLiteral("longitude")).Index()),
-          FAltitude(t.FieldByName(QStringLiteral("altitude")).Index()),
-          FGroundspeed(t.FieldByName(QStringLiteral("groundspeed")).Index()),
-          FDistance(t.FieldByName(QStringLiteral("distance")).Index()), FCount(t.RecordCount())
+        : FUtcDate(t, QStringLiteral("utcDate")), FLatitude(t, QStringLiteral("latitude")),
+          FLongitude(t, QStringLiteral("longitude")), FAltitude(t, QStringLiteral("altitude")),
+          FGroundspeed(t, QStringLiteral("groundspeed")), FDistance(t, QStringLiteral("distance")),
+          FCount(t.RecordCount())
     {
     }
 
@@ -88,33 +107,30 @@ public:
     {
         if (FCount == 0)
             return -1;
-        while (FRow + 1 < FCount && At(FUtcDate, FRow + 1) <= dthr) {
+        while (FRow + 1 < FCount && FUtcDate[FRow + 1] <= dthr) {
             ++FRow;
             // DistanceMeters of a trackpoint is the distance covered since
             // the start, while the column holds the distance since the
             // sample before: the running sum over every GPS row up to and
             // including the one merged. Rows without a fix count too (their
             // distance, usually 0, was still covered).
-            FDistanceSoFar += At(FDistance, FRow);
+            FDistanceSoFar += FDistance[FRow];
         }
-        if (FRow < 0 || dthr > At(FUtcDate, FCount - 1))
+        if (FRow < 0 || dthr > FUtcDate[FCount - 1])
             return -1;
         return FRow;
     }
 
-    bool HasFix(int row) const { return ::HasFix(At(FLatitude, row), At(FLongitude, row)); }
-    double Latitude(int row) const { return At(FLatitude, row); }
-    double Longitude(int row) const { return At(FLongitude, row); }
-    double Altitude(int row) const { return At(FAltitude, row); }
-    double Groundspeed(int row) const { return At(FGroundspeed, row); }
+    bool HasFix(int row) const { return ::HasFix(FLatitude[row], FLongitude[row]); }
+    double Latitude(int row) const { return FLatitude[row]; }
+    double Longitude(int row) const { return FLongitude[row]; }
+    double Altitude(int row) const { return FAltitude[row]; }
+    double Groundspeed(int row) const { return FGroundspeed[row]; }
     // The distance up to and including the row last returned by Merge.
     double DistanceSoFar() const { return FDistanceSoFar; }
 
 private:
-    double At(int column, int row) const { return FTable.FloatAt(column, row); }
-
-    const TRecordTable &FTable;
-    int FUtcDate, FLatitude, FLongitude, FAltitude, FGroundspeed, FDistance;
+    TRealCells FUtcDate, FLatitude, FLongitude, FAltitude, FGroundspeed, FDistance;
     int FCount;
     int FRow = -1;
     double FDistanceSoFar = 0.0;
@@ -145,12 +161,12 @@ public:
     TTrackpointWalk(const TRecordTable &hr, const TRecordTable &gps, bool withGps) : FHr(hr)
     {
         if (withGps && gps.Active() && gps.RecordCount() > 0)
-            FGps.emplace(gps);
+            FGps = std::make_unique<TGpsMergeCursor>(gps);
     }
 
     const THeartRateColumns &HeartRate() const { return FHr; }
     int Count() const { return FHr.Count(); }
-    bool Merging() const { return FGps.has_value(); }
+    bool Merging() const { return FGps != nullptr; }
 
     // The trackpoint of the heart-rate row; rows are taken in order.
     const TTrackpoint &At(int row)
@@ -172,6 +188,6 @@ public:
 
 private:
     THeartRateColumns FHr;
-    std::optional<TGpsMergeCursor> FGps;
+    std::unique_ptr<TGpsMergeCursor> FGps;
     TTrackpoint FPoint;
 };
