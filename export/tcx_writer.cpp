@@ -187,7 +187,8 @@ void AddTrackpoint(TLineBuilder &sl, std::string_view time, qint32 puls, const T
         sl.Add("              <LatitudeDegrees>", FloatText(gps->Latitude(merged)), "</LatitudeDegrees>");
         sl.Add("              <LongitudeDegrees>", FloatText(gps->Longitude(merged)), "</LongitudeDegrees>");
         sl.Add("            </Position>");
-        sl.Add("            <AltitudeMeters>", FloatText(gps->Altitude(merged)), "</AltitudeMeters>");
+        if (HasAltitude(gps->Altitude(merged)))
+            sl.Add("            <AltitudeMeters>", FloatText(gps->Altitude(merged)), "</AltitudeMeters>");
         lastDistance = gps->DistanceSoFar(merged);
         sl.Add("            <DistanceMeters>", FloatText(lastDistance), "</DistanceMeters>");
     } else {
