@@ -8,12 +8,15 @@
 #include "app/tab_strip.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
+#include "windows/dlg_pulszonen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -98,7 +101,11 @@ TEST_F(DatabaseErrorsTest, EscapeCancelsAReadThatNeverEnds)
 {
     const QString db = testdb::Create(testdb::Event(T0, 600) + testdb::Event(T0 + 3600000, 600));
     testdb::Exec(db, "DROP TABLE fbData; CREATE VIEW fbData AS WITH RECURSIVE r(timestamp, correctedHr) "
-                     "AS (SELECT -1, 1 UNION ALL SELECT timestamp - 1, 1 FROM r) SELECT * FROM r;");
+                     "AS (SELECT -1, 1 UNION ALL SELECT timestamp - 1, 1 FROM r) SELECT * FROM r;"
+                     // A profile long enough that its read looks at the cancel flag.
+                     "ALTER TABLE config RENAME TO c0; CREATE VIEW config AS SELECT confName, confVal FROM c0 "
+                     "UNION ALL SELECT 'pad', x FROM (WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                     "FROM r WHERE x < 2000) SELECT x FROM r);");
     TTestForm f;
     int escapes = 0;
     QTimer escape;
@@ -123,6 +130,20 @@ TEST_F(DatabaseErrorsTest, EscapeCancelsAReadThatNeverEnds)
     EXPECT_EQ(f.TabControl1->count(), 2);
     EXPECT_EQ(f.TabControl1->currentIndex(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    // The next read is no longer cancelled: "Meine Pulsraten" reads the
+    // profile and shows its zones.
+    apptest::ErrorLog().clear();
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<TDlgPulszonen *>(QApplication::activeModalWidget()))
+            title = dialog->windowTitle();
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join('\n').toStdString();
+    EXPECT_EQ(title, QStringLiteral("Pulsraten, HRmax = 226"));
 }
 
 TEST(ProgramStart, WithoutADisplayOneGermanLineAndCode1)
