@@ -101,11 +101,7 @@ TEST_F(DatabaseErrorsTest, EscapeCancelsAReadThatNeverEnds)
 {
     const QString db = testdb::Create(testdb::Event(T0, 600) + testdb::Event(T0 + 3600000, 600));
     testdb::Exec(db, "DROP TABLE fbData; CREATE VIEW fbData AS WITH RECURSIVE r(timestamp, correctedHr) "
-                     "AS (SELECT -1, 1 UNION ALL SELECT timestamp - 1, 1 FROM r) SELECT * FROM r;"
-                     // A profile long enough that its read looks at the cancel flag.
-                     "ALTER TABLE config RENAME TO c0; CREATE VIEW config AS SELECT confName, confVal FROM c0 "
-                     "UNION ALL SELECT 'pad', x FROM (WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
-                     "FROM r WHERE x < 2000) SELECT x FROM r);");
+                     "AS (SELECT -1, 1 UNION ALL SELECT timestamp - 1, 1 FROM r) SELECT * FROM r;");
     TTestForm f;
     int escapes = 0;
     QTimer escape;
@@ -130,10 +126,22 @@ TEST_F(DatabaseErrorsTest, EscapeCancelsAReadThatNeverEnds)
     EXPECT_EQ(f.TabControl1->count(), 2);
     EXPECT_EQ(f.TabControl1->currentIndex(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
 
-    // The next read is no longer cancelled: "Meine Pulsraten" reads the
-    // profile and shows its zones.
-    apptest::ErrorLog().clear();
+// The read after one that Escape stopped waits and reports as usual:
+// "Meine Pulsraten" reads the profile (long enough to look at the cancel
+// flag) and shows its zones.
+TEST_F(DatabaseErrorsTest, AReadAfterACancelledOneIsNotCancelled)
+{
+    const QString db = testdb::Create(testdb::Event(T0, 600));
+    testdb::Exec(db, "ALTER TABLE config RENAME TO c0; CREATE VIEW config AS SELECT confName, confVal FROM c0 "
+                     "UNION ALL SELECT 'pad', x FROM (WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                     "FROM r WHERE x < 2000) SELECT x FROM r);");
+    TTestForm f;
+    f.Start(db);
+    ASSERT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join('\n').toStdString();
+    // What Escape leaves behind.
+    ReadCancel::Request();
     QString title;
     QTimer::singleShot(0, [&] {
         if (auto *dialog = qobject_cast<TDlgPulszonen *>(QApplication::activeModalWidget()))
@@ -144,6 +152,7 @@ TEST_F(DatabaseErrorsTest, EscapeCancelsAReadThatNeverEnds)
     QTest::mouseClick(f.Button1, Qt::LeftButton);
     EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join('\n').toStdString();
     EXPECT_EQ(title, QStringLiteral("Pulsraten, HRmax = 226"));
+    ReadCancel::Reset();
 }
 
 TEST(ProgramStart, WithoutADisplayOneGermanLineAndCode1)
