@@ -56,7 +56,8 @@ QString NativeName(const QString &fileName)
 
 [[noreturn]] void Fail(const QString &fileName, const QString &reason)
 {
-    throw EHartlynError(QStringLiteral("Datei kann nicht geschrieben werden: %1 (%2)").arg(NativeName(fileName), reason));
+    throw EHartlynError(
+        QStringLiteral("Datei kann nicht geschrieben werden: %1 (%2)").arg(NativeName(fileName), reason));
 }
 
 [[noreturn]] void FailErrno(const QString &fileName, int error) { Fail(fileName, Reason(error)); }

@@ -36,7 +36,8 @@ bool SandboxDisabled()
     if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         return true;
     const QString noSandbox = QStringLiteral("--no-sandbox");
-    if (qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS").split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(noSandbox))
+    const QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(noSandbox))
         return true;
     return QCoreApplication::arguments().contains(noSandbox);
 }

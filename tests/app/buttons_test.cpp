@@ -208,8 +208,8 @@ TEST_F(ButtonsTest, TheDatabaseAndAReadOnlyFileAreNoTargets)
         QString Message;
     } cases[] = {
         {Form.DBName, "Datei kann nicht geschrieben werden: " + Form.DBName + " (das ist die geöffnete Datenbank)"},
-        {Form.DBName + "-journal",
-         "Datei kann nicht geschrieben werden: " + Form.DBName + "-journal (das ist eine Datei der geöffneten Datenbank)"},
+        {Form.DBName + "-journal", "Datei kann nicht geschrieben werden: " + Form.DBName +
+                                       "-journal (das ist eine Datei der geöffneten Datenbank)"},
         {readOnly, "Datei ist schreibgeschützt: " + readOnly},
     };
     for (const auto &c : cases) {

@@ -220,12 +220,17 @@ TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
         {"a table name with control characters",
          [] {
              const QString db = testdb::Create(OneEvent());
-             testdb::Exec(db, QStringLiteral("CREATE TABLE \"\x1b[2J\x1b]0;x\a\r\b\" (timestamp INTEGER, correctedHr INTEGER);"
-                                             "DROP TABLE fbData; CREATE VIEW fbData AS SELECT * FROM \"\x1b[2J\x1b]0;x\a\r\b\";"
-                                             "DROP TABLE \"\x1b[2J\x1b]0;x\a\r\b\";"));
+             // Clears the screen, sets the title, rings, returns to the line's
+             // start and steps back, written raw.
+             const QString name = QStringLiteral("\"\x1b[2J\x1b]0;x\a\r\b\"");
+             testdb::Exec(db, QStringLiteral("CREATE TABLE %1 (timestamp INTEGER, correctedHr INTEGER); "
+                                             "DROP TABLE fbData; CREATE VIEW fbData AS SELECT * FROM %1; "
+                                             "DROP TABLE %1;")
+                                  .arg(name));
              return db;
          },
-         "no such table: main.\\x1b[2J\\x1b]0;x\\x07\\x0d\\x08", "no such table: main.\\x1b[2J\\x1b]0;x\\x07\\x0d\\x08"},
+         "no such table: main.\\x1b[2J\\x1b]0;x\\x07\\x0d\\x08",
+         "no such table: main.\\x1b[2J\\x1b]0;x\\x07\\x0d\\x08"},
         {"a hot rollback journal", &WithHotJournal,
          "die Datenbank enthält eine unvollendete Änderung eines anderen Programms (pulsedb.sqlite-journal "
          "daneben); einmal in der App der Pulsuhr geöffnet, wird sie abgeschlossen. Es wurde nichts geändert",
@@ -524,7 +529,9 @@ TEST(ExportTargets, TheDatabaseItselfIsNoTarget)
     const QString linkedDir = testenv::TempDir() + QStringLiteral("/ordner");
     ASSERT_TRUE(QFile::link(dir, linkedDir));
     ASSERT_TRUE(QFile::link(db, dir + QStringLiteral("/link.tcx")));
-    ASSERT_EQ(::link(QFile::encodeName(db).constData(), QFile::encodeName(dir + QStringLiteral("/hard.tcx")).constData()), 0);
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(),
+                     QFile::encodeName(dir + QStringLiteral("/hard.tcx")).constData()),
+              0);
     const QByteArray before = testdb::Hash(db);
     const QString itself = QStringLiteral("das ist die geöffnete Datenbank");
     const QString beside = QStringLiteral("das ist eine Datei der geöffneten Datenbank");
