@@ -1,5 +1,6 @@
 #include "app/chart_readout.h"
 
+#include "app/hourglass.h"
 #include "app/mainform.h"
 #include "app/paint_box.h"
 #include "app/screen_format.h"
@@ -67,6 +68,8 @@ void TChartReadout::SetZones(const QString &dataBaseName)
     auto zones = std::make_unique<TfbData>();
     zones->SetDataBaseName(dataBaseName);
     // Reads the profile and keeps HRmax: the readout itself reads nothing.
+    // A read of its own: Escape of an earlier one doesn't stop it.
+    THourglass hourglass;
     zones->GetPulsZoneRange(0);
     FZones = std::move(zones);
 }

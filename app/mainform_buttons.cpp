@@ -5,8 +5,10 @@
 
 #include "app/labeled_edit.h"
 #include "app/scope_exit.h"
+#include "db/read_cancel.h"
 #include "export/event_catalog.h"
 #include "export/export_formats.h"
+#include "export/line_list.h"
 #include "windows/dlg_pulszonen.h"
 #include "windows/gps_map.h"
 
@@ -17,6 +19,9 @@
 
 void TMainForm::Button1Click()
 {
+    // The window reads the profile: an Escape of an earlier read doesn't
+    // stop it.
+    ReadCancel::Reset();
     DlgPulszonen = new TDlgPulszonen(this);
     TScopeExit release([] {
         DlgPulszonen->deleteLater();
@@ -39,6 +44,10 @@ QString TMainForm::ExportClick(const TExportFormat &format)
     if (fileName.isEmpty())
         return fileName;
     SaveDialogConfirmed(fileName);
+    // Never the database the window reads, nor a file SQLite keeps beside it.
+    RefuseDatabaseTarget(fileName, DBName);
+    // Escape during an earlier read of the window stops no write.
+    ReadCancel::Reset();
     const TExportEvent event{ADS2,
                              ADS3,
                              TcxLapFigure(LabeledEdit11->text()),

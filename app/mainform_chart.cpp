@@ -162,15 +162,19 @@ void TMainForm::OpenGPSTrack()
     if (GpsTrackData.alt_min > 9000)
         GpsTrackData.alt_min = 0;
 
-    const QString metres = QStringLiteral(" m");
+    // A sum that overflowed leaves its box empty, unit and all.
+    const auto metres = [](double value) {
+        const QString figure = FormatFixed1(value);
+        return figure.isEmpty() ? figure : figure + QStringLiteral(" m");
+    };
     LabeledEdit15->setText(FormatFixed1(GpsTrackData.speed_min));
     LabeledEdit16->setText(FormatFixed1(GpsTrackData.speed_max));
     LabeledEdit17->setText(FormatFixed1(GpsTrackData.speed_avg));
-    LabeledEdit18->setText(FormatFixed1(GpsTrackData.alt_min) + metres);
-    LabeledEdit19->setText(FormatFixed1(GpsTrackData.alt_max) + metres);
-    LabeledEdit20->setText(FormatFixed1(GpsTrackData.alt_max - GpsTrackData.alt_min) + metres);
-    LabeledEdit21->setText(FormatFixed1(GpsTrackData.alt_hmp) + metres);
-    LabeledEdit22->setText(FormatFixed1(GpsTrackData.alt_hmm) + metres);
+    LabeledEdit18->setText(metres(GpsTrackData.alt_min));
+    LabeledEdit19->setText(metres(GpsTrackData.alt_max));
+    LabeledEdit20->setText(metres(GpsTrackData.alt_max - GpsTrackData.alt_min));
+    LabeledEdit21->setText(metres(GpsTrackData.alt_hmp));
+    LabeledEdit22->setText(metres(GpsTrackData.alt_hmm));
 
     ADS3.First();
     PrepareImage(PG_Img, GpsTrackData.anzahl);

@@ -28,6 +28,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
+#include <QTextDocument>
 #include <exception>
 
 namespace {
@@ -86,7 +87,13 @@ void TMainForm::PrepareOpenDialog()
 
 void TMainForm::DataBaseShown()
 {
-    Label1->setToolTip(QDir::toNativeSeparators(QFileInfo(DBName).absoluteFilePath()));
+    // The path as plain text: a tooltip that looks like markup is laid out
+    // as rich text, and a file name may hold anything; such a path goes in
+    // escaped. Control characters show escaped, as in messages.
+    const QString path = EscapedControls(QDir::toNativeSeparators(QFileInfo(DBName).absoluteFilePath()));
+    Label1->setToolTip(Qt::mightBeRichText(path)
+                           ? QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(path.toHtmlEscaped())
+                           : path);
     ChartReadout->SetZones(DBName);
 }
 

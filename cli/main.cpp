@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <csignal>
+#include <signal.h>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -42,20 +43,29 @@ void Error(const QString &message)
 {
     QString line = message;
     line.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    Print(stderr, line + QLatin1Char('\n'));
+    // No control character of a name or a text reaches the terminal.
+    Print(stderr, EscapedControls(line) + QLatin1Char('\n'));
 }
 
 QString Native(const QString &path) { return QDir::toNativeSeparators(path); }
 
 // Ctrl+C: the read under way stops (SQLite's progress handler looks at the
-// flag), the program ends with code 130 and writes no further file. A second
-// Ctrl+C ends it at once.
+// flag), as does a write (the file it was to replace stays), and the program
+// ends with code 130 and writes no further file. A second Ctrl+C ends it at
+// once.
 constexpr int CancelledCode = 130;
 
-extern "C" void OnInterrupt(int)
+extern "C" void OnInterrupt(int) { ReadCancel::Request(); }
+
+// Without SA_RESTART: a wait in open() or write() for a pipe's reader ends
+// with EINTR, so that the writer sees the flag.
+void CatchInterrupt()
 {
-    ReadCancel::Request();
-    std::signal(SIGINT, SIG_DFL);
+    struct sigaction action = {};
+    action.sa_handler = &OnInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
 }
 
 void StopWhenCancelled()
@@ -80,14 +90,15 @@ auto Reading(const QString &dataBase, F &&step)
     }
 }
 
-// Runs a step that writes a file; its message names the file.
+// Runs a step that writes a file; its message names the file. A write that
+// Ctrl+C stopped ends with code 130.
 void Writing(const std::function<void()> &step)
 {
     StopWhenCancelled();
     try {
         step();
     } catch (const EHartlynError &e) {
-        throw TExit{1, e.Message()};
+        throw TExit{ReadCancel::Requested() ? CancelledCode : 1, e.Message()};
     }
 }
 
@@ -342,8 +353,8 @@ int Run(const QStringList &arguments)
             if (!CanExport(format, loaded->Counts()))
                 throw TExit{1, NotWrittenNote(EventLabel(*events, event), format.Needs,
                                               {QString::fromLatin1(format.NotWritten)})};
+            // Ctrl+C after the file took its name comes too late to stop it.
             Writing([&] { loaded->Write(format, cmd.Target, cmd.UseGps, cmd.HeartRate); });
-            StopWhenCancelled();
             break;
         }
         }
@@ -360,7 +371,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("hartlyn-export"));
-    std::signal(SIGINT, &OnInterrupt);
+    CatchInterrupt();
     // Captions and proposed file names as the window shows them.
     SetupLocale();
     return Run(QCoreApplication::arguments());

@@ -21,7 +21,13 @@ void TConfig::FillData()
         return;
 
     TSQLiteDatabase db(FDataBaseName);
-    const auto sltb = db.GetTable(QStringLiteral("SELECT * FROM ") + FTableName);
+    // Only the first characters of a name or value: no setting is longer, and
+    // a cell of megabytes would make every read of the profile slow and big.
+    const QString sql = QStringLiteral("SELECT substr(confName, 1, %1) AS confName, substr(confVal, 1, %1) AS confVal "
+                                       "FROM %2")
+                            .arg(ProfileValueChars)
+                            .arg(FTableName);
+    const auto sltb = db.GetTable(sql);
     QStringList lines;
     int cName = -1, cValue = -1;
     while (!sltb->Eof()) {
@@ -52,12 +58,13 @@ qint32 TConfig::IntValue(const QString &name, qint32 fallback) const
     return cl_Lib::TryStrToInt(Value(name), value) ? value : fallback;
 }
 
-qint32 TConfig::GetAge()
+qint64 TConfig::GetAge()
 {
     if (FData.isEmpty())
         FillData();
+    // Any 32-bit year of birth gives an age without overflow.
     const qint32 year = QDate::currentDate().year();
-    return year - IntValue(QStringLiteral("yearOfBirth"), year);
+    return qint64(year) - qint64(IntValue(QStringLiteral("yearOfBirth"), year));
 }
 
 qint32 TConfig::GetGender()
@@ -78,7 +85,7 @@ QString TConfig::GetCaptionText()
 {
     const QString gender = IntValue(QStringLiteral("gender"), 0) != 0 ? QStringLiteral("Weiblich")
                                                                        : QStringLiteral("Männlich");
-    const qint32 age = GetAge();
+    const qint64 age = GetAge();
     return QStringLiteral("%1 (%2), Größe: %3%4, Gewicht: %5%6")
         .arg(gender)
         .arg(age)

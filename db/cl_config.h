@@ -7,6 +7,9 @@
 #include <QStringList>
 #include <QtGlobal>
 
+// The characters of a setting's name or value read at most.
+constexpr int ProfileValueChars = 256;
+
 class TConfig
 {
 public:
@@ -20,7 +23,8 @@ public:
     void SetDataBaseName(const QString &Value);
 
     void FillData();
-    qint32 GetAge();
+    // Years from the year of birth to this year, in 64 bits.
+    qint64 GetAge();
     qint32 GetGender();
     qint32 GetWeight();
     // "Männlich (45), Größe: 180cm, Gewicht: 75kg"

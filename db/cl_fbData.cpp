@@ -63,17 +63,19 @@ void TfbData::SetHrMax()
 {
     TConfig config;
     config.SetDataBaseName(FDataBaseName);
-    const qint32 weight = config.GetWeight();
-    qint32 hrMax;
+    // In 64 bits: any age and weight a profile may give fit.
+    const qint64 weight = config.GetWeight();
+    qint64 hrMax;
     if (weight > 0) {
-        const qint32 base = config.GetGender() == 1 ? 21400 : 21000;
+        const qint64 base = config.GetGender() == 1 ? 21400 : 21000;
         hrMax = (base - 50 * config.GetAge() - 11 * weight) / 100;
     } else if (config.GetGender() == 1) {
         hrMax = (2230 - 9 * config.GetAge()) / 10;
     } else {
         hrMax = 226 - config.GetAge();
     }
-    FHrMax = hrMax;
+    // A maximum no heart can have is no maximum: the zones of HRmax 0.
+    FHrMax = hrMax >= 1 && hrMax <= MaxHeartRate ? qint32(hrMax) : 0;
     FHrMaxRead = true;
 }
 

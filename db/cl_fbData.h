@@ -22,6 +22,10 @@ struct FbDataRec
     qint32 Distance = 0;
 };
 
+// The highest maximum heart rate the zones take from a profile; a profile
+// that gives one outside 1 .. MaxHeartRate has no maximum (HRmax 0).
+constexpr qint32 MaxHeartRate = 255;
+
 struct TbMinMax
 {
     qint32 min = 0;

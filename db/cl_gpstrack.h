@@ -49,8 +49,20 @@ inline bool LeavesTheSpot(const TGpsTrackData &data)
 }
 
 // Longitude and latitude both 0: the receiver had no fix, and the sample
-// is no position.
-inline bool HasFix(double latitude, double longitude) { return latitude != 0.0 || longitude != 0.0; }
+// is no position. Nor is one that lies on no globe: a latitude beyond
+// ±90 degrees or a longitude outside -180 up to (not including) +180, as
+// the files write them with six decimals (the schemas of TCX and GPX take
+// no other).
+inline bool HasFix(double latitude, double longitude)
+{
+    return (latitude != 0.0 || longitude != 0.0) && latitude > -90.0000005 && latitude < 90.0000005 &&
+           longitude > -180.0000005 && longitude < 179.9999995;
+}
+
+// An altitude the files write: within ±100 km (what lies beyond is no
+// altitude of a place on the ground, and XML Schema's decimal can't hold
+// every double).
+inline bool HasAltitude(double altitude) { return altitude >= -100000.0 && altitude <= 100000.0; }
 
 // The window's check-box rule, also hartlyn-export's default: a TCX export
 // carries positions when the track has samples and leaves the spot.

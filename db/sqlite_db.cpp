@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -183,27 +184,51 @@ TSQLiteConnection::~TSQLiteConnection() { sqlite3_close(Db); }
 
 namespace {
 
-// How long a reader waits for a writer's lock before it gives up.
-constexpr int BusyWaitMs = 5000;
+// How long a reader waits for a writer's lock before it gives up, by the
+// clock: on a loaded machine a sleep lasts longer than asked.
+constexpr auto BusyWait = std::chrono::milliseconds(5000);
 constexpr int BusySleepMs = 10;
 // Virtual-machine steps between two looks at the cancel flag.
 constexpr int ProgressSteps = 10000;
 
 int OnProgress(void *) { return ReadCancel::Check() ? 1 : 0; }
 
+// The start of the wait under way; SQLite counts the calls of one wait from 0.
+thread_local std::chrono::steady_clock::time_point BusySince;
+
 int OnBusy(void *, int count)
 {
-    if (ReadCancel::Check() || count * BusySleepMs >= BusyWaitMs)
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        BusySince = now;
+    if (ReadCancel::Check() || now - BusySince >= BusyWait)
         return 0;
     sqlite3_sleep(BusySleepMs);
     return 1;
+}
+
+// A rollback journal beside the file that a writer left when it died in the
+// middle of a change: only a program that may write the file can finish the
+// change, and until then nothing can be read. The file stays as it is.
+QString HotJournalCause(sqlite3 *db)
+{
+    if (db == nullptr || sqlite3_extended_errcode(db) != SQLITE_READONLY_ROLLBACK)
+        return QString();
+    const char *file = sqlite3_db_filename(db, "main");
+    const QString journal = QFileInfo(QFile::decodeName(file ? file : "")).fileName() + QStringLiteral("-journal");
+    return QStringLiteral("die Datenbank enthält eine unvollendete Änderung eines anderen Programms (%1 daneben); "
+                          "einmal in der App der Pulsuhr geöffnet, wird sie abgeschlossen. Es wurde nichts geändert")
+        .arg(EscapedControls(journal));
 }
 
 // The cause of a failure as the message names it: SQLite's text, with a
 // German word for the lock that a writer holds.
 QString Cause(sqlite3 *db)
 {
-    const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+    if (const QString hot = HotJournalCause(db); !hot.isEmpty())
+        return hot;
+    // SQLite's text may quote names from the file.
+    const QString text = db ? EscapedControls(QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("out of memory");
     const int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
     if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
         return QStringLiteral("gesperrt, ein anderes Programm schreibt gerade: %1").arg(text);

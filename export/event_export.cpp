@@ -2,10 +2,11 @@
 
 #include "db/cl_fbData.h"
 #include "export/event_catalog.h"
+#include "export/line_list.h"
 
 TEventExport::TEventExport(const QString &dataBaseName, const TEventCatalog &events, int event, bool loadHr,
                            bool loadGps)
-    : FEvents(events), FEvent(event)
+    : FDataBaseName(dataBaseName), FEvents(events), FEvent(event)
 {
     const TTimeWindow window = events.Window(event);
     if (loadHr) {
@@ -32,5 +33,6 @@ void TEventExport::Write(const TExportFormat &format, const QString &fileName, i
                              WithPositions(format, useGps, GpsByDefault()),
                              withHeartRate,
                              fileName};
+    RefuseDatabaseTarget(fileName, FDataBaseName);
     SaveExport(format, event, fileName);
 }

@@ -23,12 +23,14 @@ public:
     // The window's check-box rule.
     bool GpsByDefault() const { return TcxWithGpsByDefault(FGpsData); }
 
-    // Writes the event in the format. useGps (TCX, FIT): 1 with positions, 0
+    // Writes the event in the format; refuses the database itself as the
+    // target (RefuseDatabaseTarget). useGps (TCX, FIT): 1 with positions, 0
     // without, -1 as the format has it (TCX: the check-box rule);
     // withHeartRate (GPX): heart rates in the track points.
     void Write(const TExportFormat &format, const QString &fileName, int useGps = -1, bool withHeartRate = false);
 
 private:
+    QString FDataBaseName;
     const TEventCatalog &FEvents;
     int FEvent;
     TRecordTable FHr;

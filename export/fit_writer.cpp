@@ -449,7 +449,9 @@ void WriteFit(const TExportEvent &event, TLineSink &lines)
         const quint32 speed =
             tp.Speed > 0 ? Scaled(tp.Speed, 1000.0, 0.0, 0, InvalidUInt32 - 1, InvalidUInt32) : InvalidUInt32;
         out.Data(record, {time, puls, Semicircles(tp.Latitude), Semicircles(tp.Longitude),
-                          Scaled(tp.Altitude, 5.0, 500.0, 0, InvalidUInt32 - 1, InvalidUInt32), metres, speed});
+                          HasAltitude(tp.Altitude) ? Scaled(tp.Altitude, 5.0, 500.0, 0, InvalidUInt32 - 1, InvalidUInt32)
+                                                    : InvalidUInt32,
+                          metres, speed});
     }
 
     out.Data(Event, {end, EventTimer, EventTypeStopAll});

@@ -136,7 +136,8 @@ void WriteGpx(const TExportEvent &event, TLineSink &lines)
         const TDateTime utc = _DS.FloatAt(colUtc, row);
         sl.Add("    <trkpt lat=\"", FloatText(lat), "\" lon=\"", FloatText(lon), "\">");
         // GPX wants ele before time.
-        sl.Add("      <ele>", FloatText(_DS.FloatAt(colAlt, row)), "</ele>");
+        if (const double ele = _DS.FloatAt(colAlt, row); HasAltitude(ele))
+            sl.Add("      <ele>", FloatText(ele), "</ele>");
         sl.Add("      <time>", _DateTime2GPS(utc), "</time>");
         if (rates) {
             const qint32 puls = rates->Nearest(dt::ToUnixMSecs(utc));

@@ -1,6 +1,7 @@
 #include "export/line_list.h"
 
 #include "db/errors.h"
+#include "db/read_cancel.h"
 
 #include <QDir>
 #include <QFile>
@@ -48,23 +49,40 @@ QString Reason(int error)
     }
 }
 
+QString NativeName(const QString &fileName)
+{
+    return fileName == StandardOutputName ? QStringLiteral("Standardausgabe") : QDir::toNativeSeparators(fileName);
+}
+
 [[noreturn]] void Fail(const QString &fileName, const QString &reason)
 {
-    const QString name = fileName == StandardOutputName ? QStringLiteral("Standardausgabe")
-                                                        : QDir::toNativeSeparators(fileName);
-    throw EHartlynError(QStringLiteral("Datei kann nicht geschrieben werden: %1 (%2)").arg(name, reason));
+    throw EHartlynError(
+        QStringLiteral("Datei kann nicht geschrieben werden: %1 (%2)").arg(NativeName(fileName), reason));
 }
 
 [[noreturn]] void FailErrno(const QString &fileName, int error) { Fail(fileName, Reason(error)); }
 
-// Writes all bytes; errno of the failing call, or 0.
+// The error of a write stopped by Ctrl+C (the read-cancel flag).
+[[noreturn]] void FailCancelled(const QString &fileName)
+{
+    throw EHartlynError(QStringLiteral("Schreiben abgebrochen: %1").arg(NativeName(fileName)));
+}
+
+// The errno a write ends with when a stop was asked for while it waited.
+constexpr int Cancelled = ECANCELED;
+
+// Writes all bytes; errno of the failing call, or 0. A wait for a pipe's
+// reader that Ctrl+C interrupts ends with Cancelled.
 int WriteAll(int fd, const char *data, qsizetype left)
 {
     while (left > 0) {
         const ssize_t n = ::write(fd, data, size_t(left));
         if (n < 0) {
-            if (errno == EINTR)
+            if (errno == EINTR) {
+                if (ReadCancel::Requested())
+                    return Cancelled;
                 continue;
+            }
             return errno;
         }
         data += n;
@@ -101,7 +119,11 @@ TLineFile::TLineFile(const QString &fileName) : FFileName(fileName)
             ::Fail(fileName, QStringLiteral("ist ein Ordner"));
         if (S_ISBLK(st.st_mode))
             ::Fail(fileName, QStringLiteral("ist ein Blockgerät"));
-        FFd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+        // A pipe without a reader waits here; Ctrl+C ends the wait.
+        while ((FFd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC)) < 0 && errno == EINTR) {
+            if (ReadCancel::Requested())
+                FailCancelled(fileName);
+        }
         if (FFd < 0)
             FailErrno(fileName, errno);
         FOwnsFd = true;
@@ -117,6 +139,10 @@ TLineFile::TLineFile(const QString &fileName) : FFileName(fileName)
     struct stat existing;
     const bool exists = ::stat(FTargetPath.constData(), &existing) == 0;
     const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
+    // A file without write permission is left alone, as cp and editors
+    // do, though the folder would let it be replaced (and root may write it).
+    if (exists && (mode & 0222) == 0)
+        throw EHartlynError(QStringLiteral("Datei ist schreibgeschützt: %1").arg(NativeName(fileName)));
 
     QByteArray temporary = FTargetPath + ".XXXXXX";
     FFd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -146,6 +172,8 @@ void TLineFile::Fail(int error)
         ::unlink(FTemporaryPath.constData());
     FTemporaryPath.clear();
     FDone = true;
+    if (error == Cancelled)
+        FailCancelled(FFileName);
     FailErrno(FFileName, error);
 }
 
@@ -153,9 +181,16 @@ void TLineFile::Flush()
 {
     if (FDone)
         ::Fail(FFileName, QStringLiteral("bereits geschlossen"));
+    StopWhenCancelled();
     if (const int error = WriteAll(FFd, FBuffer.get(), FUsed))
         Fail(error);
     FUsed = 0;
+}
+
+void TLineFile::StopWhenCancelled()
+{
+    if (ReadCancel::Requested())
+        Fail(Cancelled);
 }
 
 void TLineFile::Write(std::string_view bytes)
@@ -180,6 +215,9 @@ void TLineFile::Commit()
     if (!FTemporaryPath.isEmpty()) {
         if (::fdatasync(FFd) != 0)
             Fail(errno);
+        // Ctrl+C while the file was written or synced: the file it was to
+        // replace stays.
+        StopWhenCancelled();
         const int fd = FFd;
         FFd = -1;
         if (::close(fd) != 0)
@@ -204,3 +242,35 @@ void SaveBytesFile(const QString &fileName, const QByteArray &bytes)
     file.Commit();
 }
 
+void RefuseDatabaseTarget(const QString &fileName, const QString &dataBase)
+{
+    if (dataBase.isEmpty() || fileName.isEmpty())
+        return;
+    struct stat target;
+    const bool exists = fileName == StandardOutputName
+                            ? ::fstat(STDOUT_FILENO, &target) == 0
+                            : ::stat(QFile::encodeName(fileName).constData(), &target) == 0;
+    // A file not there yet by the name it would get: the database's folder
+    // reached through links, and the name SQLite gives its side files.
+    QString newName;
+    if (!exists && fileName != StandardOutputName) {
+        const QFileInfo info(fileName);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        if (folder.isEmpty())
+            return;
+        newName = folder + QLatin1Char('/') + info.fileName();
+    }
+    const QString file = QFileInfo(dataBase).canonicalFilePath();
+    if (file.isEmpty())
+        return;
+    for (const char *suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QString name = file + QLatin1StringView(suffix);
+        struct stat st;
+        const bool same = exists ? ::stat(QFile::encodeName(name).constData(), &st) == 0 &&
+                                       st.st_dev == target.st_dev && st.st_ino == target.st_ino
+                                 : newName == name;
+        if (same)
+            Fail(fileName, *suffix == 0 ? QStringLiteral("das ist die geöffnete Datenbank")
+                                        : QStringLiteral("das ist eine Datei der geöffneten Datenbank"));
+    }
+}

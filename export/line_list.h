@@ -74,10 +74,13 @@ private:
 // gets a temporary file beside it that takes its name in Commit; a pipe, a
 // terminal or another character device, and "-", are written in place. The
 // file is opened by the constructor, so a name that can't be written fails
-// before any work. Without Commit (an error on the way) the temporary file
-// is removed and the file it was to replace stays as it was; what went into a
-// pipe stays sent. Raises EHartlynError "Datei kann nicht geschrieben werden:
-// <Pfad> (<Grund>)" on failure.
+// before any work; an existing file without write permission is refused
+// ("Datei ist schreibgeschützt: <Pfad>"). Without Commit (an error on the
+// way) the temporary file is removed and the file it was to replace stays as
+// it was; what went into a pipe stays sent. Ctrl+C (the read-cancel flag)
+// stops the write as an error does, also in Commit before the file takes
+// its name ("Schreiben abgebrochen: <Pfad>"). Raises EHartlynError "Datei
+// kann nicht geschrieben werden: <Pfad> (<Grund>)" on failure.
 class TLineFile : public TLineSink
 {
 public:
@@ -131,6 +134,8 @@ private:
         FUsed += qsizetype(text.size());
     }
     void Flush();
+    // Ends the write when Ctrl+C (the read-cancel flag) asked for it.
+    void StopWhenCancelled();
     [[noreturn]] void Fail(int error);
 
     static constexpr qsizetype FBufferLimit = qsizetype(1) << 18;
@@ -144,6 +149,12 @@ private:
     qsizetype FUsed = 0;
     int FCount = 0;
 };
+
+// Raises EHartlynError "Datei kann nicht geschrieben werden: <Pfad> (...)"
+// when fileName is the database dataBase or one of the files SQLite keeps
+// beside it (-wal, -shm, -journal), also through links or as standard
+// output: an export never overwrites what it reads.
+void RefuseDatabaseTarget(const QString &fileName, const QString &dataBase);
 
 // Writes bytes, or a text as UTF-8, to fileName in one go (through a
 // temporary file, as above); raises EHartlynError on failure. For texts made

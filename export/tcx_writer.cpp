@@ -75,7 +75,8 @@ void AddTrackpoint(TLineBuilder &sl, const TTrackpoint &tp)
         sl.Add("              <LatitudeDegrees>", FloatText(tp.Latitude), "</LatitudeDegrees>");
         sl.Add("              <LongitudeDegrees>", FloatText(tp.Longitude), "</LongitudeDegrees>");
         sl.Add("            </Position>");
-        sl.Add("            <AltitudeMeters>", FloatText(tp.Altitude), "</AltitudeMeters>");
+        if (HasAltitude(tp.Altitude))
+            sl.Add("            <AltitudeMeters>", FloatText(tp.Altitude), "</AltitudeMeters>");
     }
     sl.Add("            <DistanceMeters>", FloatText(tp.Distance), "</DistanceMeters>");
     AddHeartRate(sl, "            ", "HeartRateBpm", tp.Puls);

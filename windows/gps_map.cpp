@@ -7,10 +7,14 @@
 #include "windows/gmaps/browser_tools.h"
 #include "windows/gmaps/gm_script.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QWebEngineView>
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 using namespace gmaps;
 
@@ -25,10 +29,38 @@ double ListNumber(const QString &text)
     return cl_Lib::StrToFloat(t);
 }
 
+// Whether the web engine runs without Chromium's sandbox: the variable set,
+// or --no-sandbox among Chromium's flags or the program's arguments.
+bool SandboxDisabled()
+{
+    if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
+        return true;
+    const QString noSandbox = QStringLiteral("--no-sandbox");
+    const QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (flags.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(noSandbox))
+        return true;
+    return QCoreApplication::arguments().contains(noSandbox);
+}
+
 } // namespace
+
+void TMapForm::RefuseRootWithSandbox()
+{
+#ifdef Q_OS_UNIX
+    // Chromium ends the whole program when asked for its sandbox as root; the
+    // sandbox stays on, the window doesn't open.
+    if (::geteuid() == 0 && !SandboxDisabled())
+        throw EHartlynError(QStringLiteral(
+            "Das Kartenfenster kann nicht gestartet werden, solange das Programm als root läuft: Chromium, das die "
+            "Karte zeigt, verweigert dann seine Sandbox. Starten Sie HartlynReader als gewöhnlicher Benutzer oder, "
+            "auf eigenes Risiko, mit der Umgebungsvariablen QTWEBENGINE_DISABLE_SANDBOX=1."));
+#endif
+}
 
 TMapForm::TMapForm(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::MapForm>())
 {
+    // Before the web view is made, which starts Chromium.
+    RefuseRootWithSandbox();
     ui->setupUi(this);
     WebBrowser1 = ui->WebBrowser1;
     // Escape closes the window as it closes the pulse-zone window, also

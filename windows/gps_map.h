@@ -24,7 +24,13 @@ class TMapForm : public QDialog
 {
     Q_OBJECT
 public:
+    // Raises EHartlynError, before anything of the web engine starts, when
+    // the window can't open (RefuseRootWithSandbox).
     explicit TMapForm(QWidget *owner);
+    // Raises EHartlynError with a German message when the program runs as
+    // root and the web engine would start Chromium with its sandbox, which
+    // Chromium refuses by ending the program.
+    static void RefuseRootWithSandbox();
     ~TMapForm() override;
 
     // The track, one line "lon # lat" per sample; borrowed from the caller.

@@ -24,6 +24,7 @@
 #include <QApplication>
 #include "app/tab_strip.h"
 #include <QTimer>
+#include <unistd.h>
 
 using apptest::TTestForm;
 using apptest::UtcMs;
@@ -232,6 +233,69 @@ TEST_F(ButtonsTest, AFileThatCannotBeWrittenReachesTheErrorBoxAndNothingIsOpened
     Answer = Folder + "/danach.gpx";
     QTest::mouseClick(Form.Button3, Qt::LeftButton);
     EXPECT_TRUE(QFileInfo::exists(Answer));
+}
+
+// The save dialog's answer is refused as hartlyn-export refuses it: the
+// database the window reads, and a file without write permission.
+TEST_F(ButtonsTest, TheDatabaseAndAReadOnlyFileAreNoTargets)
+{
+    const QByteArray before = testdb::Hash(Form.DBName);
+    const QString readOnly = Folder + "/alt.tcx";
+    {
+        QFile f(readOnly);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const struct
+    {
+        QString Answer;
+        QString Message;
+    } cases[] = {
+        {Form.DBName, "Datei kann nicht geschrieben werden: " + Form.DBName + " (das ist die geöffnete Datenbank)"},
+        {Form.DBName + "-journal", "Datei kann nicht geschrieben werden: " + Form.DBName +
+                                       "-journal (das ist eine Datei der geöffneten Datenbank)"},
+        {readOnly, "Datei ist schreibgeschützt: " + readOnly},
+    };
+    for (const auto &c : cases) {
+        apptest::ErrorLog().clear();
+        Answer = c.Answer;
+        QTest::mouseClick(Form.Button5, Qt::LeftButton);
+        EXPECT_EQ(apptest::ErrorLog(), QStringList{c.Message});
+    }
+    apptest::ErrorLog().clear();
+    EXPECT_EQ(testdb::Hash(Form.DBName), before);
+    EXPECT_FALSE(QFileInfo::exists(Form.DBName + "-journal"));
+    EXPECT_EQ(ReadAll(readOnly), QStringLiteral("old"));
+}
+
+// As root, with Chromium's sandbox on, the map window doesn't start (Chromium
+// would end the program): a German message says how to start it, and the
+// window goes on.
+TEST_F(ButtonsTest, GoogleMapAsRootWithTheSandboxSaysWhy)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "not root";
+    const QByteArray disable = qgetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu");
+    ASSERT_TRUE(Form.Button6->isEnabled());
+    QTest::mouseClick(Form.Button6, Qt::LeftButton);
+    for (const auto &[name, value] : {std::pair{"QTWEBENGINE_DISABLE_SANDBOX", disable},
+                                      std::pair{"QTWEBENGINE_CHROMIUM_FLAGS", flags}}) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ASSERT_EQ(apptest::ErrorLog().size(), 1);
+    const QString message = apptest::ErrorLog().first();
+    EXPECT_TRUE(message.contains("als root")) << message.toStdString();
+    EXPECT_TRUE(message.contains("gewöhnlicher Benutzer")) << message.toStdString();
+    EXPECT_TRUE(message.contains("QTWEBENGINE_DISABLE_SANDBOX=1")) << message.toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    apptest::ErrorLog().clear();
 }
 
 TEST_F(ButtonsTest, GoogleMapGetsTheTrackAsLinesAndTheCentreOfItsBox)

@@ -8,12 +8,15 @@
 #include "app/tab_strip.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
+#include "windows/dlg_pulszonen.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QProcess>
+#include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -123,6 +126,33 @@ TEST_F(DatabaseErrorsTest, EscapeCancelsAReadThatNeverEnds)
     EXPECT_EQ(f.TabControl1->count(), 2);
     EXPECT_EQ(f.TabControl1->currentIndex(), 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// The read after one that Escape stopped waits and reports as usual:
+// "Meine Pulsraten" reads the profile (long enough to look at the cancel
+// flag) and shows its zones.
+TEST_F(DatabaseErrorsTest, AReadAfterACancelledOneIsNotCancelled)
+{
+    const QString db = testdb::Create(testdb::Event(T0, 600));
+    testdb::Exec(db, "ALTER TABLE config RENAME TO c0; CREATE VIEW config AS SELECT confName, confVal FROM c0 "
+                     "UNION ALL SELECT 'pad', x FROM (WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                     "FROM r WHERE x < 2000) SELECT x FROM r);");
+    TTestForm f;
+    f.Start(db);
+    ASSERT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join('\n').toStdString();
+    // What Escape leaves behind.
+    ReadCancel::Request();
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (auto *dialog = qobject_cast<TDlgPulszonen *>(QApplication::activeModalWidget()))
+            title = dialog->windowTitle();
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QTest::mouseClick(f.Button1, Qt::LeftButton);
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join('\n').toStdString();
+    EXPECT_EQ(title, QStringLiteral("Pulsraten, HRmax = 226"));
+    ReadCancel::Reset();
 }
 
 TEST(ProgramStart, WithoutADisplayOneGermanLineAndCode1)

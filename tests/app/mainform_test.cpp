@@ -376,6 +376,20 @@ TEST_F(MainFormTest, FiguresAndStatesOfEventsWithAndWithoutSamples)
     EXPECT_EQ(f.LabeledEdit20->text(), QStringLiteral("10,0 m"));
 }
 
+// Sums that overflow (speeds and altitudes near the largest double) leave
+// their boxes empty: never "inf".
+TEST_F(MainFormTest, AFigureThatOverflowsShowsNoValue)
+{
+    TTestForm f;
+    f.Start(testdb::Create(testdb::Event(E1, 600) + testdb::Gps(E1 + 10000, 9.5, 48.1, -1.7e308, 1.7e308) +
+                           testdb::Gps(E1 + 11000, 9.6, 48.2, 1.7e308, 1.7e308)));
+    EXPECT_EQ(Figures(f), QStringList({"999", "0", "0", f.LabeledEdit15->text(), f.LabeledEdit16->text(), "",
+                                       f.LabeledEdit18->text(), f.LabeledEdit19->text(), "", "", "0,0 m"}));
+    for (const QString &figure : Figures(f))
+        EXPECT_FALSE(figure.contains(QStringLiteral("inf"))) << figure.toStdString();
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join('\n').toStdString();
+}
+
 TEST_F(MainFormTest, TheCheckBoxNeedsASpanAboveOneHundredthOfADegree)
 {
     struct Case

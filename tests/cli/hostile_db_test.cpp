@@ -24,7 +24,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <thread>
+#include <unistd.h>
 
 using clitest::RunCli;
 using clitest::TRun;
@@ -115,6 +117,55 @@ QString Unreadable(const QString &db, const QString &cause)
     return QStringLiteral("Datenbank kann nicht gelesen werden: %1 (%2)").arg(db, cause);
 }
 
+// A database with a rollback journal beside it that a writer left in the
+// middle of a change (the writer's files copied while its change was open):
+// only a program that may write can finish the change.
+QString WithHotJournal()
+{
+    const QString db = testdb::Create(OneEvent());
+    const QString dir = testenv::TempDir();
+    sqlite3 *writer = nullptr;
+    sqlite3_open(db.toUtf8().constData(), &writer);
+    // Without syncs the journal's header is complete at once, as it is
+    // once a commit has begun.
+    sqlite3_exec(writer, "PRAGMA synchronous=OFF; BEGIN; UPDATE fbData SET correctedHr = 1;", nullptr, nullptr,
+                 nullptr);
+    for (const QString &suffix : {QString(), QStringLiteral("-journal")})
+        QFile::copy(db + suffix, dir + QStringLiteral("/pulsedb.sqlite") + suffix);
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(writer);
+    return dir + QStringLiteral("/pulsedb.sqlite");
+}
+
+// Whether the process has a handler for the signal (its SigCgt mask).
+bool CatchesSignal(qint64 pid, int signal)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("SigCgt:"))
+            return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signal - 1)) & 1;
+    return false;
+}
+
+// Whether the process waits in the system call (its number in /proc/PID/syscall).
+bool InSystemCall(qint64 pid, long call)
+{
+    QFile syscall(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!syscall.open(QIODevice::ReadOnly))
+        return false;
+    return syscall.readAll().split(' ').value(0) == QByteArray::number(qlonglong(call));
+}
+
+// Waits until the condition holds (polling, no deadline of its own: the
+// test's time limit ends a wait that never does).
+void WaitUntil(const std::function<bool()> &condition)
+{
+    while (!condition())
+        QThread::msleep(5);
+}
+
 } // namespace
 
 TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
@@ -166,6 +217,51 @@ TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
              return db;
          },
          "no such table: main.c2", "1"},
+        {"a table name with control characters",
+         [] {
+             const QString db = testdb::Create(OneEvent());
+             // Clears the screen, sets the title, rings, returns to the line's
+             // start and steps back, written raw.
+             const QString name = QStringLiteral("\"\x1b[2J\x1b]0;x\a\r\b\"");
+             testdb::Exec(db, QStringLiteral("CREATE TABLE %1 (timestamp INTEGER, correctedHr INTEGER); "
+                                             "DROP TABLE fbData; CREATE VIEW fbData AS SELECT * FROM %1; "
+                                             "DROP TABLE %1;")
+                                  .arg(name));
+             return db;
+         },
+         "no such table: main.\\x1b[2J\\x1b]0;x\\x07\\x0d\\x08",
+         "no such table: main.\\x1b[2J\\x1b]0;x\\x07\\x0d\\x08"},
+        {"a hot rollback journal", &WithHotJournal,
+         "die Datenbank enthält eine unvollendete Änderung eines anderen Programms (pulsedb.sqlite-journal "
+         "daneben); einmal in der App der Pulsuhr geöffnet, wird sie abgeschlossen. Es wurde nichts geändert",
+         "die Datenbank enthält eine unvollendete Änderung eines anderen Programms (pulsedb.sqlite-journal "
+         "daneben); einmal in der App der Pulsuhr geöffnet, wird sie abgeschlossen. Es wurde nichts geändert"},
+        {"profile values at the ends of 32 bits",
+         [] {
+             return testdb::Create(OneEvent() + testdb::Conf(QStringLiteral("weight"), QStringLiteral("2147483647")) +
+                                   testdb::Conf(QStringLiteral("yearOfBirth"), QStringLiteral("-2147483648")));
+         },
+         "1/30/30", "1"},
+        {"a profile value of 5 MB",
+         [] {
+             return testdb::Create(OneEvent() + QStringLiteral("INSERT INTO config (confName, confVal) VALUES "
+                                                               "('height', hex(zeroblob(2500000)));"));
+         },
+         "1/30/30", "1"},
+        {"positions off the globe, altitudes beyond 100 km",
+         [] {
+             QString sql = testdb::Event(T0, 60);
+             const double places[][3] = {{200.25, 95.5, 500}, {9.5, 48.1, 1e308}, {180, 48.1, 500},
+                                         {179.9999996, 48.1, 500}, {9.5, -90.0000006, 500}, {-180, 90, -100000.5},
+                                         {9.5, 48.1, 500}};
+             int s = 0;
+             for (const auto &p : places) {
+                 sql += testdb::Hr(T0 + s * 1000, 120) + testdb::Gps(T0 + s * 1000, p[0], p[1], p[2]);
+                 s += 2;
+             }
+             return testdb::Create(sql);
+         },
+         "1/7/7", "1"},
         {"empty tables", [] { return testdb::Create(); }, "0/0/0", "0"},
         {"WAL mode",
          [] {
@@ -192,10 +288,24 @@ TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
         }
         const QString out = testenv::TempDir();
         for (const char *command : {"tcx", "gpx", "html"}) {
-            const TRun r = RunCli({QStringLiteral("--db"), db, QLatin1String(command), QStringLiteral("1"),
-                                   out + QStringLiteral("/a.") + QLatin1String(command)});
+            const QString file = out + QStringLiteral("/a.") + QLatin1String(command);
+            // With positions and heart rates: all the file can hold.
+            const QString option = QLatin1String(command) == QLatin1String("tcx")   ? QStringLiteral("--gps")
+                                   : QLatin1String(command) == QLatin1String("gpx") ? QStringLiteral("--hr")
+                                                                                    : QString();
+            QStringList args{QStringLiteral("--db"), db, QLatin1String(command), QStringLiteral("1"), file};
+            if (!option.isEmpty())
+                args << option;
+            const TRun r = RunCli(args);
             EXPECT_TRUE(r.Code == 0 || (r.Code == 1 && r.Err.count('\n') == 1)) << command << r.Err.toStdString();
+            // Whatever the database holds, a file written is valid.
+            if (r.Code == 0 && QLatin1String(command) != QLatin1String("html"))
+                EXPECT_EQ(testenv::SchemaErrors(file, QLatin1String(command) + QStringLiteral("-with-extensions.xsd")),
+                          QString())
+                    << command;
         }
+        const TRun zones = RunCli({QStringLiteral("--db"), db, QStringLiteral("zones"), QStringLiteral("1")});
+        EXPECT_TRUE(zones.Code == 0 || (zones.Code == 1 && zones.Err.count('\n') == 1)) << zones.Err.toStdString();
         EXPECT_TRUE(RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), out}).Code <= 1);
         EXPECT_EQ(testdb::Hash(db), before);
     }
@@ -224,19 +334,23 @@ TEST(HostileDatabases, AWriterIsWaitedForAndASnapshotHoldsStill)
 {
     {
         const QString db = testdb::Create(OneEvent());
-        sqlite3 *writer = nullptr;
+        static sqlite3 *writer = nullptr;
         ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &writer), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE; INSERT INTO fbData (timestamp, correctedHr) VALUES (1, 1);",
                                nullptr, nullptr, nullptr), SQLITE_OK);
-        std::thread release([writer] {
-            QThread::msleep(400);
-            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        // The writer gives up its lock once the reader waits for it: the
+        // poll runs while a read waits.
+        static bool waited = false;
+        waited = false;
+        ReadCancel::Reset();
+        ReadCancel::SetPoll([] {
+            if (!waited)
+                sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+            waited = true;
         });
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_EQ(ReadAll(db), QStringLiteral("1/30/30"));
-        EXPECT_GE(timer.elapsed(), 300);
-        release.join();
+        ReadCancel::SetPoll(nullptr);
+        EXPECT_TRUE(waited);
         sqlite3_close(writer);
     }
     {
@@ -271,33 +385,44 @@ TEST(HostileDatabases, AQueryThatNeverEndsCanBeCancelled)
                                     "AS (SELECT -1, 1 UNION ALL SELECT timestamp - 1, 1 FROM r) SELECT * FROM r;"));
     const QByteArray before = testdb::Hash(db);
     {
-        static QElapsedTimer timer;
-        timer.start();
+        // The poll runs only while a statement runs: the stop comes in the
+        // middle of the endless query.
         ReadCancel::Reset();
-        ReadCancel::SetPoll([] {
-            if (timer.elapsed() > 300)
-                ReadCancel::Request();
-        });
+        ReadCancel::SetPoll([] { ReadCancel::Request(); });
         EXPECT_EQ(ReadAll(db), ReadCancel::Message());
         ReadCancel::SetPoll(nullptr);
         ReadCancel::Reset();
-        EXPECT_LT(timer.elapsed(), 10000);
     }
-    const QString out = testenv::TempDir() + QStringLiteral("/a.tcx");
-    for (const QStringList &args : {QStringList{QStringLiteral("list")},
-                                    QStringList{QStringLiteral("tcx"), QStringLiteral("1"), out}}) {
-        SCOPED_TRACE(args.join(' ').toStdString());
-        const TRun r = RunCli(QStringList{QStringLiteral("--db"), db} + args, {}, QStringLiteral(HARTLYN_EXPORT_EXE),
-                              [](QProcess &p) {
-                                  QThread::msleep(500);
-                                  ::kill(pid_t(p.processId()), SIGINT);
-                              });
+    // Ctrl+C once hartlyn-export catches it: in the endless read, and while
+    // it waits in open() for the reader of a pipe that has none.
+    const QString dir = testenv::TempDir();
+    const QString out = dir + QStringLiteral("/a.tcx");
+    const QString fifo = dir + QStringLiteral("/pipe");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString plain = testdb::Create(OneEvent());
+    const struct
+    {
+        QStringList Args;
+        long WaitIn; // a system call the program is to wait in first, or -1
+        QString Err;
+    } cases[] = {
+        {{QStringLiteral("--db"), db, QStringLiteral("list")}, -1, ReadCancel::Message()},
+        {{QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), out}, -1, ReadCancel::Message()},
+        {{QStringLiteral("--db"), plain, QStringLiteral("tcx"), QStringLiteral("1"), fifo}, SYS_openat,
+         QStringLiteral("Schreiben abgebrochen: ") + fifo},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Args.join(' ').toStdString());
+        const TRun r = RunCli(c.Args, {}, QStringLiteral(HARTLYN_EXPORT_EXE), [&](QProcess &p) {
+            const qint64 pid = p.processId();
+            WaitUntil([&] { return CatchesSignal(pid, SIGINT) && (c.WaitIn < 0 || InSystemCall(pid, c.WaitIn)); });
+            ::kill(pid_t(pid), SIGINT);
+        });
         EXPECT_EQ(r.Code, 130);
-        EXPECT_EQ(r.Err, ReadCancel::Message() + QLatin1Char('\n'));
+        EXPECT_EQ(r.Err, c.Err + QLatin1Char('\n'));
         EXPECT_TRUE(r.Out.isEmpty());
     }
-    EXPECT_FALSE(QFileInfo::exists(out));
-    EXPECT_EQ(QDir(QFileInfo(out).absolutePath()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("pipe")});
     EXPECT_EQ(testdb::Hash(db), before);
 }
 
@@ -392,4 +517,72 @@ TEST(ExportTargets, WriteErrorsSayWhy)
         EXPECT_EQ(r.Err, c.Err);
     }
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("schon-da.txt")});
+}
+
+// The database is never an export's target: not by its name, a link, a
+// second name of the same file, nor as one of the files SQLite keeps beside
+// it (also through a linked folder, before they exist).
+TEST(ExportTargets, TheDatabaseItselfIsNoTarget)
+{
+    const QString db = testdb::Create(OneEvent());
+    const QString dir = QFileInfo(db).absolutePath();
+    const QString linkedDir = testenv::TempDir() + QStringLiteral("/ordner");
+    ASSERT_TRUE(QFile::link(dir, linkedDir));
+    ASSERT_TRUE(QFile::link(db, dir + QStringLiteral("/link.tcx")));
+    ASSERT_EQ(::link(QFile::encodeName(db).constData(),
+                     QFile::encodeName(dir + QStringLiteral("/hard.tcx")).constData()),
+              0);
+    const QByteArray before = testdb::Hash(db);
+    const QString itself = QStringLiteral("das ist die geöffnete Datenbank");
+    const QString beside = QStringLiteral("das ist eine Datei der geöffneten Datenbank");
+    const struct
+    {
+        QString Target;
+        QString Reason;
+    } cases[] = {
+        {db, itself},
+        {dir + QStringLiteral("/link.tcx"), itself},
+        {dir + QStringLiteral("/hard.tcx"), itself},
+        {db + QStringLiteral("-journal"), beside},
+        {db + QStringLiteral("-wal"), beside},
+        {linkedDir + QStringLiteral("/pulsedb.sqlite-shm"), beside},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Target.toStdString());
+        for (const char *command : {"tcx", "html"}) {
+            const TRun r = RunCli({QStringLiteral("--db"), db, QLatin1String(command), QStringLiteral("1"), c.Target});
+            EXPECT_EQ(r.Code, 1);
+            EXPECT_EQ(r.Err, QStringLiteral("Datei kann nicht geschrieben werden: %1 (%2)\n").arg(c.Target, c.Reason));
+        }
+    }
+    EXPECT_EQ(testdb::Hash(db), before);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({QStringLiteral("hard.tcx"), QStringLiteral("link.tcx"), QStringLiteral("pulsedb.sqlite")}));
+}
+
+// A file without write permission in a folder that takes files is left as
+// it is, as cp and editors do (also for root, who could write it).
+TEST(ExportTargets, AReadOnlyFileIsLeftAlone)
+{
+    const QString db = testdb::Create(OneEvent());
+    const QString dir = testenv::TempDir();
+    const QString file = dir + QStringLiteral("/alt.gpx");
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+    ASSERT_TRUE(QFile::link(file, dir + QStringLiteral("/link.gpx")));
+    for (const QString &target : {file, dir + QStringLiteral("/link.gpx")}) {
+        for (const char *command : {"tcx", "gpx"}) {
+            const TRun r = RunCli({QStringLiteral("--db"), db, QLatin1String(command), QStringLiteral("1"), target});
+            EXPECT_EQ(r.Code, 1) << command;
+            EXPECT_EQ(r.Err, QStringLiteral("Datei ist schreibgeschützt: %1\n").arg(target)) << command;
+        }
+    }
+    EXPECT_EQ(Bytes(file), QByteArray("old"));
+    EXPECT_EQ(QFileInfo(file).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({QStringLiteral("alt.gpx"), QStringLiteral("link.gpx")}));
 }

@@ -272,6 +272,21 @@ TEST(Config, CaptionAndDerivedValues)
     EXPECT_EQ(config.Data().size(), 8);
 }
 
+// A name or value of megabytes is read as its first characters only.
+TEST(Config, ValuesAreReadAsTheirFirstCharacters)
+{
+    TConfig config;
+    config.SetDataBaseName(testdb::Create(
+        "INSERT INTO config (confName, confVal) VALUES ('height', '180' || hex(zeroblob(2500000)));"
+        "INSERT INTO config (confName, confVal) VALUES ('note' || hex(zeroblob(2500000)), 'x');"
+        "INSERT INTO config (confName, confVal) VALUES ('weight', 75);"));
+    const QString height = config.Value(QStringLiteral("height"));
+    EXPECT_EQ(height.size(), ProfileValueChars);
+    EXPECT_TRUE(height.startsWith(QStringLiteral("1800000")));
+    EXPECT_EQ(config.Data().at(1).size(), ProfileValueChars + 2); // "note000…=x"
+    EXPECT_EQ(config.GetWeight(), 75);
+}
+
 TEST(Config, GenderWordsAndDefaults)
 {
     const struct {
@@ -349,6 +364,37 @@ TEST(FbData, HrMaxFromTheProfile)
     }
     TfbData empty; // no database at all
     EXPECT_EQ(empty.GetPulsZoneRange(5).max, 226);
+
+    // Profile values at the ends of 32 bits compute without overflow; a
+    // maximum outside 1 .. 255 is none, and the zones are those of HRmax 0.
+    const int year = QDate::currentDate().year();
+    const struct {
+        const char *name;
+        QString profile;
+        int hrMax;
+    } edges[] = {
+        {"weight 2^31-1", Profile(40, 0, QStringLiteral("2147483647")), 0},
+        {"born in -2^31", testdb::Conf("yearOfBirth", "-2147483648"), 0},
+        {"born in 2^31-1", testdb::Conf("yearOfBirth", "2147483647"), 0},
+        {"female, born in -2^31, weight 2^31-1",
+         testdb::Conf("yearOfBirth", "-2147483648") + testdb::Conf("gender", "1") +
+             testdb::Conf("weight", "2147483647"),
+         0},
+        {"HRmax 255", testdb::Conf("yearOfBirth", QString::number(year + 29)), 255},
+        {"HRmax 256", testdb::Conf("yearOfBirth", QString::number(year + 30)), 0},
+        {"HRmax 1", testdb::Conf("yearOfBirth", QString::number(year - 225)), 1},
+        {"HRmax -1", testdb::Conf("yearOfBirth", QString::number(year - 227)), 0},
+    };
+    for (const auto &c : edges) {
+        TfbData fb;
+        fb.SetDataBaseName(testdb::Create(c.profile));
+        EXPECT_EQ(fb.GetPulsZoneRange(0).max, c.hrMax * 5 / 10) << c.name;
+        EXPECT_EQ(fb.GetPulsZoneRange(5).max, c.hrMax) << c.name;
+        EXPECT_EQ(fb.Data().puls_max, c.hrMax) << c.name;
+    }
+    TConfig config;
+    config.SetDataBaseName(testdb::Create(testdb::Conf("yearOfBirth", "-2147483648")));
+    EXPECT_EQ(config.GetAge(), qint64(year) + 2147483648LL);
 }
 
 TEST(FbData, ZonesForHrMax190)

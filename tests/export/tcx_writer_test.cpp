@@ -4,6 +4,8 @@
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
 #include "db/errors.h"
+#include "db/read_cancel.h"
+#include "export/line_list.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
@@ -397,11 +399,47 @@ TEST(TcxWriter, FailedWrites)
         hrRows.push_back({Day + i, 120});
         gpsRows.push_back({Day + i, 9.5, 48.1});
     }
-    gpsRows.back().alt = std::numeric_limits<double>::infinity();
+    gpsRows.back().speed = std::numeric_limits<double>::infinity();
     TRecordTable longHr, longGps;
     FillHr(longHr, hrRows);
     FillGps(longGps, gpsRows);
     EXPECT_THROW(TfbData().ExportTCX(longHr, longGps, old, true, 0, 0), EHartlynError);
     EXPECT_EQ(ReadBytes(old), QByteArray("old"));
     EXPECT_EQ(QFileInfo(old).dir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.tcx")});
+}
+
+// Ctrl+C (the cancel flag) in the middle of a long write, or once every line
+// is out but before the file takes its name: the old file stays, and no
+// temporary file is left beside it.
+TEST(ExportFile, ACancelledWriteKeepsTheOldFile)
+{
+    const QString old = TempFile(QStringLiteral("old.tcx"));
+    const QByteArray line(1000, 'x');
+    for (const int linesBeforeCancel : {1000, 3000}) {
+        SCOPED_TRACE(linesBeforeCancel);
+        {
+            QFile f(old);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("old");
+        }
+        ReadCancel::Reset();
+        try {
+            TLineFile file(old);
+            // 3 MB: the buffer goes out several times on the way.
+            for (int i = 0; i < 3000; ++i) {
+                if (i == linesBeforeCancel)
+                    ReadCancel::Request();
+                file.Add(std::string_view(line.constData(), size_t(line.size())));
+            }
+            if (linesBeforeCancel == 3000)
+                ReadCancel::Request();
+            file.Commit();
+            ADD_FAILURE() << "no error";
+        } catch (const EHartlynError &e) {
+            EXPECT_EQ(e.Message(), QStringLiteral("Schreiben abgebrochen: ") + old);
+        }
+        ReadCancel::Reset();
+        EXPECT_EQ(ReadBytes(old), QByteArray("old"));
+        EXPECT_EQ(QFileInfo(old).dir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.tcx")});
+    }
 }
