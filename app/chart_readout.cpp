@@ -63,10 +63,10 @@ TChartReadout::TChartReadout(TMainForm &form) : QObject(&form), FForm(form)
 
 TChartReadout::~TChartReadout() = default;
 
-void TChartReadout::SetZones(const QString &dataBaseName)
+void TChartReadout::SetZones(const TDbSession &dataBase)
 {
     auto zones = std::make_unique<TfbData>();
-    zones->SetDataBaseName(dataBaseName);
+    zones->SetDataBase(dataBase);
     // Reads the profile and keeps HRmax: the readout itself reads nothing.
     // A read of its own: Escape of an earlier one doesn't stop it.
     THourglass hourglass;

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QWidget;
+class TDbSession;
 class TfbData;
 class TMainForm;
 
@@ -32,7 +33,7 @@ public:
     ~TChartReadout() override;
 
     // The zones of the profile of the database shown, for the zone names.
-    void SetZones(const QString &dataBaseName);
+    void SetZones(const TDbSession &dataBase);
 
     // The tooltip's text for the chart's column x; empty where no sample is
     // drawn.

@@ -201,6 +201,7 @@ void TMainForm::FormActivate()
         if (!chosen.isEmpty())
             DBName = chosen;
     }
+    DB = TDbSession(DBName);
     if (QFileInfo(DBName).isFile()) {
         GetConfig();
         DataBaseShown();
@@ -231,12 +232,12 @@ void TMainForm::GetConfig()
     THourglass hourglass;
     ReadingDatabase(DBName, [this] {
         TConfig config;
-        config.SetDataBaseName(DBName);
+        config.SetDataBase(DB);
         // The line shows far fewer characters than a cell may hold, and laying
         // out megabytes would freeze the window: at most 200 of them.
         Label1->setText(QuotedValue(config.GetCaptionText()));
         TfbData zones;
-        zones.SetDataBaseName(DBName);
+        zones.SetDataBase(DB);
         for (size_t i = 0; i < ZoneLineZones.size(); ++i)
             FZoneLineMins[i] = zones.GetPulsZoneRange(ZoneLineZones[i]).min;
     });
@@ -266,7 +267,7 @@ void TMainForm::OpenEvents()
     TabControl1->RemoveAllTabs();
 
     TTrainingevent events;
-    events.SetDataBaseName(DBName);
+    events.SetDataBase(DB);
     {
         TScopeExit resetTag([this] { ADS1.Tag = 0; });
         THourglass hourglass;
@@ -309,7 +310,7 @@ void TMainForm::ADS1AfterScroll(TRecordTable &DataSet)
     // Heart-rate and GPS samples from one state of the file, also while the
     // companion app writes to it.
     ReadingDatabase(DBName, [this] {
-        const TReadSnapshot snapshot(DBName);
+        const TReadSnapshot snapshot(DB);
         OpenPulsdaten();
         OpenGPSTrack();
     });

@@ -82,6 +82,8 @@ public:
 
     // --- data --------------------------------------------------------------
     QString DBName;
+    // The database shown, owned by the window; replaced when another opens.
+    TDbSession DB;
     TRecordTable ADS1;
     TRecordTable ADS2;
     TRecordTable ADS3;

@@ -27,7 +27,7 @@ void TMainForm::Button1Click()
         DlgPulszonen->deleteLater();
         DlgPulszonen = nullptr;
     });
-    DlgPulszonen->FDBName = DBName;
+    DlgPulszonen->FDataBase = DB;
     DlgPulszonen->FSamples = &ADS2;
     DlgPulszonen->exec();
 }

@@ -55,9 +55,9 @@ void CurveTo(THiddenImage &image, int x, int y)
 // Loads the samples of an event's time window into the table with a reader
 // of their table.
 template <class TReader>
-void LoadSamples(TReader &reader, const QString &dataBaseName, const TTimeWindow &window, TRecordTable &table)
+void LoadSamples(TReader &reader, const TDbSession &dataBase, const TTimeWindow &window, TRecordTable &table)
 {
-    reader.SetDataBaseName(dataBaseName);
+    reader.SetDataBase(dataBase);
     reader.SetDataSet(table, window.utc_von, window.utc_bis);
 }
 
@@ -121,7 +121,7 @@ void TMainForm::OpenPulsdaten()
 {
     THourglass hourglass;
     TfbData reader;
-    LoadSamples(reader, DBName, EventWindow(), ADS2);
+    LoadSamples(reader, DB, EventWindow(), ADS2);
     ADS2.First();
 
     PrepareImage(PD_Img, reader.Data().anzahl);
@@ -153,7 +153,7 @@ void TMainForm::OpenGPSTrack()
 {
     THourglass hourglass;
     TGpsTrack reader;
-    LoadSamples(reader, DBName, EventWindow(), ADS3);
+    LoadSamples(reader, DB, EventWindow(), ADS3);
 
     // The reader's start value stands for "no value" and shows as 0.
     GpsTrackData = reader.Data();

@@ -35,32 +35,33 @@ namespace {
 
 // Reads what the start reads (the profile and the events) and makes sure
 // the sample tables are there.
-void ReadWhatTheStartReads(const QString &path)
+void ReadWhatTheStartReads(const TDbSession &session)
 {
     {
         TConfig config;
-        config.SetDataBaseName(path);
+        config.SetDataBase(session);
         config.GetCaptionText();
     }
     {
         TRecordTable events;
         TTrainingevent reader;
-        reader.SetDataBaseName(path);
+        reader.SetDataBase(session);
         reader.SetDataSet(events);
     }
-    TSQLiteDatabase db(path);
+    TSQLiteDatabase db(session);
     for (const QString &table : {TfbData().TableName(), TGpsTrack().TableName()})
         TSQLiteRows(db, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" LIMIT 0")).Step();
 }
 
 // Raises the error the start would show for the file, naming it.
-void CheckDataBase(const QString &path)
+void CheckDataBase(const TDbSession &session)
 {
+    const QString &path = session.FileName();
     if (!QFileInfo(path).isFile())
         throw EHartlynError(DatabaseNotFoundMessage(path));
     ReadingDatabase(path, [&] {
-        const TReadSnapshot snapshot(path);
-        ReadWhatTheStartReads(path);
+        const TReadSnapshot snapshot(session);
+        ReadWhatTheStartReads(session);
     });
 }
 
@@ -94,7 +95,7 @@ void TMainForm::DataBaseShown()
     Label1->setToolTip(Qt::mightBeRichText(path)
                            ? QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(path.toHtmlEscaped())
                            : path);
-    ChartReadout->SetZones(DBName);
+    ChartReadout->SetZones(DB);
 }
 
 void TMainForm::OpenDataBaseClick()
@@ -113,13 +114,16 @@ bool TMainForm::OpenDataBase(const QString &path)
     if (path.isEmpty())
         return false;
     try {
+        // A session of its own: the same path opened again is read afresh.
+        const TDbSession session(path);
         {
             THourglass hourglass;
-            CheckDataBase(path);
+            CheckDataBase(session);
         }
         // The start has nothing left to do.
         FActivated = true;
         DBName = path;
+        DB = session;
         ClearEvent();
         GetConfig();
         DataBaseShown();

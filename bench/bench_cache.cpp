@@ -25,7 +25,7 @@ std::vector<TWindow> EventWindows(const QString &path)
 {
     TRecordTable ads;
     TTrainingevent events;
-    events.SetDataBaseName(path);
+    events.SetDataBase(TDbSession(path));
     events.SetDataSet(ads);
     ads.EnableControls();
     std::vector<TWindow> windows;

@@ -19,11 +19,11 @@ struct TDayTables
     {
         const QString path = benchdb::DayEvent();
         TfbData fb;
-        fb.SetDataBaseName(path);
+        fb.SetDataBase(TDbSession(path));
         fb.SetDataSet(hr, benchdb::kStartSeconds, benchdb::kStartSeconds + 86400);
         hr.EnableControls();
         TGpsTrack track;
-        track.SetDataBaseName(path);
+        track.SetDataBase(TDbSession(path));
         track.SetDataSet(gps, benchdb::kStartSeconds, benchdb::kStartSeconds + 86400);
         gps.EnableControls();
     }

@@ -30,17 +30,17 @@ TWindow MiddleEvent(const QString &path)
     return found->second;
 }
 
-void LoadHr(const QString &path, const TWindow &w, TRecordTable &ads, TfbData &fb)
+void LoadHr(const TDbSession &session, const TWindow &w, TRecordTable &ads, TfbData &fb)
 {
-    fb.SetDataBaseName(path);
+    fb.SetDataBase(session);
     fb.SetDataSet(ads, w.utc_von, w.utc_bis);
     ads.EnableControls();
 }
 
-void LoadGps(const QString &path, const TWindow &w, TRecordTable &ads)
+void LoadGps(const TDbSession &session, const TWindow &w, TRecordTable &ads)
 {
     TGpsTrack gps;
-    gps.SetDataBaseName(path);
+    gps.SetDataBase(session);
     gps.SetDataSet(ads, w.utc_von, w.utc_bis);
     ads.EnableControls();
 }
@@ -61,15 +61,16 @@ void Click(benchmark::State &state, const QString &path)
 {
     const TWindow w = MiddleEvent(path);
     TRecordTable hr, gps;
+    const TDbSession session(path);
     {
         TfbData fb;
-        LoadHr(path, w, hr, fb);
-        LoadGps(path, w, gps);
+        LoadHr(session, w, hr, fb);
+        LoadGps(session, w, gps);
     }
     for (auto _ : state) {
         TfbData fb;
-        LoadHr(path, w, hr, fb);
-        LoadGps(path, w, gps);
+        LoadHr(session, w, hr, fb);
+        LoadGps(session, w, gps);
     }
     state.counters["rows"] = double(hr.RecordCount() + gps.RecordCount());
 }
@@ -81,10 +82,10 @@ void FirstClick(benchmark::State &state, const QString &path)
     const TWindow w = MiddleEvent(path);
     TRecordTable hr, gps;
     for (auto _ : state) {
-        ForgetKeptConnections();
+        const TDbSession session(path);
         TfbData fb;
-        LoadHr(path, w, hr, fb);
-        LoadGps(path, w, gps);
+        LoadHr(session, w, hr, fb);
+        LoadGps(session, w, gps);
     }
     state.counters["rows"] = double(hr.RecordCount() + gps.RecordCount());
 }
@@ -104,10 +105,11 @@ void BareClick(benchmark::State &state, const QString &path)
 void Zones(benchmark::State &state, const QString &path)
 {
     const TWindow w = MiddleEvent(path);
+    const TDbSession session(path);
     TRecordTable hr;
     for (auto _ : state) {
         TfbData fb;
-        LoadHr(path, w, hr, fb);
+        LoadHr(session, w, hr, fb);
         qint64 sum = 0;
         for (const qint32 p : hr.IntegerColumn(hr.FieldByName(QStringLiteral("puls")).Index()))
             sum += fb.GetPulsZone(p);
@@ -135,10 +137,11 @@ struct TRegistrar
         const QString day = benchcache::Database(QStringLiteral("day24"));
         if (!day.isEmpty()) {
             Register("load_hr/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                const TDbSession session(path);
                 TRecordTable hr;
                 for (auto _ : state) {
                     TfbData fb;
-                    LoadHr(path, MiddleEvent(path), hr, fb);
+                    LoadHr(session, MiddleEvent(path), hr, fb);
                 }
             });
             Register("bare_hr/day24", day, 0, [](benchmark::State &state, const QString &path) {
@@ -146,9 +149,10 @@ struct TRegistrar
                     benchcache::BareQuery(path, QStringLiteral("fbData"), MiddleEvent(path));
             });
             Register("load_gps/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                const TDbSession session(path);
                 TRecordTable gps;
                 for (auto _ : state)
-                    LoadGps(path, MiddleEvent(path), gps);
+                    LoadGps(session, MiddleEvent(path), gps);
             });
             Register("bare_gps/day24", day, 0, [](benchmark::State &state, const QString &path) {
                 for (auto _ : state)
@@ -156,31 +160,34 @@ struct TRegistrar
             });
             // The exports as the window runs them: the loads and the writing.
             Register("tcx/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                const TDbSession session(path);
                 QTemporaryDir dir;
                 TRecordTable hr, gps;
                 for (auto _ : state) {
                     TfbData fb;
-                    LoadHr(path, MiddleEvent(path), hr, fb);
-                    LoadGps(path, MiddleEvent(path), gps);
+                    LoadHr(session, MiddleEvent(path), hr, fb);
+                    LoadGps(session, MiddleEvent(path), gps);
                     fb.ExportTCX(hr, gps, dir.filePath(QStringLiteral("day.tcx")), true, 100000, 3000);
                 }
             });
             Register("fit/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                const TDbSession session(path);
                 QTemporaryDir dir;
                 TRecordTable hr, gps;
                 const QString file = dir.filePath(QStringLiteral("day.fit"));
                 for (auto _ : state) {
                     TfbData fb;
-                    LoadHr(path, MiddleEvent(path), hr, fb);
-                    LoadGps(path, MiddleEvent(path), gps);
+                    LoadHr(session, MiddleEvent(path), hr, fb);
+                    LoadGps(session, MiddleEvent(path), gps);
                     SaveExport(*FindExportFormat(u"fit"), {hr, gps, 100000, 3000, true, false, file}, file);
                 }
             });
             Register("gpx/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                const TDbSession session(path);
                 QTemporaryDir dir;
                 TRecordTable gps;
                 for (auto _ : state) {
-                    LoadGps(path, MiddleEvent(path), gps);
+                    LoadGps(session, MiddleEvent(path), gps);
                     gpxexport::ExportGPX(gps, dir.filePath(QStringLiteral("day.gpx")), nullptr);
                 }
             });

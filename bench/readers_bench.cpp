@@ -9,10 +9,11 @@
 static void BM_LoadHeartRateDay(benchmark::State &state)
 {
     const QString path = benchdb::DayEvent();
+    const TDbSession session(path);
     TRecordTable ads;
     for (auto _ : state) {
         TfbData fb;
-        fb.SetDataBaseName(path);
+        fb.SetDataBase(session);
         fb.SetDataSet(ads, benchdb::kStartSeconds, benchdb::kStartSeconds + 86400);
         benchmark::DoNotOptimize(fb.Data().puls_avg);
     }
@@ -23,10 +24,11 @@ BENCHMARK(BM_LoadHeartRateDay)->Unit(benchmark::kMillisecond);
 static void BM_LoadGpsDay(benchmark::State &state)
 {
     const QString path = benchdb::DayEvent();
+    const TDbSession session(path);
     TRecordTable ads;
     for (auto _ : state) {
         TGpsTrack gps;
-        gps.SetDataBaseName(path);
+        gps.SetDataBase(session);
         gps.SetDataSet(ads, benchdb::kStartSeconds, benchdb::kStartSeconds + 86400);
         benchmark::DoNotOptimize(gps.Data().alt_hmp);
     }
@@ -38,10 +40,11 @@ BENCHMARK(BM_LoadGpsDay)->Unit(benchmark::kMillisecond);
 static void BM_LoadEvents(benchmark::State &state)
 {
     const QString path = benchdb::ManyEvents(int(state.range(0)));
+    const TDbSession session(path);
     TRecordTable ads;
     for (auto _ : state) {
         TTrainingevent te;
-        te.SetDataBaseName(path);
+        te.SetDataBase(session);
         te.SetDataSet(ads);
     }
     state.SetItemsProcessed(state.iterations() * ads.RecordCount());
@@ -52,10 +55,11 @@ BENCHMARK(BM_LoadEvents)->Arg(1000)->Unit(benchmark::kMillisecond);
 static void BM_LoadAllHeartRates(benchmark::State &state)
 {
     const QString path = benchdb::ManyEvents(1000);
+    const TDbSession session(path);
     TRecordTable ads;
     for (auto _ : state) {
         TfbData fb;
-        fb.SetDataBaseName(path);
+        fb.SetDataBase(session);
         fb.SetDataSet(ads, 0, 0);
     }
     state.SetItemsProcessed(state.iterations() * ads.RecordCount());

@@ -42,7 +42,7 @@ const std::vector<TWindow> &Windows(const QString &path)
     if (found == cache.end()) {
         TRecordTable ads;
         TTrainingevent events;
-        events.SetDataBaseName(path);
+        events.SetDataBase(TDbSession(path));
         events.SetDataSet(ads);
         std::vector<TWindow> windows;
         for (ads.First(); !ads.Eof(); ads.Next())
@@ -80,14 +80,14 @@ qint64 Bare(const QString &path, const char *table, const TWindow &w)
     return BareSql(path, cl_Lib::TimeWindowQuery(QString::fromLatin1(table), w.Von, w.Bis));
 }
 
-qint64 Load(const QString &path, const TWindow &w)
+qint64 Load(const TDbSession &session, const TWindow &w)
 {
     TRecordTable hr, gps;
     TfbData fb;
-    fb.SetDataBaseName(path);
+    fb.SetDataBase(session);
     fb.SetDataSet(hr, w.Von, w.Bis);
     TGpsTrack track;
-    track.SetDataBaseName(path);
+    track.SetDataBase(session);
     track.SetDataSet(gps, w.Von, w.Bis);
     return hr.RecordCount() + gps.RecordCount();
 }
@@ -107,8 +107,7 @@ void FirstClick(benchmark::State &state, const QString &path)
     const TWindow w = Middle(path);
     qint64 rows = 0;
     for (auto _ : state) {
-        ForgetKeptConnections();
-        rows = Load(path, w);
+        rows = Load(TDbSession(path), w);
     }
     state.counters["rows"] = double(rows);
 }
@@ -117,12 +116,13 @@ void FirstClick(benchmark::State &state, const QString &path)
 void Click(benchmark::State &state, const QString &path)
 {
     const auto &windows = Windows(path);
-    Load(path, Middle(path));
+    const TDbSession session(path);
+    Load(session, Middle(path));
     size_t i = 0;
     qint64 rows = 0;
     for (auto _ : state) {
         i = (i + 97) % windows.size();
-        rows += Load(path, windows[i]);
+        rows += Load(session, windows[i]);
     }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
 }
@@ -144,10 +144,10 @@ void BareClick(benchmark::State &state, const QString &path)
 void AllLoads(benchmark::State &state, const QString &path)
 {
     for (auto _ : state) {
-        ForgetKeptConnections();
+        const TDbSession session(path);
         for (const TWindow &w : Windows(path)) {
-            const TReadSnapshot snapshot(path);
-            benchmark::DoNotOptimize(Load(path, w));
+            const TReadSnapshot snapshot(session);
+            benchmark::DoNotOptimize(Load(session, w));
         }
     }
 }
@@ -183,11 +183,12 @@ struct TRegistrar
         const QString day = Database(QStringLiteral("day24"));
         if (!day.isEmpty()) {
             Register("stretch/load_hr/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                const TDbSession session(path);
                 TRecordTable hr;
                 const TWindow w = Middle(path);
                 for (auto _ : state) {
                     TfbData fb;
-                    fb.SetDataBaseName(path);
+                    fb.SetDataBase(session);
                     fb.SetDataSet(hr, w.Von, w.Bis);
                 }
             });
@@ -196,11 +197,12 @@ struct TRegistrar
                     Bare(path, "fbData", Middle(path));
             });
             Register("stretch/load_gps/day24", day, 0, [](benchmark::State &state, const QString &path) {
+                const TDbSession session(path);
                 TRecordTable gps;
                 const TWindow w = Middle(path);
                 for (auto _ : state) {
                     TGpsTrack track;
-                    track.SetDataBaseName(path);
+                    track.SetDataBase(session);
                     track.SetDataSet(gps, w.Von, w.Bis);
                 }
             });

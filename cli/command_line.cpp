@@ -189,7 +189,7 @@ QString TCommandLine::HelpText()
                            "  0  fertig\n"
                            "  1  Datenbank nicht gefunden oder nicht lesbar, Ereignis gibt es nicht,\n"
                            "     Ereignis ohne Herzfrequenzwerte (zones), Zeiten vor dem 31.12.1989\n"
-                           "     (fit), Datei nicht schreibbar\n"
+                           "     (fit), Datei nicht schreibbar, Leser der Ausgabe beendet (| head)\n"
                            "     (eine Zeile auf stderr; keine halb geschriebene Datei bleibt zurück)\n"
                            "  2  falsche Argumente\n"
                            "  130  abgebrochen mit Strg+C (keine halb geschriebene Datei)\n");

@@ -19,7 +19,11 @@
 #include <QHash>
 #include <csignal>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -58,9 +62,11 @@ constexpr int CancelledCode = 130;
 extern "C" void OnInterrupt(int) { ReadCancel::Request(); }
 
 // Without SA_RESTART: a wait in open() or write() for a pipe's reader ends
-// with EINTR, so that the writer sees the flag.
+// with EINTR, so that the writer sees the flag. A reader that went away
+// (| head) is a failed write with its message, not a silent death.
 void CatchInterrupt()
 {
+    std::signal(SIGPIPE, SIG_IGN);
     struct sigaction action = {};
     action.sa_handler = &OnInterrupt;
     sigemptyset(&action.sa_mask);
@@ -145,7 +151,7 @@ QString NoHeartRate(const TEventCatalog &events, int event)
            QLatin1Char('.');
 }
 
-void List(const QString &dataBase, const TEventCatalog &events, bool withZones)
+void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZones)
 {
     std::vector<TTimeWindow> windows;
     windows.reserve(size_t(events.Count()));
@@ -153,11 +159,11 @@ void List(const QString &dataBase, const TEventCatalog &events, bool withZones)
         windows.push_back(events.Window(i));
     TSampleCounter hr(windows), gps(windows);
     std::vector<TZoneTimer> timers;
-    Reading(dataBase, [&] {
+    Reading(dataBase.FileName(), [&] {
         TSQLiteDatabase db(dataBase);
         if (withZones) {
             TfbData zones;
-            zones.SetDataBaseName(dataBase);
+            zones.SetDataBase(dataBase);
             hr.CountHeartRate(db, zones.TableName(), zones, timers);
         } else {
             hr.CountTable(db, QStringLiteral("fbData"));
@@ -184,14 +190,14 @@ void List(const QString &dataBase, const TEventCatalog &events, bool withZones)
 }
 
 // One line per zone: number, name, bounds, seconds, share.
-void Zones(const QString &dataBase, const TEventCatalog &events, int event)
+void Zones(const TDbSession &dataBase, const TEventCatalog &events, int event)
 {
     TfbData zones;
-    zones.SetDataBaseName(dataBase);
-    const TTimeInZone inZone = Reading(dataBase, [&] {
+    zones.SetDataBase(dataBase);
+    const TTimeInZone inZone = Reading(dataBase.FileName(), [&] {
         TRecordTable samples;
         TfbData reader;
-        reader.SetDataBaseName(dataBase);
+        reader.SetDataBase(dataBase);
         const TTimeWindow window = events.Window(event);
         reader.SetDataSet(samples, window.utc_von, window.utc_bis);
         samples.EnableControls();
@@ -240,7 +246,7 @@ bool Wanted(const TCommandLine &cmd, const TExportFormat &format)
                                               : cmd.Html;
 }
 
-void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &events)
+void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
 {
     const QDir dir(cmd.Target);
     const QFileInfo target(cmd.Target);
@@ -266,7 +272,7 @@ void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &
         // The samples of one event from one state of the file: the heart
         // rates only for a TCX or FIT file, the GPS samples for every format
         // (the TCX file's check-box rule looks at the track).
-        auto event = Reading(dataBase, [&] {
+        auto event = Reading(dataBase.FileName(), [&] {
             const TReadSnapshot snapshot(dataBase);
             return std::make_unique<TEventExport>(dataBase, events, i, cmd.Tcx || cmd.Fit,
                                                   cmd.Tcx || cmd.Gpx || cmd.Html || cmd.Fit);
@@ -296,7 +302,22 @@ void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &
                                : QStringLiteral("%1 Dateien geschrieben.\n").arg(written));
 }
 
-int Run(const QStringList &arguments)
+// The text the run printed on standard output has all gone out; a reader
+// that went away fails the run with one line.
+int OutputWritten(int code)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return code;
+    // The failed write may lie back: a pipe's failure is its reader gone.
+    const int error = errno;
+    struct stat st;
+    const bool pipe = error == EPIPE || (::fstat(STDOUT_FILENO, &st) == 0 && S_ISFIFO(st.st_mode));
+    Error(QStringLiteral("Datei kann nicht geschrieben werden: Standardausgabe (%1)")
+              .arg(pipe ? QStringLiteral("der Empfänger liest nicht mehr") : QString::fromLocal8Bit(std::strerror(error))));
+    return code == 0 ? 1 : code;
+}
+
+int RunCommand(const QStringList &arguments)
 {
     TCommandLine cmd;
     try {
@@ -316,12 +337,13 @@ int Run(const QStringList &arguments)
     }
 
     try {
-        const QString dataBase = LocateDataBase(cmd);
+        // The run's session: every read goes through its one connection.
+        const TDbSession dataBase(LocateDataBase(cmd));
         // What one listing or one export reads comes from one state of the
         // file, also while the companion app writes to it; `all` reads each
         // event on its own, so that a writer waits at most for one.
         auto snapshot = std::make_unique<TReadSnapshot>(dataBase);
-        const auto events = Reading(dataBase, [&] { return std::make_unique<TEventCatalog>(dataBase); });
+        const auto events = Reading(dataBase.FileName(), [&] { return std::make_unique<TEventCatalog>(dataBase); });
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
             List(dataBase, *events, cmd.Zones);
@@ -343,7 +365,7 @@ int Run(const QStringList &arguments)
             const bool gpx = cmd.Command == TCommandLine::TCommand::Gpx;
             const bool loadHr = trackpoints || (gpx && cmd.HeartRate);
             const bool loadGps = !trackpoints || cmd.UseGps != 0;
-            auto loaded = Reading(dataBase, [&] {
+            auto loaded = Reading(dataBase.FileName(), [&] {
                 return std::make_unique<TEventExport>(dataBase, *events, event, loadHr, loadGps);
             });
             snapshot.reset();
@@ -364,6 +386,8 @@ int Run(const QStringList &arguments)
     }
     return 0;
 }
+
+int Run(const QStringList &arguments) { return OutputWritten(RunCommand(arguments)); }
 
 } // namespace
 

@@ -8,19 +8,19 @@
 
 TConfig::TConfig() : FTableName(QStringLiteral("config")) {}
 
-void TConfig::SetDataBaseName(const QString &Value)
+void TConfig::SetDataBase(const TDbSession &Value)
 {
-    FDataBaseName = Value;
+    FDataBase = Value;
     FillData();
 }
 
 void TConfig::FillData()
 {
     FData.clear();
-    if (FDataBaseName.isEmpty() || !QFileInfo(FDataBaseName).isFile())
+    if (DataBaseName().isEmpty() || !QFileInfo(DataBaseName()).isFile())
         return;
 
-    TSQLiteDatabase db(FDataBaseName);
+    TSQLiteDatabase db(FDataBase);
     // Only the first characters of a name or value: no setting is longer, and
     // a cell of megabytes would make every read of the profile slow and big.
     const QString sql = QStringLiteral("SELECT substr(confName, 1, %1) AS confName, substr(confVal, 1, %1) AS confVal "

@@ -3,6 +3,8 @@
 // The user's profile from the table "config": one line name=value per
 // setting, and the values derived from it.
 
+#include "db/sqlite_db.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -18,9 +20,9 @@ public:
 
     const QStringList &Data() const { return FData; }
     const QString &TableName() const { return FTableName; }
-    const QString &DataBaseName() const { return FDataBaseName; }
+    const QString &DataBaseName() const { return FDataBase.FileName(); }
     // Stores the path and reads the table.
-    void SetDataBaseName(const QString &Value);
+    void SetDataBase(const TDbSession &Value);
 
     void FillData();
     // Years from the year of birth to this year, in 64 bits.
@@ -38,6 +40,6 @@ private:
     qint32 IntValue(const QString &name, qint32 fallback) const;
 
     QString FTableName;
-    QString FDataBaseName;
+    TDbSession FDataBase;
     QStringList FData;
 };

@@ -24,8 +24,8 @@ void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
     DefineFields(_DS);
     _DS.DisableControls();
 
-    if (!FDataBaseName.isEmpty() && QFileInfo(FDataBaseName).isFile()) {
-        TSQLiteDatabase db(FDataBaseName);
+    if (!DataBaseName().isEmpty() && QFileInfo(DataBaseName()).isFile()) {
+        TSQLiteDatabase db(FDataBase);
         // Only the columns read.
         TWindowRows rows(db, FTableName, utc_von, utc_bis,
                          {QStringLiteral("timestamp"), QStringLiteral("correctedHr")});
@@ -62,7 +62,7 @@ void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
 void TfbData::SetHrMax()
 {
     TConfig config;
-    config.SetDataBaseName(FDataBaseName);
+    config.SetDataBase(FDataBase);
     // In 64 bits: any age and weight a profile may give fit.
     const qint64 weight = config.GetWeight();
     qint64 hrMax;

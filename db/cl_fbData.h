@@ -5,6 +5,7 @@
 
 #include "db/datetime.h"
 #include "db/record_table.h"
+#include "db/sqlite_db.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -51,8 +52,8 @@ public:
 
     const FbDataRec &Data() const { return FData; }
     const QString &TableName() const { return FTableName; }
-    const QString &DataBaseName() const { return FDataBaseName; }
-    void SetDataBaseName(const QString &Value) { FDataBaseName = Value; }
+    const QString &DataBaseName() const { return FDataBase.FileName(); }
+    void SetDataBase(const TDbSession &Value) { FDataBase = Value; }
 
     // Rebuilds _DS ("datum", "puls", and "utcDate" for the writers) with the
     // samples of the window utc_von .. utc_bis (whole seconds since 1970; a
@@ -76,7 +77,7 @@ private:
     TbMinMax ZoneRange(qint32 zone) const;
 
     QString FTableName;
-    QString FDataBaseName;
+    TDbSession FDataBase;
     FbDataRec FData;
     qint32 FHrMax = 0;
     // Whether the profile has been read: once per object, also when the

@@ -33,10 +33,10 @@ void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
     ClearRecord();
     _DS.DisableControls();
 
-    if (FDataBaseName.isEmpty() || !QFileInfo(FDataBaseName).isFile())
+    if (DataBaseName().isEmpty() || !QFileInfo(DataBaseName()).isFile())
         return;
 
-    TSQLiteDatabase db(FDataBaseName);
+    TSQLiteDatabase db(FDataBase);
     // Only the columns read.
     TWindowRows rows(db, FTableName, utc_von, utc_bis,
                      {QStringLiteral("timestamp"), QStringLiteral("longnitude"), QStringLiteral("latitude"),

@@ -5,6 +5,7 @@
 
 #include "db/datetime.h"
 #include "db/record_table.h"
+#include "db/sqlite_db.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -76,8 +77,8 @@ public:
 
     const TGpsTrackData &Data() const { return FData; }
     const QString &TableName() const { return FTableName; }
-    const QString &DataBaseName() const { return FDataBaseName; }
-    void SetDataBaseName(const QString &Value) { FDataBaseName = Value; }
+    const QString &DataBaseName() const { return FDataBase.FileName(); }
+    void SetDataBase(const TDbSession &Value) { FDataBase = Value; }
 
     // Rebuilds _DS (fields "datum", "longitude", "latitude", "altitude",
     // "groundspeed", "direction", "distance", and "utcDate" for the writers)
@@ -95,6 +96,6 @@ private:
     void ClearRecord();
 
     QString FTableName;
-    QString FDataBaseName;
+    TDbSession FDataBase;
     TGpsTrackData FData;
 };

@@ -40,10 +40,10 @@ void TTrainingevent::SetDataSet(TRecordTable &_DS)
     DefineFields(_DS);
     _DS.DisableControls();
 
-    if (FDataBaseName.isEmpty() || !QFileInfo(FDataBaseName).isFile())
+    if (DataBaseName().isEmpty() || !QFileInfo(DataBaseName()).isFile())
         return;
 
-    TSQLiteDatabase db(FDataBaseName);
+    TSQLiteDatabase db(FDataBase);
     const auto sltb = db.GetTable(QStringLiteral("SELECT * FROM ") + FTableName);
     _DS.Reserve(sltb->Count());
     TLocalTime localTime;

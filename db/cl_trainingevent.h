@@ -6,6 +6,7 @@
 
 #include "db/datetime.h"
 #include "db/record_table.h"
+#include "db/sqlite_db.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -40,8 +41,8 @@ public:
     virtual ~TTrainingevent() = default;
 
     const QString &TableName() const { return FTableName; }
-    const QString &DataBaseName() const { return FDataBaseName; }
-    void SetDataBaseName(const QString &Value) { FDataBaseName = Value; }
+    const QString &DataBaseName() const { return FDataBase.FileName(); }
+    void SetDataBase(const TDbSession &Value) { FDataBase = Value; }
 
     // Rebuilds _DS with the 17 event fields and fills it with all events.
     // Leaves its notices suspended; the caller resumes them.
@@ -52,6 +53,6 @@ public:
 
 private:
     QString FTableName;
-    QString FDataBaseName;
+    TDbSession FDataBase;
     TrainingeventRec FData;
 };

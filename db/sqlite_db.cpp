@@ -301,147 +301,123 @@ std::shared_ptr<TSQLiteConnection> OpenReadOnly(const QString &fileName)
     Raise(connection->Db);
 }
 
-// Which file a path names now: a file put in its place (a new copy, a file
-// renamed over it) is another file.
-struct TFileId
+// Which file a path names now, and in what state: a file put in its place (a
+// new copy, a file renamed over it) is another file, and so is the same file
+// written over in place (a new size or modification time).
+struct TFileStamp
 {
     qint64 Device = -1;
     qint64 Inode = -1;
-    qint64 Birth = -1;
-    bool operator==(const TFileId &o) const { return Device == o.Device && Inode == o.Inode && Birth == o.Birth; }
+    qint64 Size = -1;
+    qint64 ModifiedNs = -1;
+    bool operator==(const TFileStamp &o) const
+    {
+        return Device == o.Device && Inode == o.Inode && Size == o.Size && ModifiedNs == o.ModifiedNs;
+    }
 };
 
-TFileId FileIdOf(const QString &fileName)
+TFileStamp FileStampOf(const QString &fileName)
 {
-    TFileId id;
+    TFileStamp stamp;
 #ifdef Q_OS_UNIX
     struct stat st;
     if (::stat(QFile::encodeName(fileName).constData(), &st) == 0) {
-        id.Device = qint64(st.st_dev);
-        id.Inode = qint64(st.st_ino);
+        stamp.Device = qint64(st.st_dev);
+        stamp.Inode = qint64(st.st_ino);
+        stamp.Size = qint64(st.st_size);
+        stamp.ModifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     }
 #else
-    id.Birth = QFileInfo(fileName).birthTime().toMSecsSinceEpoch();
+    const QFileInfo info(fileName);
+    stamp.Inode = info.birthTime().toMSecsSinceEpoch();
+    stamp.Size = info.size();
+    stamp.ModifiedNs = info.lastModified().toMSecsSinceEpoch() * 1000000;
 #endif
-    return id;
-}
-
-// Connections stay open between reads of the same file on one thread: a
-// click needs no new connection, and what the window queries learnt about
-// the file stays with the connection that can tell when it changed. The
-// latest few files only; a connection is owned by its thread.
-struct TKeptConnection
-{
-    QString FileName;
-    TFileId Id;
-    std::shared_ptr<TSQLiteConnection> Connection;
-};
-constexpr size_t KeptConnections = 3;
-thread_local std::vector<TKeptConnection> Kept;
-
-std::shared_ptr<TSQLiteConnection> KeptConnection(const QString &fileName, const TFileId &id)
-{
-    for (auto it = Kept.begin(); it != Kept.end(); ++it) {
-        if (it->FileName != fileName)
-            continue;
-        const bool idle = it->Connection.use_count() == 1;
-        const TKeptConnection entry = *it;
-        Kept.erase(it);
-        if (id == TFileId() || !(entry.Id == id))
-            return nullptr;
-        // An idle connection holds no transaction: one that a failed read
-        // left open is ended, so that this read sees the file as it is now.
-        if (idle && !sqlite3_get_autocommit(entry.Connection->Db)) {
-            sqlite3_exec(entry.Connection->Db, "ROLLBACK", nullptr, nullptr, nullptr);
-            entry.Connection->InTransaction = false;
-        }
-        Kept.push_back(entry);
-        return entry.Connection;
-    }
-    return nullptr;
-}
-
-void Keep(const QString &fileName, const TFileId &id, const std::shared_ptr<TSQLiteConnection> &connection)
-{
-    if (connection->Immutable || id == TFileId())
-        return;
-    if (Kept.size() >= KeptConnections)
-        Kept.erase(Kept.begin());
-    Kept.push_back({fileName, id, connection});
-}
-
-// The snapshots alive, by database name; a connection once a reader opened it.
-struct TSnapshotEntry
-{
-    QString FileName;
-    int Depth = 0;
-    std::shared_ptr<TSQLiteConnection> Connection;
-};
-thread_local std::vector<TSnapshotEntry> Snapshots;
-
-TSnapshotEntry *FindSnapshot(const QString &fileName)
-{
-    for (TSnapshotEntry &entry : Snapshots)
-        if (entry.FileName == fileName)
-            return &entry;
-    return nullptr;
+    return stamp;
 }
 
 } // namespace
 
-TSQLiteDatabase::TSQLiteDatabase(const QString &fileName)
+struct TDbSession::TState
 {
-    TSnapshotEntry *snapshot = FindSnapshot(fileName);
-    if (snapshot != nullptr && snapshot->Connection) {
-        FConnection = snapshot->Connection;
-    } else {
-        const TFileId id = FileIdOf(fileName);
-        FConnection = KeptConnection(fileName, id);
-        if (!FConnection) {
-            FConnection = OpenReadOnly(fileName);
-            Keep(fileName, id, FConnection);
-        }
-        if (snapshot != nullptr) {
-            // Deferred: the read transaction begins with the first statement
-            // and then holds for every statement until the snapshot ends.
-            if (sqlite3_exec(FConnection->Db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
-                Raise(FConnection->Db);
-            FConnection->InTransaction = true;
-            snapshot->Connection = FConnection;
-        }
+    QString FileName;
+    std::shared_ptr<TSQLiteConnection> Connection;
+    TFileStamp Stamp;
+    int SnapshotDepth = 0;
+    bool SnapshotBegun = false;
+};
+
+TDbSession::TDbSession(const QString &fileName) : FState(std::make_shared<TState>())
+{
+    FState->FileName = fileName;
+}
+
+const QString &TDbSession::FileName() const
+{
+    static const QString none;
+    return FState ? FState->FileName : none;
+}
+
+TSQLiteDatabase::TSQLiteDatabase(const TDbSession &session)
+{
+    if (!session.FState)
+        throw EHartlynError(QStringLiteral("Keine Datenbank geöffnet"));
+    TDbSession::TState &state = *session.FState;
+    if (state.SnapshotBegun && state.Connection) {
+        FConnection = state.Connection;
+        return;
+    }
+    const TFileStamp now = FileStampOf(state.FileName);
+    if (state.Connection && (now == TFileStamp() || !(now == state.Stamp)))
+        state.Connection.reset();
+    if (!state.Connection) {
+        state.Connection = OpenReadOnly(state.FileName);
+        state.Stamp = now;
+    } else if (state.Connection.use_count() == 1 && !sqlite3_get_autocommit(state.Connection->Db)) {
+        // An idle connection holds no transaction: one that a failed read
+        // left open is ended, so that this read sees the file as it is now.
+        sqlite3_exec(state.Connection->Db, "ROLLBACK", nullptr, nullptr, nullptr);
+        state.Connection->InTransaction = false;
+    }
+    FConnection = state.Connection;
+    if (state.SnapshotDepth > 0) {
+        // Deferred: the read transaction begins with the first statement
+        // and then holds for every statement until the snapshot ends.
+        if (sqlite3_exec(FConnection->Db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            Raise(FConnection->Db);
+        FConnection->InTransaction = true;
+        state.SnapshotBegun = true;
     }
 }
+
+TSQLiteDatabase::TSQLiteDatabase(const QString &fileName) : TSQLiteDatabase(TDbSession(fileName)) {}
 
 TSQLiteDatabase::~TSQLiteDatabase() = default;
 
 // --- TReadSnapshot ------------------------------------------------------
 
-TReadSnapshot::TReadSnapshot(const QString &fileName) : FFileName(fileName)
+TReadSnapshot::TReadSnapshot(const TDbSession &session) : FSession(session)
 {
-    if (TSnapshotEntry *entry = FindSnapshot(fileName))
-        ++entry->Depth;
-    else
-        Snapshots.push_back({fileName, 1, nullptr});
+    if (FSession.FState)
+        ++FSession.FState->SnapshotDepth;
 }
 
 TReadSnapshot::~TReadSnapshot()
 {
-    for (auto it = Snapshots.begin(); it != Snapshots.end(); ++it) {
-        if (it->FileName != FFileName)
-            continue;
-        if (--it->Depth == 0) {
-            if (it->Connection && it->Connection->InTransaction && !sqlite3_get_autocommit(it->Connection->Db) &&
-                sqlite3_exec(it->Connection->Db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-                sqlite3_exec(it->Connection->Db, "ROLLBACK", nullptr, nullptr, nullptr);
-            if (it->Connection)
-                it->Connection->InTransaction = false;
-            Snapshots.erase(it);
-        }
+    if (!FSession.FState)
         return;
+    TDbSession::TState &state = *FSession.FState;
+    if (--state.SnapshotDepth > 0)
+        return;
+    if (state.SnapshotBegun && state.Connection) {
+        sqlite3 *db = state.Connection->Db;
+        if (state.Connection->InTransaction && !sqlite3_get_autocommit(db) &&
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        state.Connection->InTransaction = false;
     }
+    state.SnapshotBegun = false;
 }
-
-void ForgetKeptConnections() { Kept.clear(); }
 
 QString DatabaseReadError(const QString &fileName, const QString &cause)
 {

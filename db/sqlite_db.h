@@ -60,13 +60,38 @@ private:
 struct TSQLiteConnection;
 class TSQLiteRows;
 
+// The database a window or a hartlyn-export run has open: its file name and,
+// from the first read on, one connection to it. Whoever opens the file owns
+// the session; the readers receive it, and copies share the one connection.
+// Before each read the session makes sure the file behind the name is still
+// the one the connection opened (the same file, size and modification
+// time); a file copied over it, also in place, is read by a new connection.
+// A session is used by one thread at a time.
+class TDbSession
+{
+public:
+    TDbSession() = default;
+    explicit TDbSession(const QString &fileName);
+
+    const QString &FileName() const;
+
+private:
+    friend class TSQLiteDatabase;
+    friend class TReadSnapshot;
+    struct TState;
+    std::shared_ptr<TState> FState;
+};
+
 class TSQLiteDatabase
 {
 public:
-    // Opens the file read-only; it is never created or written. A database in
+    // The session's connection, opened read-only when it has none yet or the
+    // file has changed; the file is never created or written. A database in
     // WAL mode that can't get its shared-memory file (a read-only folder or
-    // medium) is read as it lies on disk. While a TReadSnapshot of the same
-    // name lives, its connection and read transaction are used instead.
+    // medium) is read as it lies on disk. While a TReadSnapshot of the
+    // session lives, its read transaction is used.
+    explicit TSQLiteDatabase(const TDbSession &session);
+    // A session of its own, for one read of a file.
     explicit TSQLiteDatabase(const QString &fileName);
     ~TSQLiteDatabase();
     TSQLiteDatabase(const TSQLiteDatabase &) = delete;
@@ -75,8 +100,7 @@ public:
     // All rows of the query, in the order SQLite delivers them.
     std::unique_ptr<TSQLiteTable> GetTable(const QString &sql);
 
-    // The connection behind this object, shared with a TReadSnapshot and
-    // kept open between reads of the same file on this thread.
+    // The connection behind this object, the session's.
     TSQLiteConnection &Connection() const { return *FConnection; }
 
 private:
@@ -139,26 +163,23 @@ private:
     bool FDone = false;
 };
 
-// One read transaction over everything read from a database while it lives:
-// the readers it covers see the same state of the file, also while another
-// program writes to it. The connection is opened by the first reader, so a
-// missing file or a failure shows where it did without a snapshot. Hold it
-// only while reading; in rollback-journal mode it keeps writers waiting.
+// One read transaction over everything read through a session while it
+// lives: the readers it covers see the same state of the file, also while
+// another program writes to it. The transaction begins with the first
+// reader, so a missing file or a failure shows where it did without a
+// snapshot. Hold it only while reading; in rollback-journal mode it keeps
+// writers waiting.
 class TReadSnapshot
 {
 public:
-    explicit TReadSnapshot(const QString &fileName);
+    explicit TReadSnapshot(const TDbSession &session);
     ~TReadSnapshot();
     TReadSnapshot(const TReadSnapshot &) = delete;
     TReadSnapshot &operator=(const TReadSnapshot &) = delete;
 
 private:
-    QString FFileName;
+    TDbSession FSession;
 };
-
-// Closes the connections this thread keeps open between reads (and with
-// them what the window queries learnt about their files).
-void ForgetKeptConnections();
 
 // "Datenbank kann nicht gelesen werden: <Pfad> (<Grund>)"
 QString DatabaseReadError(const QString &fileName, const QString &cause);

@@ -21,10 +21,10 @@ qint32 TcxLapFigure(const QString &boxText) { return cl_Lib::_varStr2Int(boxText
 
 qint32 TcxLapFigure(double value) { return TcxLapFigure(QString::number(value, 'f', 1)); }
 
-TEventCatalog::TEventCatalog(const QString &dataBaseName)
+TEventCatalog::TEventCatalog(const TDbSession &dataBase)
 {
     TTrainingevent reader;
-    reader.SetDataBaseName(dataBaseName);
+    reader.SetDataBase(dataBase);
     reader.SetDataSet(FEvents);
     FEvents.EnableControls();
 }

@@ -6,6 +6,7 @@
 // calls the free functions on its own event table.
 
 #include "db/record_table.h"
+#include "db/sqlite_db.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -27,7 +28,7 @@ class TEventCatalog
 {
 public:
     // Reads every event of the database (the file must exist).
-    explicit TEventCatalog(const QString &dataBaseName);
+    explicit TEventCatalog(const TDbSession &dataBase);
 
     int Count() const { return FEvents.RecordCount(); }
 

@@ -4,20 +4,20 @@
 #include "export/event_catalog.h"
 #include "export/line_list.h"
 
-TEventExport::TEventExport(const QString &dataBaseName, const TEventCatalog &events, int event, bool loadHr,
+TEventExport::TEventExport(const TDbSession &dataBase, const TEventCatalog &events, int event, bool loadHr,
                            bool loadGps)
-    : FDataBaseName(dataBaseName), FEvents(events), FEvent(event)
+    : FDataBase(dataBase), FEvents(events), FEvent(event)
 {
     const TTimeWindow window = events.Window(event);
     if (loadHr) {
         TfbData hr;
-        hr.SetDataBaseName(dataBaseName);
+        hr.SetDataBase(dataBase);
         hr.SetDataSet(FHr, window.utc_von, window.utc_bis);
         FHr.EnableControls();
     }
     if (loadGps) {
         TGpsTrack gps;
-        gps.SetDataBaseName(dataBaseName);
+        gps.SetDataBase(dataBase);
         gps.SetDataSet(FGps, window.utc_von, window.utc_bis);
         FGps.EnableControls();
         FGpsData = gps.Data();
@@ -33,6 +33,6 @@ void TEventExport::Write(const TExportFormat &format, const QString &fileName, i
                              WithPositions(format, useGps, GpsByDefault()),
                              withHeartRate,
                              fileName};
-    RefuseDatabaseTarget(fileName, FDataBaseName);
+    RefuseDatabaseTarget(fileName, FDataBase.FileName());
     SaveExport(format, event, fileName);
 }

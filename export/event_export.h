@@ -16,7 +16,7 @@ class TEventExport
 public:
     // Loads the heart-rate and GPS samples of the event (counted from 0), or
     // only those the files to be written use; a table not loaded stays empty.
-    TEventExport(const QString &dataBaseName, const TEventCatalog &events, int event, bool loadHr = true,
+    TEventExport(const TDbSession &dataBase, const TEventCatalog &events, int event, bool loadHr = true,
                  bool loadGps = true);
 
     TSampleCounts Counts() const { return {FHr.RecordCount(), FGps.RecordCount()}; }
@@ -30,7 +30,7 @@ public:
     void Write(const TExportFormat &format, const QString &fileName, int useGps = -1, bool withHeartRate = false);
 
 private:
-    QString FDataBaseName;
+    TDbSession FDataBase;
     const TEventCatalog &FEvents;
     int FEvent;
     TRecordTable FHr;

@@ -58,7 +58,7 @@ void TDlgPulszonen::FormActivate() { ShowImage(); }
 void TDlgPulszonen::ShowImage()
 {
     TfbData zones;
-    zones.SetDataBaseName(FDBName);
+    zones.SetDataBase(FDataBase);
 
     const int W = Image->width();
     const int H = Image->height();

@@ -4,6 +4,8 @@
 // bands, the highest on top, each with its name and range, and the maximum
 // heart rate in the title.
 
+#include "db/sqlite_db.h"
+
 #include <QDialog>
 #include <QImage>
 #include <QString>
@@ -24,8 +26,8 @@ public:
     explicit TDlgPulszonen(QWidget *owner = nullptr);
     ~TDlgPulszonen() override;
 
-    // Path of the activity database; set by the opener before showing.
-    QString FDBName;
+    // The activity database; set by the opener before showing.
+    TDbSession FDataBase;
     // The selected event's heart-rate samples, for the time in each zone;
     // none: the bands show no times.
     const TRecordTable *FSamples = nullptr;

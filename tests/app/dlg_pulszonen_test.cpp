@@ -81,7 +81,7 @@ TEST(DlgPulszonen, ProfileDecidesHrMax)
     const QString db = testdb::Create(testdb::Conf("yearOfBirth", QString::number(QDate::currentDate().year() - 40)) +
                                       testdb::Conf("gender", "0"));
     TDlgPulszonen dialog;
-    dialog.FDBName = db;
+    dialog.FDataBase = TDbSession(db);
     OpenModal(dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Pulsraten, HRmax = 186"));
     EXPECT_EQ(dialog.Labels(), QStringList({"Erholung / Gesundheit 93 .. 111", "Fettverbrennung 111 .. 130",
@@ -96,7 +96,7 @@ TEST(DlgPulszonen, AProfileThatCannotBeReadLeavesThePictureAsFarAsItWasDrawn)
     testdb::Exec(db, "DROP TABLE config;");
     apptest::ErrorLog().clear();
     TDlgPulszonen dialog;
-    dialog.FDBName = db;
+    dialog.FDataBase = TDbSession(db);
     OpenModal(dialog);
     ASSERT_EQ(apptest::ErrorLog().size(), 1);
     EXPECT_TRUE(apptest::ErrorLog().first().contains("config")) << apptest::ErrorLog().first().toStdString();

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using apptest::TTestForm;
 using apptest::UtcMs;
@@ -272,4 +273,62 @@ TEST_F(OpenDatabaseTest, ADatabaseWithoutEventsLeavesNothingOfThePreviousEvent)
     EXPECT_FALSE(f.CheckBox1->isChecked());
     EXPECT_EQ(f.ChartReadout->TextAt(1), QString());
     EXPECT_EQ(f.Label1->toolTip(), QDir::toNativeSeparators(empty));
+}
+
+TEST_F(OpenDatabaseTest, AFileCopiedOverTheOpenOneIsReadAsTheNewFile)
+{
+    // The way a fresh copy comes from the phone: cp over the file shown,
+    // which keeps its inode. Made alike, the files carry the same change
+    // counter.
+    const QString dir = testenv::TempDir();
+    const auto build = [&](int events, int samples, int puls, const QString &name) {
+        QString sql = testdb::Conf("yearOfBirth", QString::number(QDate::currentDate().year() - 40));
+        for (int e = 0; e < events; ++e)
+            sql += testdb::Event(T0 + e * 86400000LL, 600);
+        for (int i = 0; i < samples; ++i)
+            sql += testdb::Hr(T0 + i * 1000, puls) + testdb::Gps(T0 + i * 1000, 9.5 + 0.001 * i, 48.1, 400);
+        const QString path = dir + QLatin1Char('/') + name;
+        EXPECT_TRUE(QFile::rename(testdb::Create(sql), path));
+        return path;
+    };
+    // Of the same size, the files' headers also show the same page count.
+    const QString live = build(2, 300, 120, QStringLiteral("offen.sqlite"));
+    const QString faster = build(2, 300, 126, QStringLiteral("schneller.sqlite"));
+    const QString third = build(3, 200, 130, QStringLiteral("drei.sqlite"));
+    const auto copyInPlace = [&](const QString &from) {
+        const auto inode = [&] {
+            struct stat st;
+            return ::stat(QFile::encodeName(live).constData(), &st) == 0 ? qint64(st.st_ino) : -1;
+        };
+        const qint64 before = inode();
+        QFile source(from), target(live);
+        ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(target.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(target.resize(0));
+        ASSERT_EQ(target.write(source.readAll()), source.size());
+        target.close();
+        ASSERT_EQ(inode(), before);
+    };
+
+    TTestForm f;
+    f.Start(live);
+    ASSERT_EQ(f.ADS2.RecordCount(), 300);
+    ASSERT_EQ(f.ChartReadout->TextAt(1), QStringLiteral("09:05:09\n120 bpm (Fettverbrennung)\n400,0 m"));
+
+    // The next tab click reads the new file.
+    copyInPlace(faster);
+    f.SpeedButton1Click();
+    f.SpeedButton2Click();
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join(" | ").toStdString();
+    EXPECT_EQ(f.ADS2.RecordCount(), 300);
+    EXPECT_EQ(f.ADS3.RecordCount(), 300);
+    EXPECT_EQ(f.ChartReadout->TextAt(1), QStringLiteral("09:05:09\n126 bpm (Fettverbrennung)\n400,0 m"));
+
+    // Ctrl+O of the same path reads it whole again: three events now.
+    copyInPlace(third);
+    f.OnOpenDialog = [&] { return live; };
+    QTest::keyClick(&f, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join(" | ").toStdString();
+    EXPECT_EQ(f.TabControl1->count(), 3);
+    EXPECT_EQ(f.ADS2.RecordCount(), 200);
 }

@@ -33,7 +33,7 @@ TEST(Render, MainWindowAndPulseZoneWindowToPng)
     EXPECT_TRUE(f.grab().save(folder + "/app_mainform_unchecked.png"));
 
     TDlgPulszonen dialog(&f);
-    dialog.FDBName = db;
+    dialog.FDataBase = TDbSession(db);
     dialog.open();
     QCoreApplication::processEvents();
     EXPECT_TRUE(dialog.grab().save(folder + "/app_pulszonen.png"));

@@ -210,7 +210,7 @@ TEST(Cli, ListLinesAndCounts)
     // The same counts as loading each event.
     TRecordTable events;
     TTrainingevent reader;
-    reader.SetDataBaseName(db);
+    reader.SetDataBase(TDbSession(db));
     reader.SetDataSet(events);
     const QStringList lines = r.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (int i = 0; i < events.RecordCount(); ++i) {
@@ -218,10 +218,10 @@ TEST(Cli, ListLinesAndCounts)
         const qint64 bis = dt::ToUnixSeconds(events.FloatAt(events.FieldIndex(QStringLiteral("utcDateEnded")), i));
         TRecordTable hr, gps;
         TfbData h;
-        h.SetDataBaseName(db);
+        h.SetDataBase(TDbSession(db));
         h.SetDataSet(hr, von, bis);
         TGpsTrack g;
-        g.SetDataBaseName(db);
+        g.SetDataBase(TDbSession(db));
         g.SetDataSet(gps, von, bis);
         const QStringList cells = lines.at(i).split(QLatin1Char('\t'));
         EXPECT_EQ(cells.at(5).toInt(), hr.RecordCount());

@@ -92,18 +92,19 @@ QString ReadAll(const QString &db)
 {
     try {
         return ReadingDatabase(db, [&] {
+            const TDbSession session(db);
             TConfig config;
-            config.SetDataBaseName(db);
+            config.SetDataBase(session);
             TRecordTable events, hr, gps;
             TTrainingevent reader;
-            reader.SetDataBaseName(db);
+            reader.SetDataBase(session);
             reader.SetDataSet(events);
-            const TReadSnapshot snapshot(db);
+            const TReadSnapshot snapshot(session);
             TfbData hrReader;
-            hrReader.SetDataBaseName(db);
+            hrReader.SetDataBase(session);
             hrReader.SetDataSet(hr, 0, 0);
             TGpsTrack gpsReader;
-            gpsReader.SetDataBaseName(db);
+            gpsReader.SetDataBase(session);
             gpsReader.SetDataSet(gps, 0, 0);
             return QStringLiteral("%1/%2/%3").arg(events.RecordCount()).arg(hr.RecordCount()).arg(gps.RecordCount());
         });
@@ -358,17 +359,18 @@ TEST(HostileDatabases, AWriterIsWaitedForAndASnapshotHoldsStill)
         testdb::Exec(db, QStringLiteral("COMMIT; PRAGMA journal_mode=WAL; BEGIN;"));
         sqlite3 *writer = nullptr;
         ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &writer), SQLITE_OK);
-        const TReadSnapshot snapshot(db);
+        const TDbSession session(db);
+        const TReadSnapshot snapshot(session);
         TRecordTable hr, gps;
         TfbData hrReader;
-        hrReader.SetDataBaseName(db);
+        hrReader.SetDataBase(session);
         hrReader.SetDataSet(hr, 0, 0);
         // Both tables grow in one transaction between the two reads.
         ASSERT_EQ(sqlite3_exec(writer, "BEGIN; INSERT INTO fbData (timestamp, correctedHr) VALUES (9, 1);"
                                        "INSERT INTO gpstrack (timestamp, latitude) VALUES (9, 1); COMMIT;",
                                nullptr, nullptr, nullptr), SQLITE_OK);
         TGpsTrack gpsReader;
-        gpsReader.SetDataBaseName(db);
+        gpsReader.SetDataBase(session);
         gpsReader.SetDataSet(gps, 0, 0);
         EXPECT_EQ(hr.RecordCount(), 30);
         EXPECT_EQ(gps.RecordCount(), 30);

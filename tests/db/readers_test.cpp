@@ -23,7 +23,7 @@ TRecordTable Events(const QString &path)
 {
     TRecordTable ads;
     TTrainingevent te;
-    te.SetDataBaseName(path);
+    te.SetDataBase(TDbSession(path));
     te.SetDataSet(ads);
     ads.First();
     return ads;
@@ -136,7 +136,7 @@ TEST(Trainingevent, BadCellStopsTheLoadAfterTheRowsBefore)
                                             testdb::Event(1465801509000, 60));
         TRecordTable ads;
         TTrainingevent te;
-        te.SetDataBaseName(path);
+        te.SetDataBase(TDbSession(path));
         try {
             te.SetDataSet(ads);
             ADD_FAILURE() << c.sql;
@@ -248,7 +248,7 @@ TEST(Trainingevent, MissingColumnRaises)
                                         testdb::Event(1465801509000, 60).replace(", eventClass", "").replace(", 2);", ");"));
     TRecordTable ads;
     TTrainingevent te;
-    te.SetDataBaseName(path);
+    te.SetDataBase(TDbSession(path));
     EXPECT_THROW(te.SetDataSet(ads), EHartlynError);
 }
 
@@ -263,7 +263,7 @@ TEST(Config, CaptionAndDerivedValues)
                                         testdb::Conf("weightUnit", "kg") + testdb::Conf("weight", "99") +
                                         testdb::Conf("note", "am Morgen, früh"));
     TConfig config;
-    config.SetDataBaseName(path);
+    config.SetDataBase(TDbSession(path));
     EXPECT_EQ(config.GetCaptionText(), QStringLiteral("Männlich (45), Größe: 180cm, Gewicht: 75kg"));
     EXPECT_EQ(config.GetAge(), 45);
     EXPECT_EQ(config.GetGender(), 0);
@@ -276,10 +276,10 @@ TEST(Config, CaptionAndDerivedValues)
 TEST(Config, ValuesAreReadAsTheirFirstCharacters)
 {
     TConfig config;
-    config.SetDataBaseName(testdb::Create(
+    config.SetDataBase(TDbSession(testdb::Create(
         "INSERT INTO config (confName, confVal) VALUES ('height', '180' || hex(zeroblob(2500000)));"
         "INSERT INTO config (confName, confVal) VALUES ('note' || hex(zeroblob(2500000)), 'x');"
-        "INSERT INTO config (confName, confVal) VALUES ('weight', 75);"));
+        "INSERT INTO config (confName, confVal) VALUES ('weight', 75);")));
     const QString height = config.Value(QStringLiteral("height"));
     EXPECT_EQ(height.size(), ProfileValueChars);
     EXPECT_TRUE(height.startsWith(QStringLiteral("1800000")));
@@ -296,8 +296,8 @@ TEST(Config, GenderWordsAndDefaults)
     } cases[] = {{"0", "Männlich", 0}, {"1", "Weiblich", 1}, {"2", "Weiblich", 2}, {"w", "Männlich", 0}};
     for (const auto &c : cases) {
         TConfig config;
-        config.SetDataBaseName(testdb::Create(testdb::Conf("gender", c.gender) + testdb::Conf("yearOfBirth", "19x") +
-                                              testdb::Conf("weight", "75.5")));
+        config.SetDataBase(TDbSession(testdb::Create(testdb::Conf("gender", c.gender) + testdb::Conf("yearOfBirth", "19x") +
+                                              testdb::Conf("weight", "75.5"))));
         EXPECT_TRUE(config.GetCaptionText().startsWith(QString::fromUtf8(c.word) + " (0)")) << c.gender;
         EXPECT_EQ(config.GetGender(), c.value);
         EXPECT_EQ(config.GetWeight(), 0);
@@ -313,7 +313,7 @@ TEST(FbData, WindowFiguresAndMillisecondsDropped)
                                         testdb::Hr(1465803600001, 90));
     TRecordTable ads;
     TfbData fb;
-    fb.SetDataBaseName(path);
+    fb.SetDataBase(TDbSession(path));
     fb.SetDataSet(ads, 1465800000, 1465803600);
     EXPECT_EQ(ads.RecordCount(), 3);
     EXPECT_EQ(fb.Data().anzahl, 3);
@@ -342,7 +342,7 @@ TEST(FbData, BadSampleStopsTheLoad)
                                         "INSERT INTO fbData (timestamp, correctedHr) VALUES (1465800001000, NULL);");
     TRecordTable ads;
     TfbData fb;
-    fb.SetDataBaseName(path);
+    fb.SetDataBase(TDbSession(path));
     EXPECT_THROW(fb.SetDataSet(ads, 0, 0), EHartlynError);
     EXPECT_EQ(ads.RecordCount(), 1);
     EXPECT_TRUE(ads.ControlsDisabled());
@@ -358,7 +358,7 @@ TEST(FbData, HrMaxFromTheProfile)
                  {40, 1, nullptr, 187}, {40, 0, nullptr, 186}, {0, 0, nullptr, 226}};
     for (const auto &c : cases) {
         TfbData fb;
-        fb.SetDataBaseName(testdb::Create(Profile(c.age, c.gender, c.weight ? QString(c.weight) : QString())));
+        fb.SetDataBase(TDbSession(testdb::Create(Profile(c.age, c.gender, c.weight ? QString(c.weight) : QString()))));
         fb.GetPulsZoneRange(0);
         EXPECT_EQ(fb.Data().puls_max, c.hrMax) << c.age << " " << c.gender;
     }
@@ -387,20 +387,20 @@ TEST(FbData, HrMaxFromTheProfile)
     };
     for (const auto &c : edges) {
         TfbData fb;
-        fb.SetDataBaseName(testdb::Create(c.profile));
+        fb.SetDataBase(TDbSession(testdb::Create(c.profile)));
         EXPECT_EQ(fb.GetPulsZoneRange(0).max, c.hrMax * 5 / 10) << c.name;
         EXPECT_EQ(fb.GetPulsZoneRange(5).max, c.hrMax) << c.name;
         EXPECT_EQ(fb.Data().puls_max, c.hrMax) << c.name;
     }
     TConfig config;
-    config.SetDataBaseName(testdb::Create(testdb::Conf("yearOfBirth", "-2147483648")));
+    config.SetDataBase(TDbSession(testdb::Create(testdb::Conf("yearOfBirth", "-2147483648"))));
     EXPECT_EQ(config.GetAge(), qint64(year) + 2147483648LL);
 }
 
 TEST(FbData, ZonesForHrMax190)
 {
     TfbData fb;
-    fb.SetDataBaseName(testdb::Create(Profile(36, 0, QString())));
+    fb.SetDataBase(TDbSession(testdb::Create(Profile(36, 0, QString()))));
     const struct {
         int hr, zone;
     } cases[] = {{0, 0}, {94, 0}, {95, 1}, {113, 1}, {114, 2}, {133, 3}, {152, 4}, {170, 4}, {171, 5}, {190, 5},
@@ -424,7 +424,7 @@ TEST(FbData, ZonesForHrMax190)
 TEST(FbData, FirstRangeRequestCopiesHrMax)
 {
     TfbData fb;
-    fb.SetDataBaseName(testdb::Create(Profile(36, 0, QString())));
+    fb.SetDataBase(TDbSession(testdb::Create(Profile(36, 0, QString()))));
     fb.GetPulsZoneRange(3);
     EXPECT_EQ(fb.Data().puls_max, 190);
 }
@@ -436,7 +436,7 @@ TEST(FbData, ProfileIsReadOncePerObjectEvenForHrMaxZero)
 {
     const QString path = testdb::Create(Profile(226, 0, QString()));
     TfbData fb;
-    fb.SetDataBaseName(path);
+    fb.SetDataBase(TDbSession(path));
     EXPECT_EQ(fb.GetPulsZone(120), 5);
     EXPECT_EQ(fb.GetPulsZoneRange(5).max, 0);
 
@@ -447,7 +447,7 @@ TEST(FbData, ProfileIsReadOncePerObjectEvenForHrMaxZero)
     EXPECT_EQ(fb.Data().puls_max, 0);
 
     TfbData fresh; // a new object reads the profile again
-    fresh.SetDataBaseName(path);
+    fresh.SetDataBase(TDbSession(path));
     EXPECT_EQ(fresh.GetPulsZoneRange(5).max, 190);
 }
 
@@ -458,7 +458,7 @@ namespace {
 TGpsTrackData LoadTrack(const QString &rows, TRecordTable &ads, qint64 von = 0, qint64 bis = 0)
 {
     TGpsTrack gps;
-    gps.SetDataBaseName(testdb::Create(rows));
+    gps.SetDataBase(TDbSession(testdb::Create(rows)));
     gps.SetDataSet(ads, von, bis);
     return gps.Data();
 }

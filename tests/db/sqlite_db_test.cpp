@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <tuple>
 
 TEST(SQLiteLayer, ReadsColumnsByDeclaredType)
 {
@@ -74,17 +76,17 @@ TEST(SQLiteLayer, EveryReaderLeavesTheDatabaseUntouched)
 
     TRecordTable ads1, ads2, ads3;
     TTrainingevent te;
-    te.SetDataBaseName(path);
+    te.SetDataBase(TDbSession(path));
     te.SetDataSet(ads1);
     TConfig config;
-    config.SetDataBaseName(path);
+    config.SetDataBase(TDbSession(path));
     config.GetCaptionText();
     TfbData hr;
-    hr.SetDataBaseName(path);
+    hr.SetDataBase(TDbSession(path));
     hr.SetDataSet(ads2, 0, 0);
     hr.GetPulsZone(120);
     TGpsTrack gps;
-    gps.SetDataBaseName(path);
+    gps.SetDataBase(TDbSession(path));
     gps.SetDataSet(ads3, 0, 0);
 
     EXPECT_EQ(ads1.RecordCount(), 1);
@@ -99,15 +101,79 @@ TEST(SQLiteLayer, MissingPathCreatesNothing)
     const QString path = testenv::TempDir() + "/nowhere.sqlite";
     TRecordTable ads;
     TTrainingevent te;
-    te.SetDataBaseName(path);
+    te.SetDataBase(TDbSession(path));
     te.SetDataSet(ads);
     TGpsTrack gps;
-    gps.SetDataBaseName(path);
+    gps.SetDataBase(TDbSession(path));
     gps.SetDataSet(ads, 0, 0);
     TConfig config;
-    config.SetDataBaseName(path);
+    config.SetDataBase(TDbSession(path));
     EXPECT_EQ(config.GetCaptionText(), QStringLiteral("Männlich (0), Größe: , Gewicht: "));
     EXPECT_TRUE(ads.Active());
     EXPECT_EQ(ads.RecordCount(), 0);
     EXPECT_FALSE(QFile::exists(path));
+}
+
+namespace {
+
+// A database of `samples` heart rates a second apart from t0, written to
+// its own folder and named `name` there.
+QString Samples(const QString &name, int samples, int puls)
+{
+    const qint64 t0 = 1465801510000;
+    QString sql = testdb::Event(t0, 3600);
+    for (int i = 0; i < samples; ++i)
+        sql += testdb::Hr(t0 + i * 1000, puls);
+    const QString made = testdb::Create(sql);
+    const QString path = QFileInfo(made).absolutePath() + QLatin1Char('/') + name;
+    EXPECT_TRUE(QFile::rename(made, path));
+    return path;
+}
+
+// `cp from to`: the bytes written over the file in place, its inode kept.
+void CopyInPlace(const QString &from, const QString &to)
+{
+    QFile source(from), target(to);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(target.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(target.resize(0));
+    ASSERT_EQ(target.write(source.readAll()), source.size());
+}
+
+qint64 Inode(const QString &path)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? qint64(st.st_ino) : -1;
+}
+
+} // namespace
+
+TEST(SQLiteLayer, AFileCopiedOverTheOpenOneIsReadAfresh)
+{
+    // Files made alike carry the same change counter in their header, and
+    // of the same size the same page count, so SQLite's own look at the
+    // header can't tell them apart.
+    const QString live = Samples(QStringLiteral("offen.sqlite"), 3000, 100);
+    const QString newer = Samples(QStringLiteral("neu.sqlite"), 3000, 110);
+    const QString fewer = Samples(QStringLiteral("weniger.sqlite"), 500, 120);
+    const TDbSession session(live);
+    const auto load = [&] {
+        TRecordTable hr;
+        TfbData reader;
+        reader.SetDataBase(session);
+        reader.SetDataSet(hr, 1465801510, 1465801510 + 86400);
+        return std::pair(hr.RecordCount(), reader.Data().puls_max);
+    };
+    EXPECT_EQ(load(), std::pair(3000, 100));
+    const qint64 inode = Inode(live);
+    for (const auto &[file, rows, puls] : {std::tuple(newer, 3000, 110), std::tuple(fewer, 500, 120)}) {
+        SCOPED_TRACE(file.toStdString());
+        CopyInPlace(file, live);
+        ASSERT_EQ(Inode(live), inode);
+        EXPECT_EQ(load(), std::pair(rows, puls));
+        // Also within a snapshot, the next read after the copy.
+        CopyInPlace(newer, live);
+        const TReadSnapshot snapshot(session);
+        EXPECT_EQ(load(), std::pair(3000, 110));
+    }
 }

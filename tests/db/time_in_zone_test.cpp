@@ -92,13 +92,13 @@ TEST(TimeInZone, LoadedEventWorkedByHand)
     const QString db = testdb::Create(zonefixture::Sql());
     TRecordTable ads;
     TfbData reader;
-    reader.SetDataBaseName(db);
+    reader.SetDataBase(TDbSession(db));
     reader.SetDataSet(ads, 0, 0);
     ads.EnableControls();
     ASSERT_EQ(ads.RecordCount(), 9);
 
     TfbData zones;
-    zones.SetDataBaseName(db);
+    zones.SetDataBase(TDbSession(db));
     ASSERT_EQ(zones.GetPulsZoneRange(5).max, 190);
     const TTimeInZone t = TimeInZone(ads, zones);
     EXPECT_EQ(t.Seconds, zonefixture::Seconds);

@@ -22,10 +22,10 @@ constexpr qint64 Base = 1465800000000; // 2016-06-13 06:40:00 UTC
 // Every cell of every row, as the layer reads it.
 using TRows = std::vector<QStringList>;
 
-TRows Ours(const QString &path, const QString &table, qint64 von, qint64 bis, bool *stretched = nullptr,
+TRows Ours(const TDbSession &session, const QString &table, qint64 von, qint64 bis, bool *stretched = nullptr,
           const QStringList &columns = {})
 {
-    TSQLiteDatabase db(path);
+    TSQLiteDatabase db(session);
     TWindowRows rows(db, table, von, bis, columns);
     if (stretched)
         *stretched = rows.ReadsStretches();
@@ -37,6 +37,12 @@ TRows Ours(const QString &path, const QString &table, qint64 von, qint64 bis, bo
         out.push_back(cells);
     }
     return out;
+}
+
+TRows Ours(const QString &path, const QString &table, qint64 von, qint64 bis, bool *stretched = nullptr,
+          const QStringList &columns = {})
+{
+    return Ours(TDbSession(path), table, von, bis, stretched, columns);
 }
 
 // The plain query on a connection of its own.
@@ -165,21 +171,23 @@ TEST(WindowRows, TimestampsThatAreNoWholeNumbersAreReadWhereThePlainQueryFindsTh
 TEST(WindowRows, ChangesByAnotherProgramShowOnTheNextLoad)
 {
     const QString path = testdb::Create(Samples("fbData"));
+    // One session throughout, as the window keeps one.
+    const TDbSession session(path);
     const qint64 von = Base / 1000, bis = Base / 1000 + 400;
     const auto same = [&](const char *what) {
         SCOPED_TRACE(what);
         for (const auto &[v, b] : Windows) {
             bool stretched = false;
-            EXPECT_EQ(Ours(path, QStringLiteral("fbData"), v, b, &stretched), Bare(path, QStringLiteral("fbData"), v, b));
+            EXPECT_EQ(Ours(session, QStringLiteral("fbData"), v, b, &stretched), Bare(path, QStringLiteral("fbData"), v, b));
             EXPECT_TRUE(stretched);
         }
     };
     same("before");
-    const size_t before = Ours(path, QStringLiteral("fbData"), von, bis).size();
+    const size_t before = Ours(session, QStringLiteral("fbData"), von, bis).size();
 
     // Appended in the window, and far outside it.
     testdb::Exec(path, testdb::Hr(Base + 200500, 150) + testdb::Hr(Base + 9000000000, 151));
-    EXPECT_EQ(Ours(path, QStringLiteral("fbData"), von, bis).size(), before + 1);
+    EXPECT_EQ(Ours(session, QStringLiteral("fbData"), von, bis).size(), before + 1);
     same("appended");
 
     // An old row moved into the window; rows deleted at the end and their
@@ -198,19 +206,19 @@ TEST(WindowRows, ChangesByAnotherProgramShowOnTheNextLoad)
     same("rowid given again in the middle");
     testdb::Exec(path, "CREATE INDEX fbData_timestamp ON fbData (timestamp);");
     bool stretched = true;
-    EXPECT_EQ(Ours(path, QStringLiteral("fbData"), von, bis, &stretched), Bare(path, QStringLiteral("fbData"), von, bis));
+    EXPECT_EQ(Ours(session, QStringLiteral("fbData"), von, bis, &stretched), Bare(path, QStringLiteral("fbData"), von, bis));
     EXPECT_FALSE(stretched);
     testdb::Exec(path, "DROP INDEX fbData_timestamp;");
     same("index dropped");
 
     // Within one read snapshot too.
     {
-        const TReadSnapshot snapshot(path);
+        const TReadSnapshot snapshot(session);
         same("in a snapshot");
     }
     testdb::Exec(path, testdb::Hr(Base + 200600, 155));
     {
-        const TReadSnapshot snapshot(path);
+        const TReadSnapshot snapshot(session);
         same("appended, then in a snapshot");
     }
 }
@@ -225,7 +233,7 @@ TEST(WindowRows, ReadersGiveTheSameTablesAndFiguresWithAndWithoutTheIndex)
 
     TRecordTable events;
     TTrainingevent te;
-    te.SetDataBaseName(indexed);
+    te.SetDataBase(TDbSession(indexed));
     te.SetDataSet(events);
     ASSERT_GT(events.RecordCount(), 3);
     const auto table = [](const TRecordTable &t) {
@@ -246,8 +254,8 @@ TEST(WindowRows, ReadersGiveTheSameTablesAndFiguresWithAndWithoutTheIndex)
         SCOPED_TRACE(von);
         TRecordTable hrA, hrB, gpsA, gpsB;
         TfbData fbA, fbB;
-        fbA.SetDataBaseName(indexed);
-        fbB.SetDataBaseName(bare);
+        fbA.SetDataBase(TDbSession(indexed));
+        fbB.SetDataBase(TDbSession(bare));
         fbA.SetDataSet(hrA, von, bis);
         fbB.SetDataSet(hrB, von, bis);
         EXPECT_EQ(table(hrA), table(hrB));
@@ -258,8 +266,8 @@ TEST(WindowRows, ReadersGiveTheSameTablesAndFiguresWithAndWithoutTheIndex)
         EXPECT_EQ(fbA.Data().datum, fbB.Data().datum);
 
         TGpsTrack gA, gB;
-        gA.SetDataBaseName(indexed);
-        gB.SetDataBaseName(bare);
+        gA.SetDataBase(TDbSession(indexed));
+        gB.SetDataBase(TDbSession(bare));
         gA.SetDataSet(gpsA, von, bis);
         gB.SetDataSet(gpsB, von, bis);
         EXPECT_EQ(table(gpsA), table(gpsB));

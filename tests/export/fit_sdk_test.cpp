@@ -31,12 +31,13 @@ namespace {
 // checked.
 int CheckEvents(const QString &dataBase)
 {
-    const TEventCatalog events(dataBase);
+    const TDbSession session(dataBase);
+    const TEventCatalog events(session);
     const QString dir = testenv::TempDir();
     int checked = 0;
     for (int i = 0; i < events.Count(); ++i) {
         SCOPED_TRACE(events.Caption(i).toStdString());
-        TEventExport event(dataBase, events, i);
+        TEventExport event(session, events, i);
         if (event.Counts().HeartRate == 0)
             continue;
         const QString tcx = QDir(dir).filePath(QStringLiteral("%1.tcx").arg(i));

@@ -336,11 +336,12 @@ TEST(FitWriter, GpsbabelReadsEveryDemoEvent)
 {
     const QString dataBase = QDir(testenv::TempDir()).filePath(QStringLiteral("pulsedb.sqlite"));
     demodb::MakeDemoDatabase(dataBase);
-    const TEventCatalog events(dataBase);
+    const TDbSession session(dataBase);
+    const TEventCatalog events(session);
     int checked = 0;
     for (int i = 0; i < events.Count(); ++i) {
         SCOPED_TRACE(events.Caption(i).toStdString());
-        TEventExport event(dataBase, events, i);
+        TEventExport event(session, events, i);
         if (event.Counts().HeartRate == 0)
             continue;
         const QString tcx = TempFile(QStringLiteral("%1.tcx").arg(i));

@@ -129,7 +129,7 @@ TEST(GpxWriter, TimesAreUtc)
         testenv::ZoneGuard zone(source);
         TRecordTable gps;
         TGpsTrack reader;
-        reader.SetDataBaseName(db);
+        reader.SetDataBase(TDbSession(db));
         reader.SetDataSet(gps, 0, 0);
         EXPECT_TRUE(Export(gps).contains(QStringLiteral("      <time>2016-05-01T10:00:00.000Z</time>")));
     }

@@ -38,16 +38,16 @@ TEST_P(RecordingRoundTrip, HeartRatesTimesAndPositionsSurvive)
     // Load the one event as the window does.
     TRecordTable events, hr, gps;
     TTrainingevent eventReader;
-    eventReader.SetDataBaseName(db);
+    eventReader.SetDataBase(TDbSession(db));
     eventReader.SetDataSet(events);
     ASSERT_EQ(events.RecordCount(), 1);
     const qint64 von = dt::ToUnixSeconds(events.FloatAt(events.FieldIndex(QStringLiteral("utcDateBegin")), 0));
     const qint64 bis = dt::ToUnixSeconds(events.FloatAt(events.FieldIndex(QStringLiteral("utcDateEnded")), 0));
     TfbData hrReader;
-    hrReader.SetDataBaseName(db);
+    hrReader.SetDataBase(TDbSession(db));
     hrReader.SetDataSet(hr, von, bis);
     TGpsTrack gpsReader;
-    gpsReader.SetDataBaseName(db);
+    gpsReader.SetDataBase(TDbSession(db));
     gpsReader.SetDataSet(gps, von, bis);
 
     const QString tcx = TempFile(QStringLiteral("roundtrip.tcx"));

@@ -316,10 +316,10 @@ TEST(TcxWriter, TimesAreUtcUnderAnyZone)
         testenv::ZoneGuard zone(source);
         TRecordTable hr, gps;
         TfbData reader;
-        reader.SetDataBaseName(db);
+        reader.SetDataBase(TDbSession(db));
         reader.SetDataSet(hr, 0, 0);
         TGpsTrack track;
-        track.SetDataBaseName(db);
+        track.SetDataBase(TDbSession(db));
         track.SetDataSet(gps, 0, 0);
         const QStringList lines = Export(hr, gps, true);
         EXPECT_TRUE(lines.contains(QStringLiteral("            <Time>2016-06-13T10:15:30.000Z</Time>")));

@@ -188,7 +188,7 @@ TEST_P(DemoSpecialCases, EveryHeartRateEventPassesThroughAllZones)
     int checked = 0;
     for (const TEvent &e : Events(Path())) {
         TfbData fb;
-        fb.SetDataBaseName(Path());
+        fb.SetDataBase(TDbSession(Path()));
         TRecordTable ds;
         fb.SetDataSet(ds, e.Timestamp / 1000, e.Timestamp / 1000 + e.Seconds);
         if (fb.Data().anzahl == 0)

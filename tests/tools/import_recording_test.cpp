@@ -132,7 +132,7 @@ TEST_P(SharedSample, ProgramReadersFindTheSamplesInTheEventWindow)
 
     TRecordTable hr;
     TfbData fb;
-    fb.SetDataBaseName(db);
+    fb.SetDataBase(TDbSession(db));
     fb.SetDataSet(hr, von, bis);
     EXPECT_EQ(fb.Data().anzahl, s.Points);
     EXPECT_EQ(fb.Data().puls_min, s.HrMin);
@@ -140,7 +140,7 @@ TEST_P(SharedSample, ProgramReadersFindTheSamplesInTheEventWindow)
 
     TRecordTable gps;
     TGpsTrack track;
-    track.SetDataBaseName(db);
+    track.SetDataBase(TDbSession(db));
     track.SetDataSet(gps, von, bis);
     EXPECT_EQ(track.Data().anzahl, s.Points);
     EXPECT_NEAR(track.Data().dist_sum, r.Distance, 1e-6);
