@@ -8,6 +8,7 @@
 #include "app/tab_strip.h"
 #include "db/event_span.h"
 #include "tests/app/app_test_support.h"
+#include "tests/support/outside_programs.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 #include "windows/dlg_pulszonen.h"
@@ -225,6 +226,19 @@ TEST_F(ChartZoomTest, DragWheelMoveAndEscape)
     for (int zone = 1; zone <= 5; ++zone)
         EXPECT_TRUE(times[zone - 1].startsWith(FormatZoneTime(span.Seconds[size_t(zone)]) + QStringLiteral("  ")));
     EXPECT_EQ(span.Total(), 10);
+    // hartlyn-export counts the same part alike (the event's first heart
+    // rate lies at Begin).
+    const auto hms = [](qint64 s) {
+        return QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
+    };
+    const testenv::TProgramRun cli = testenv::RunProgram(
+        QStringLiteral(HARTLYN_EXPORT_EXE),
+        {"--db", f.DBName, "zones", "1", "--from", hms(Shown(f).first), "--to", hms(Shown(f).second)});
+    ASSERT_EQ(cli.Exit, 0) << cli.Err.toStdString();
+    const QStringList lines = QString::fromUtf8(cli.Out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 6);
+    for (int zone = 0; zone < 6; ++zone)
+        EXPECT_EQ(lines[zone].section(QLatin1Char('\t'), 4, 4).toLongLong(), span.Seconds[size_t(zone)]) << zone;
 
     // Escape shows the whole event again, as drawn before (the readout's
     // line left aside).
