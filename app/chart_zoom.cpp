@@ -55,6 +55,24 @@ int TCurvePlace::SampleNear(int x, int boxWidth) const
     return int(qBound(qint64(0), column - 1, qint64(Count) - 1));
 }
 
+namespace {
+
+// The box layout that holds the widget, looked for from layout down.
+QBoxLayout *BoxHolding(QLayout *layout, QWidget *widget)
+{
+    if (layout == nullptr)
+        return nullptr;
+    if (auto *box = qobject_cast<QBoxLayout *>(layout); box != nullptr && box->indexOf(widget) >= 0)
+        return box;
+    for (int i = 0; i < layout->count(); ++i) {
+        if (QBoxLayout *found = BoxHolding(layout->itemAt(i)->layout(), widget))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
 TChartZoom::TChartZoom(TMainForm &form) : QObject(&form), FForm(form)
 {
     TPaintBox *chart = FForm.PB_Puls;
@@ -75,7 +93,7 @@ TChartZoom::TChartZoom(TMainForm &form) : QObject(&form), FForm(form)
     FLine->setIndent(4);
     const int height = QFontMetrics(FForm.font()).height() + 2;
     FLine->setFixedHeight(height);
-    if (auto *box = qobject_cast<QBoxLayout *>(FForm.layout()))
+    if (QBoxLayout *box = BoxHolding(FForm.layout(), chart))
         box->insertWidget(box->indexOf(chart) + 1, FLine);
     const QSize grown(FForm.width(), FForm.height() + height);
     FForm.setMinimumHeight(FForm.minimumHeight() + height);
