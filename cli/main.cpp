@@ -11,6 +11,7 @@
 #include "db/errors.h"
 #include "db/cl_fbData.h"
 #include "db/sqlite_db.h"
+#include "db/event_span.h"
 #include "db/time_in_zone.h"
 
 #include <QCoreApplication>
@@ -183,8 +184,9 @@ void List(const QString &dataBase, const TEventCatalog &events, bool withZones)
     Print(stdout, out);
 }
 
-// One line per zone: number, name, bounds, seconds, share.
-void Zones(const QString &dataBase, const TEventCatalog &events, int event)
+// One line per zone: number, name, bounds, seconds, share; of the whole
+// event, or of its samples from --from to --to after the first.
+void Zones(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &events, int event)
 {
     TfbData zones;
     zones.SetDataBaseName(dataBase);
@@ -197,7 +199,8 @@ void Zones(const QString &dataBase, const TEventCatalog &events, int event)
         samples.EnableControls();
         if (samples.RecordCount() == 0)
             throw TExit{1, NoHeartRate(events, event)};
-        return TimeInZone(samples, zones);
+        const TTimeOrder order(samples);
+        return SpanFigures(order, TTimeOrder(), ElapsedSpan(order, cmd.From, cmd.To), &zones).Zones;
     });
     QString out;
     for (int zone = 0; zone < PulsZoneCount; ++zone) {
@@ -327,7 +330,7 @@ int Run(const QStringList &arguments)
             List(dataBase, *events, cmd.Zones);
             break;
         case TCommandLine::TCommand::Zones:
-            Zones(dataBase, *events, EventIndex(cmd, *events));
+            Zones(cmd, dataBase, *events, EventIndex(cmd, *events));
             break;
         case TCommandLine::TCommand::All:
             snapshot.reset();
