@@ -1,6 +1,7 @@
 #include "app/chart_readout.h"
 
 #include "app/hourglass.h"
+#include "app/chart_zoom.h"
 #include "app/mainform.h"
 #include "app/paint_box.h"
 #include "app/screen_format.h"
@@ -27,11 +28,6 @@ int ChartSampleAt(int x, int boxWidth, int imageWidth, int n)
 }
 
 namespace {
-
-// The width the picture was drawn at, which the chart scales from.
-int PictureWidth(const THiddenImage &image) { return image.Width(); }
-
-int Rows(const TRecordTable &table) { return table.Active() ? table.RecordCount() : 0; }
 
 QString TimeText(TDateTime value)
 {
@@ -76,11 +72,11 @@ void TChartReadout::SetZones(const TDbSession &dataBase)
 
 QString TChartReadout::TextAt(int x) const
 {
-    const int boxWidth = FForm.PB_Puls->width();
     const TRecordTable &hr = FForm.ADS2;
     const TRecordTable &gps = FForm.ADS3;
-    const int hrIndex = ChartSampleAt(x, boxWidth, PictureWidth(FForm.PD_Img), Rows(hr));
-    const int gpsIndex = ChartSampleAt(x, boxWidth, PictureWidth(FForm.PG_Img), Rows(gps));
+    // The chart's samples, of the whole event or of the span zoomed into.
+    const int hrIndex = FForm.ChartZoom->RowAt(x, TSamples::HeartRate);
+    const int gpsIndex = FForm.ChartZoom->RowAt(x, TSamples::Gps);
 
     QStringList lines;
     if (hrIndex >= 0) {

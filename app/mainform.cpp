@@ -2,6 +2,7 @@
 
 #include "db/db_search.h"
 #include "app/chart_readout.h"
+#include "app/chart_zoom.h"
 #include "app/file_dialog_columns.h"
 #include "app/file_filter.h"
 #include "app/hartlyn_application.h"
@@ -159,6 +160,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
 
     setMinimumSize(MinClientWidth, MinClientHeight);
     layout()->activate();
+    // Puts its line under the chart: the window grows by it.
+    ChartZoom = new TChartZoom(*this);
 }
 
 TMainForm::~TMainForm()
@@ -169,6 +172,8 @@ TMainForm::~TMainForm()
     // dying chart reaches it.
     delete ChartReadout;
     ChartReadout = nullptr;
+    delete ChartZoom;
+    ChartZoom = nullptr;
 }
 
 // --- start-up --------------------------------------------------------------

@@ -24,6 +24,10 @@ class QPainter;
 class QPushButton;
 class QToolButton;
 class TChartReadout;
+class TChartZoom;
+class TSpanRows;
+class TfbData;
+struct TCurvePlace;
 class TLabeledEdit;
 class TPaintBox;
 class TTabStrip;
@@ -132,6 +136,15 @@ public:
 
     // The chart's readout under the mouse.
     TChartReadout *ChartReadout = nullptr;
+    // The chart's zoom into a part of the event, with its line under the
+    // chart.
+    TChartZoom *ChartZoom = nullptr;
+
+    // Draws a curve of the rows into the picture, laid out by place: the
+    // loaders draw the whole event's, the zoom a span's.
+    void DrawPulsCurve(THiddenImage &image, const TSpanRows &rows, const TCurvePlace &place, TfbData &zones) const;
+    void DrawAltiCurve(THiddenImage &image, const TSpanRows &rows, const TCurvePlace &place, double altMax) const;
+    void RepaintChart();
 
 protected:
     // Shows OpenDialog1 as prepared by FormActivate; the chosen path, or an
@@ -149,8 +162,7 @@ private:
     // Enables the export buttons whose format needs these samples by the
     // samples loaded.
     void EnableExports(TSamples samples);
-    void PrepareImage(THiddenImage &image, int n) const;
-    void RepaintChart();
+    void PrepareImage(THiddenImage &image, const TCurvePlace &place) const;
     void AnchorRight();
     static std::array<int, 3> DefaultZoneLineMins();
 

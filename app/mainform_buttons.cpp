@@ -3,6 +3,7 @@
 
 #include "app/mainform.h"
 
+#include "app/chart_zoom.h"
 #include "app/labeled_edit.h"
 #include "app/scope_exit.h"
 #include "db/read_cancel.h"
@@ -29,6 +30,11 @@ void TMainForm::Button1Click()
     });
     DlgPulszonen->FDataBase = DB;
     DlgPulszonen->FSamples = &ADS2;
+    // While the chart is zoomed: the time in zone of the span's samples.
+    if (ChartZoom->Zoomed()) {
+        DlgPulszonen->FRows = &ChartZoom->Figures().HrRows;
+        DlgPulszonen->FSpan = SpanTimesText(ChartZoom->Figures());
+    }
     DlgPulszonen->exec();
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/mainform.h"
 
+#include "app/chart_zoom.h"
 #include "app/hourglass.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
@@ -12,6 +13,7 @@
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
 #include "db/datetime.h"
+#include "db/event_span.h"
 #include "export/event_catalog.h"
 #include "export/export_formats.h"
 #include "windows/look.h"
@@ -102,17 +104,53 @@ void TMainForm::EnableExports(TSamples samples)
     }
 }
 
-void TMainForm::PrepareImage(THiddenImage &image, int n) const
+void TMainForm::PrepareImage(THiddenImage &image, const TCurvePlace &place) const
 {
     image.Tag = 1;
     image.Clear();
-    const int clientWidth = width();
-    const int imageWidth = clientWidth > n ? clientWidth : n;
     // On a screen with more device pixels than pixels the picture has as
     // many as the chart shows, so that the curves are drawn at the screen's
     // resolution; the drawing still works in the chart's pixels.
-    image.NewPicture(qMax(imageWidth, 1), ChartHeight, PB_Puls->devicePixelRatioF());
-    image.Reserve(size_t(qMax(n, 0)));
+    image.NewPicture(qMax(place.Width, 1), ChartHeight, PB_Puls->devicePixelRatioF());
+    image.Reserve(size_t(qMax(place.Count, 0)));
+}
+
+void TMainForm::DrawPulsCurve(THiddenImage &image, const TSpanRows &rows, const TCurvePlace &place,
+                              TfbData &zones) const
+{
+    PrepareImage(image, place);
+    TColor penColor = clBlack;
+    image.SetPenColor(ToQRgb(penColor));
+    if (rows.IsEmpty())
+        return;
+    const std::vector<qint32> &puls = ADS2.IntegerColumn(ADS2.FieldByName(QStringLiteral("puls")).Index());
+    int i = 0;
+    rows.ForEach([&](int row) {
+        const qint32 p = puls[size_t(row)];
+        const TColor color = TfbData::GetPulsZoneColor(zones.GetPulsZone(p));
+        if (color != penColor) {
+            penColor = color;
+            image.SetPenColor(ToQRgb(penColor));
+        }
+        CurveTo(image, place.X(i++), ClampCoordinate(double(ChartHeight) - double(p) + 50.0));
+    });
+}
+
+void TMainForm::DrawAltiCurve(THiddenImage &image, const TSpanRows &rows, const TCurvePlace &place,
+                              double altMax) const
+{
+    PrepareImage(image, place);
+    // Without a positive highest altitude there is no scale: no curve.
+    if (!(altMax > 0) || rows.IsEmpty())
+        return;
+    image.SetPenColor(ToQRgb(clBlack));
+    const double scale = double(ChartHeight - 30) / altMax;
+    const std::vector<double> &altitude = ADS3.FloatColumn(ADS3.FieldByName(QStringLiteral("altitude")).Index());
+    int i = 0;
+    rows.ForEach([&](int row) {
+        const double offset = std::trunc((altitude[size_t(row)] - 30.0) * scale);
+        CurveTo(image, place.X(i++), ClampCoordinate(double(ChartHeight) - offset));
+    });
 }
 
 void TMainForm::RepaintChart() { PB_Puls->repaint(); }
@@ -120,27 +158,17 @@ void TMainForm::RepaintChart() { PB_Puls->repaint(); }
 void TMainForm::OpenPulsdaten()
 {
     THourglass hourglass;
+    // A new load shows the event whole.
+    ChartZoom->Forget();
     TfbData reader;
     LoadSamples(reader, DB, EventWindow(), ADS2);
     ADS2.First();
 
-    PrepareImage(PD_Img, reader.Data().anzahl);
-    {
-        TColor penColor = clBlack;
-        PD_Img.SetPenColor(ToQRgb(penColor));
-        const std::vector<qint32> &puls = ADS2.IntegerColumn(ADS2.FieldByName(QStringLiteral("puls")).Index());
-        int x = 1;
-        for (const qint32 p : puls) {
-            const TColor color = TfbData::GetPulsZoneColor(reader.GetPulsZone(p));
-            if (color != penColor) {
-                penColor = color;
-                PD_Img.SetPenColor(ToQRgb(penColor));
-            }
-            CurveTo(PD_Img, x++, ClampCoordinate(double(ChartHeight) - double(p) + 50.0));
-        }
-    }
+    DrawPulsCurve(PD_Img, TSpanRows(0, ADS2.RecordCount()), TCurvePlace::Of(reader.Data().anzahl, width(), false),
+                  reader);
     ADS2.First();
     ADS2.EnableControls();
+    ChartZoom->Loaded(reader);
 
     LabeledEdit4->setText(QString::number(reader.Data().puls_min));
     LabeledEdit13->setText(QString::number(reader.Data().puls_max));
@@ -152,6 +180,7 @@ void TMainForm::OpenPulsdaten()
 void TMainForm::OpenGPSTrack()
 {
     THourglass hourglass;
+    ChartZoom->Forget();
     TGpsTrack reader;
     LoadSamples(reader, DB, EventWindow(), ADS3);
 
@@ -177,18 +206,8 @@ void TMainForm::OpenGPSTrack()
     LabeledEdit22->setText(metres(GpsTrackData.alt_hmm));
 
     ADS3.First();
-    PrepareImage(PG_Img, GpsTrackData.anzahl);
-    // Without a positive highest altitude there is no scale: no curve.
-    if (GpsTrackData.alt_max > 0) {
-        PG_Img.SetPenColor(ToQRgb(clBlack));
-        const double scale = double(ChartHeight - 30) / GpsTrackData.alt_max;
-        const std::vector<double> &altitude = ADS3.FloatColumn(ADS3.FieldByName(QStringLiteral("altitude")).Index());
-        int x = 1;
-        for (const double a : altitude) {
-            const double offset = std::trunc((a - 30.0) * scale);
-            CurveTo(PG_Img, x++, ClampCoordinate(double(ChartHeight) - offset));
-        }
-    }
+    DrawAltiCurve(PG_Img, TSpanRows(0, ADS3.RecordCount()), TCurvePlace::Of(GpsTrackData.anzahl, width(), false),
+                  GpsTrackData.alt_max);
     ADS3.First();
     ADS3.EnableControls();
 
@@ -212,7 +231,7 @@ void TMainForm::PB_PulsPaint(QPainter &Canvas)
 void TMainForm::PaintOne(QPainter &Canvas)
 {
     const QRect box = PB_Puls->rect();
-    const QImage &scaled = PD_Img.ScaledTo(box.size());
+    const QImage &scaled = ChartZoom->Picture(TSamples::HeartRate).ScaledTo(box.size());
     if (scaled.isNull())
         Canvas.fillRect(box, Qt::white);
     else
@@ -223,9 +242,12 @@ void TMainForm::PaintOne(QPainter &Canvas)
 void TMainForm::PaintBoth(QPainter &Canvas)
 {
     const QSize size = PB_Puls->size();
+    // The span's pictures while the chart is zoomed.
+    const THiddenImage &pulsePicture = ChartZoom->Picture(TSamples::HeartRate);
+    const THiddenImage &altitudePicture = ChartZoom->Picture(TSamples::Gps);
     QImage pulse;
-    if (!PD_Img.IsEmpty()) {
-        pulse = PD_Img.ScaledTo(size);
+    if (!pulsePicture.IsEmpty()) {
+        pulse = pulsePicture.ScaledTo(size);
     } else {
         const qreal ratio = PB_Puls->devicePixelRatioF();
         pulse = QImage(size * ratio, QImage::Format_RGB32);
@@ -234,8 +256,8 @@ void TMainForm::PaintBoth(QPainter &Canvas)
     }
     // The altitude curve in one bit per pixel: its dark pixels black out
     // the pulse picture, its white ground leaves it.
-    if (!PG_Img.IsEmpty())
-        AndDarkPixels(pulse, PG_Img.ScaledTo(size));
+    if (!altitudePicture.IsEmpty())
+        AndDarkPixels(pulse, altitudePicture.ScaledTo(size));
     Canvas.drawImage(0, 0, pulse);
     PaintPulsLine(Canvas);
     PaintAltiLine(Canvas);
@@ -263,7 +285,7 @@ void TMainForm::PaintPulsLine(QPainter &Canvas)
 void TMainForm::PaintAltiLine(QPainter &Canvas)
 {
     // Without a positive highest altitude there is no scale and no grid.
-    const double altMax = GpsTrackData.alt_max;
+    const double altMax = ChartZoom->AltMax();
     if (!(altMax > 0))
         return;
     Canvas.setPen(ChartPen(QColor(0xC0, 0xC0, 0xC0), Qt::DotLine));

@@ -6,6 +6,7 @@
 #include "app/mainform.h"
 
 #include "app/chart_readout.h"
+#include "app/chart_zoom.h"
 #include "app/file_drop.h"
 #include "app/file_filter.h"
 #include "app/hartlyn_application.h"
@@ -147,6 +148,7 @@ void TMainForm::ClearEvent()
     TfbData::DefineFields(ADS2);
     TGpsTrack::DefineFields(ADS3);
     GpsTrackData = TGpsTrackData();
+    ChartZoom->Forget();
     PD_Img.Clear();
     PG_Img.Clear();
     for (QPushButton *button : {Button5, Button3, Button6, Button7, Button8})

@@ -2,18 +2,30 @@
 // to its first chart, and a click on the first and on the last tab, each
 // next to the bare queries of the same windows.
 //
+// The chart's zoom on the event of a million samples: one wheel step at
+// spans of several sizes next to drawing the whole event into the chart
+// (both curves and a paint, as a load draws them after reading).
+//
 // hartlyn-window-bench --open DB starts the window on DB once, waits for the
 // first chart and quits: run under hartlyn-peak-rss for the window's peak
-// memory.
+// memory. --open DB --zoom also zooms in and out and moves the span before
+// it quits.
 
 #include "app/app_setup.h"
+#include "app/chart_zoom.h"
 #include "app/hartlyn_application.h"
 #include "app/mainform.h"
+#include "app/paint_box.h"
 #include "app/tab_strip.h"
 #include "bench/bench_cache.h"
+#include "db/cl_fbData.h"
+#include "db/event_span.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QWheelEvent>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <cstring>
@@ -95,6 +107,79 @@ void BareClick(benchmark::State &state, const QString &path, bool last)
     }
 }
 
+// Drawing the whole event into the chart: what a load draws after reading
+// the samples, and the paint that shows it.
+void DrawWhole(benchmark::State &state, const QString &path)
+{
+    std::unique_ptr<TMainForm> form = OpenWindow(path);
+    TfbData zones;
+    zones.SetDataBase(TDbSession(path));
+    // The profile is read once, before.
+    zones.GetPulsZone(100);
+    const int hr = form->ADS2.RecordCount();
+    const int gps = form->ADS3.RecordCount();
+    for (auto _ : state) {
+        form->DrawPulsCurve(form->PD_Img, TSpanRows(0, hr), TCurvePlace::Of(hr, form->width(), false), zones);
+        form->DrawAltiCurve(form->PG_Img, TSpanRows(0, gps), TCurvePlace::Of(gps, form->width(), false),
+                            form->GpsTrackData.alt_max);
+        form->PB_Puls->repaint();
+    }
+    state.counters["samples"] = double(hr + gps);
+}
+
+void Wheel(TMainForm &form, int delta)
+{
+    QWidget *chart = form.PB_Puls;
+    const QPointF at(chart->width() / 2, chart->height() / 2);
+    QWheelEvent event(at, chart->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(chart, &event);
+}
+
+// One wheel step (the new span drawn, its figures and the paint) at a span
+// of about `count` samples of the heart-rate curve around the middle; 0:
+// the first step into the whole event.
+void ZoomStep(benchmark::State &state, const QString &path, int count)
+{
+    std::unique_ptr<TMainForm> form = OpenWindow(path);
+    TChartZoom &zoom = *form->ChartZoom;
+    const int n = form->ADS2.RecordCount();
+    // The first zoom after a load learns the samples' time order.
+    zoom.ZoomPositions(0, n - 1);
+    zoom.Reset();
+    if (count > 0)
+        zoom.ZoomPositions(n / 2 - count / 2, n / 2 - count / 2 + count);
+    bool in = true;
+    for (auto _ : state) {
+        if (count == 0) {
+            state.PauseTiming();
+            zoom.Reset();
+            state.ResumeTiming();
+        }
+        // In and out by turns: the span stays between 4/5 and the whole of
+        // count.
+        Wheel(*form, in ? 120 : -120);
+        if (count > 0)
+            in = !in;
+    }
+    state.counters["shown"] = double(zoom.Figures().HeartRates);
+}
+
+// One step of the span with an arrow key.
+void PanStep(benchmark::State &state, const QString &path, int count)
+{
+    std::unique_ptr<TMainForm> form = OpenWindow(path);
+    TChartZoom &zoom = *form->ChartZoom;
+    const int n = form->ADS2.RecordCount();
+    zoom.ZoomPositions(n / 2 - count / 2, n / 2 - count / 2 + count);
+    bool right = true;
+    for (auto _ : state) {
+        QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+        QApplication::sendEvent(form->PB_Puls, &key);
+        right = !right;
+    }
+}
+
 void Register(const std::string &name, const QString &path, int iterations,
               const std::function<void(benchmark::State &)> &run)
 {
@@ -107,6 +192,17 @@ void Register(const std::string &name, const QString &path, int iterations,
 
 void RegisterAll()
 {
+    const QString million = benchcache::Database(QStringLiteral("m1"));
+    if (!million.isEmpty()) {
+        Register("draw_whole/m1", million, 5, [million](benchmark::State &s) { DrawWhole(s, million); });
+        for (const int count : {0, 500000, 100000, 1000, 10}) {
+            const std::string id = "zoom_step/m1/" + std::to_string(count == 0 ? 1000000 : count);
+            Register(id, million, count >= 100000 || count == 0 ? 5 : 50,
+                     [million, count](benchmark::State &s) { ZoomStep(s, million, count); });
+        }
+        Register("pan_step/m1/100000", million, 20, [million](benchmark::State &s) { PanStep(s, million, 100000); });
+    }
+
     for (const char *n : {"y1", "y5", "y10", "many5000", "many10000", "y10-noidx"}) {
         const QString name = QString::fromLatin1(n);
         const QString path = benchcache::Database(name);
@@ -137,11 +233,19 @@ int main(int argc, char **argv)
     THartlynApplication::ShowError = [](const QString &message) {
         std::fprintf(stderr, "error: %s\n", qPrintable(message));
     };
-    if (argc == 3 && std::strcmp(argv[1], "--open") == 0) {
+    if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "--zoom") == 0)) && std::strcmp(argv[1], "--open") == 0) {
         QElapsedTimer timer;
         timer.start();
         const std::unique_ptr<TMainForm> form = OpenWindow(QString::fromLocal8Bit(argv[2]));
         std::printf("first-chart-ms %lld\n", static_cast<long long>(timer.elapsed()));
+        if (argc == 4) {
+            // In to a span of 4/5, then 16/25 of the event, moved, and out.
+            Wheel(*form, 120);
+            Wheel(*form, 120);
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+            QApplication::sendEvent(form->PB_Puls, &key);
+            Wheel(*form, -240);
+        }
         return 0;
     }
     RegisterAll();

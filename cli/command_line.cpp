@@ -3,6 +3,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QList>
+#include <QRegularExpression>
 #include <vector>
 
 namespace {
@@ -29,9 +30,18 @@ struct TOptions
     QCommandLineOption zones{QStringLiteral("zones"),
                              QStringLiteral("list: hängt an jede Zeile die Sekunden in den Pulszonen 0 bis 5 an.")};
 
+    QCommandLineOption from{QStringLiteral("from"),
+                            QStringLiteral("zones: nur die Herzfrequenzwerte ab dieser Zeit nach dem ersten Wert des "
+                                           "Ereignisses (einschließlich)."),
+                            QStringLiteral("H:MM:SS")};
+    QCommandLineOption to{QStringLiteral("to"),
+                          QStringLiteral("zones: nur die Herzfrequenzwerte bis zu dieser Zeit nach dem ersten Wert "
+                                         "des Ereignisses (einschließlich)."),
+                          QStringLiteral("H:MM:SS")};
+
     QList<const QCommandLineOption *> All() const
     {
-        return {&db, &gps, &noGps, &hr, &formats, &zones, &help, &version};
+        return {&db, &gps, &noGps, &hr, &formats, &zones, &from, &to, &help, &version};
     }
 };
 
@@ -128,10 +138,14 @@ const std::vector<TCommandRow> &Commands()
                         "(\"Activity 13-06-2016 09_05_09.tcx\"), und ersetzt gleichnamige Dateien; gleiche Namen "
                         "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX- und keine FIT-Datei, ohne GPS-Werte "
                         "keine GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien.")},
-        {QStringLiteral("zones"), C::Zones, {QStringLiteral("N")}, {}, QString(),
+        {QStringLiteral("zones"), C::Zones, {QStringLiteral("N")}, {QStringLiteral("from"), QStringLiteral("to")},
+         QStringLiteral("[--from H:MM:SS] [--to H:MM:SS]"),
          QStringLiteral("Eine Zeile je Pulszone 0 bis 5, durch Tabulatoren getrennt: Zone, Name, untere und obere "
                         "Grenze in Schlägen je Minute (wie im Fenster \"Meine Pulsraten\"), Sekunden in der Zone, "
-                        "Anteil in Prozent (eine Nachkommastelle mit Punkt).")},
+                        "Anteil in Prozent (eine Nachkommastelle mit Punkt). Mit --from und --to nur der Ausschnitt: "
+                        "die Werte von --from bis --to nach dem ersten Herzfrequenzwert des Ereignisses (beide "
+                        "Grenzen eingeschlossen, eine fehlende offen), gezählt wie ein Ereignis aus diesen Werten "
+                        "allein (der letzte zählt 1 s); ein Ausschnitt ohne Werte gibt sechs Zeilen mit 0.")},
     };
     return rows;
 }
@@ -153,6 +167,18 @@ QStringList OwnersOf(const QCommandLineOption &option)
         if (row.Options.contains(option.names().first()))
             owners << row.Name;
     return owners;
+}
+
+// Seconds of a time given as H:MM:SS (hours of any number of digits, up to
+// nine); raises TUsageError naming the option otherwise.
+qint64 ElapsedSeconds(const QString &text, const QString &option)
+{
+    static const QRegularExpression form(QStringLiteral("^([0-9]{1,9}):([0-5][0-9]):([0-5][0-9])$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
+        throw TUsageError{QStringLiteral("--%1 braucht eine Zeit der Form H:MM:SS: %2").arg(option, text)};
+    return match.captured(1).toLongLong() * 3600 + match.captured(2).toLongLong() * 60 +
+           match.captured(3).toLongLong();
 }
 
 } // namespace
@@ -277,6 +303,13 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
                     QStringLiteral("Unbekanntes Format: %1 (möglich sind tcx, gpx, html, fit).").arg(raw)};
         }
     }
+
+    if (parser.isSet(o.from))
+        result.From = ElapsedSeconds(parser.value(o.from), QStringLiteral("from"));
+    if (parser.isSet(o.to))
+        result.To = ElapsedSeconds(parser.value(o.to), QStringLiteral("to"));
+    if (result.From && result.To && *result.From > *result.To)
+        throw TUsageError{QStringLiteral("--from %1 liegt nach --to %2.").arg(parser.value(o.from), parser.value(o.to))};
 
     if (!result.Event.isEmpty()) {
         bool ok = false;

@@ -5,6 +5,8 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
+#include <optional>
 
 struct TUsageError
 {
@@ -34,6 +36,8 @@ struct TCommandLine
     bool HeartRate = false; // gpx --hr
     bool Zones = false;     // list --zones
     bool Tcx = true, Gpx = true, Html = true, Fit = false; // all --formats
+    // zones --from, --to: seconds since the event's first heart-rate sample.
+    std::optional<qint64> From, To;
 
     // Raises TUsageError for wrong arguments.
     static TCommandLine Parse(const QStringList &arguments);

@@ -11,6 +11,7 @@
 #include "db/errors.h"
 #include "db/cl_fbData.h"
 #include "db/sqlite_db.h"
+#include "db/event_span.h"
 #include "db/time_in_zone.h"
 
 #include <QCoreApplication>
@@ -189,8 +190,9 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
     Print(stdout, out);
 }
 
-// One line per zone: number, name, bounds, seconds, share.
-void Zones(const TDbSession &dataBase, const TEventCatalog &events, int event)
+// One line per zone: number, name, bounds, seconds, share; of the whole
+// event, or of its samples from --from to --to after the first.
+void Zones(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, int event)
 {
     TfbData zones;
     zones.SetDataBase(dataBase);
@@ -203,7 +205,8 @@ void Zones(const TDbSession &dataBase, const TEventCatalog &events, int event)
         samples.EnableControls();
         if (samples.RecordCount() == 0)
             throw TExit{1, NoHeartRate(events, event)};
-        return TimeInZone(samples, zones);
+        const TTimeOrder order(samples);
+        return SpanFigures(order, TTimeOrder(), ElapsedSpan(order, cmd.From, cmd.To), &zones).Zones;
     });
     QString out;
     for (int zone = 0; zone < PulsZoneCount; ++zone) {
@@ -349,7 +352,7 @@ int RunCommand(const QStringList &arguments)
             List(dataBase, *events, cmd.Zones);
             break;
         case TCommandLine::TCommand::Zones:
-            Zones(dataBase, *events, EventIndex(cmd, *events));
+            Zones(cmd, dataBase, *events, EventIndex(cmd, *events));
             break;
         case TCommandLine::TCommand::All:
             snapshot.reset();

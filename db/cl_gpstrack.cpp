@@ -101,14 +101,8 @@ void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
                 d.alt_min = d.alt;
             if (d.alt > d.alt_max)
                 d.alt_max = d.alt;
-            if (d.alt_prev != 0) {
-                if (d.alt_prev > d.alt)
-                    d.alt_hmm += d.alt_prev - d.alt;
-                if (d.alt_prev < d.alt)
-                    d.alt_hmp += d.alt - d.alt_prev;
-            }
-            d.alt_prev = d.alt;
         }
+        AddClimb(d.alt, d.alt_prev, d.alt_hmp, d.alt_hmm);
         _DS.AppendRecord(d.Datum, d.lon, d.lat, d.alt, d.speed, d.dir, d.dist, d.utcDate);
     }
 

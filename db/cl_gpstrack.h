@@ -69,6 +69,22 @@ inline bool HasAltitude(double altitude) { return altitude >= -100000.0 && altit
 // carries positions when the track has samples and leaves the spot.
 inline bool TcxWithGpsByDefault(const TGpsTrackData &data) { return data.anzahl > 0 && LeavesTheSpot(data); }
 
+// Ascent and descent along a track, sample by sample: the rise or the drop
+// from the altitude before. An altitude of 0 is no value: it counts for
+// neither, and the altitude before it stays the reference.
+inline void AddClimb(double alt, double &prev, double &ascent, double &descent)
+{
+    if (alt == 0)
+        return;
+    if (prev != 0) {
+        if (prev > alt)
+            descent += prev - alt;
+        if (prev < alt)
+            ascent += alt - prev;
+    }
+    prev = alt;
+}
+
 class TGpsTrack
 {
 public:

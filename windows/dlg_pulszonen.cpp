@@ -1,6 +1,7 @@
 #include "windows/dlg_pulszonen.h"
 
 #include "db/cl_fbData.h"
+#include "db/event_span.h"
 #include "db/record_table.h"
 #include "db/time_in_zone.h"
 #include "windows/look.h"
@@ -88,11 +89,17 @@ void TDlgPulszonen::ShowImage()
         Publish();
         throw;
     }
-    setWindowTitle(QStringLiteral("Pulsraten, HRmax = ") + QString::number(zones.Data().puls_max));
+    QString title = QStringLiteral("Pulsraten, HRmax = ") + QString::number(zones.Data().puls_max);
+    if (FRows != nullptr && !FSpan.isEmpty())
+        title += QStringLiteral("  ·  ") + FSpan;
+    setWindowTitle(title);
 
-    // The selected event's time in each zone, of the samples it loaded.
+    // The selected event's time in each zone, of the samples it loaded or
+    // of the part of them shown.
     const bool timed = FSamples != nullptr && FSamples->Active() && FSamples->RecordCount() > 0;
-    const TTimeInZone inZone = timed ? TimeInZone(*FSamples, zones) : TTimeInZone();
+    const TTimeInZone inZone = !timed           ? TTimeInZone()
+                               : FRows != nullptr ? SpanTimeInZone(*FSamples, *FRows, zones)
+                                                  : TimeInZone(*FSamples, zones);
 
     const auto PaintRect = [&](int zone) {
         const int y = H / 5;

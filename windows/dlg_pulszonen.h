@@ -14,6 +14,7 @@
 
 class QLabel;
 class TRecordTable;
+class TSpanRows;
 
 namespace Ui {
 class TDlgPulszonen;
@@ -31,6 +32,10 @@ public:
     // The selected event's heart-rate samples, for the time in each zone;
     // none: the bands show no times.
     const TRecordTable *FSamples = nullptr;
+    // A part of the event: the rows of FSamples counted, and the caption's
+    // words for it ("Ausschnitt 07:12:05 – 07:45:30"). None: all of them.
+    const TSpanRows *FRows = nullptr;
+    QString FSpan;
 
     QLabel *Image = nullptr;
 

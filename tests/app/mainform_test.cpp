@@ -3,6 +3,7 @@
 // the save dialog and errors in handlers.
 
 #include "app/hartlyn_application.h"
+#include "app/chart_zoom.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
 #include "tests/app/app_test_support.h"
@@ -16,6 +17,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -95,9 +97,12 @@ TEST_F(MainFormTest, LayoutTextsAndStatesAtStart)
 {
     TTestForm f;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Hartlyn - Data Reader  -  V 0.3"));
-    EXPECT_EQ(f.size(), QSize(907, 453));
-    // 880 x 490 outside, with a standard frame of 16 x 39.
-    EXPECT_EQ(f.minimumSize(), QSize(864, 451));
+    // 880 x 490 outside, with a standard frame of 16 x 39, and the chart's
+    // line under the chart, a line of the window's font.
+    const int line = f.ChartZoom->Line()->height();
+    EXPECT_EQ(line, QFontMetrics(f.font()).height() + 2);
+    EXPECT_EQ(f.size(), QSize(907, 453 + line));
+    EXPECT_EQ(f.minimumSize(), QSize(864, 451 + line));
     EXPECT_EQ(f.font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(f.font().pixelSize(), 11);
     EXPECT_EQ(f.Label1->font().pixelSize(), 16);
@@ -107,6 +112,7 @@ TEST_F(MainFormTest, LayoutTextsAndStatesAtStart)
     EXPECT_EQ(f.Panel3->geometry(), QRect(0, 57, 907, 24));
     EXPECT_EQ(f.GroupBox1->geometry(), QRect(0, 81, 907, 176));
     EXPECT_EQ(f.PB_Puls->geometry(), QRect(0, 257, 907, 192));
+    EXPECT_EQ(f.ChartZoom->Line()->geometry(), QRect(0, 449, 907, line));
     EXPECT_EQ(f.GroupBox1->title(), QStringLiteral(" Zusammenfassung "));
     EXPECT_EQ(f.Label1->pos(), QPoint(13, 14));
 
@@ -180,8 +186,9 @@ TEST_F(MainFormTest, ButtonsKeepTheirDistanceFromTheRightEdge)
 {
     TTestForm f;
     f.Start(testdb::Create(testdb::Event(E1, 600)));
-    EXPECT_EQ(f.size(), QSize(907, 453));
-    EXPECT_EQ(f.minimumSize(), QSize(864, 451));
+    const int line = f.ChartZoom->Line()->height();
+    EXPECT_EQ(f.size(), QSize(907, 453 + line));
+    EXPECT_EQ(f.minimumSize(), QSize(864, 451 + line));
     EXPECT_EQ(f.SpeedButton1->geometry(), QRect(884, 0, 23, 24));
     EXPECT_EQ(f.TabControl1->geometry(), QRect(23, 0, 861, 24));
     f.resize(1007, 500);
@@ -193,7 +200,7 @@ TEST_F(MainFormTest, ButtonsKeepTheirDistanceFromTheRightEdge)
     EXPECT_EQ(f.SpeedButton1->geometry(), QRect(984, 0, 23, 24));
     EXPECT_EQ(f.LabeledEdit5->pos(), QPoint(788, 25));
     EXPECT_EQ(f.PB_Puls->geometry(), QRect(0, 257, 1007, 192));
-    f.resize(907, 453);
+    f.resize(907, 453 + line);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.Button7->pos(), QPoint(753, 8));
 }

@@ -4,6 +4,7 @@
 #include "tests/cli/cli_run.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
+#include "tests/support/span_fixture.h"
 #include "tests/support/zone_fixture.h"
 
 #include "tools/demo_db.h"
@@ -114,4 +115,66 @@ TEST(CliZones, ListAndZonesAgreeOnTheDemoDatabase)
         EXPECT_EQ(seconds, cells.mid(7));
     }
     EXPECT_GT(withSamples, 0);
+}
+
+// zones N --from --to on the span fixture: the samples from --from to --to
+// after the event's first heart-rate sample (which comes a minute after the
+// event's start), counted as an event of their own.
+TEST(CliZones, PartOfTheEventFromTo)
+{
+    const QString db = testdb::Create(spanfixture::Sql());
+    const auto lines = [](std::array<int, 6> seconds, std::array<const char *, 6> shares) {
+        const char *names[] = {"0\tRuhe\t0\t95", "1\tErholung / Gesundheit\t95\t114", "2\tFettverbrennung\t114\t133",
+                               "3\tFitness / Aerob\t133\t152", "4\tAnaerob\t152\t171", "5\tMaximum\t171\t190"};
+        QString out;
+        for (size_t zone = 0; zone < 6; ++zone)
+            out += QStringLiteral("%1\t%2\t%3\n").arg(QLatin1String(names[zone])).arg(seconds[zone]).arg(QLatin1String(shares[zone]));
+        return out;
+    };
+    struct TCase
+    {
+        QStringList Options;
+        QString Out;
+    };
+    const TCase cases[] = {
+        {{"--from", "0:00:02", "--to", "0:00:31"},
+         lines({0, 0, 0, 2, 10, 1}, {"0.0", "0.0", "0.0", "15.4", "76.9", "7.7"})},
+        {{"--from", "0:00:30", "--to", "0:00:30"}, lines({0, 0, 0, 0, 0, 1}, {"0.0", "0.0", "0.0", "0.0", "0.0", "100.0"})},
+        {{"--from", "0:00:10", "--to", "0:00:20"}, lines({0, 0, 0, 0, 0, 0}, {"0.0", "0.0", "0.0", "0.0", "0.0", "0.0"})},
+        {{"--from", "0:00:31"}, lines({0, 1, 1, 1, 0, 0}, {"0.0", "33.3", "33.3", "33.3", "0.0", "0.0"})},
+        {{"--to", "0:00:01"}, lines({0, 1, 1, 0, 0, 0}, {"0.0", "50.0", "50.0", "0.0", "0.0", "0.0"})},
+        {{"--from", "0:00:00", "--to", "100:00:00"}, lines({0, 2, 2, 2, 10, 1}, {"0.0", "11.8", "11.8", "11.8", "58.8", "5.9"})},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Options.join(QLatin1Char(' ')).toStdString());
+        const TRun r = RunCli(Args(db, QStringList{QStringLiteral("zones"), QStringLiteral("1")} + c.Options));
+        EXPECT_EQ(r.Code, 0) << r.Err.toStdString();
+        EXPECT_EQ(r.Out, c.Out);
+    }
+    // Without the options: the whole event, the same as with open bounds.
+    EXPECT_EQ(RunCli(Args(db, {QStringLiteral("zones"), QStringLiteral("1")})).Out, cases[5].Out);
+
+    struct TWrong
+    {
+        QStringList Options;
+        const char *Message;
+    };
+    const TWrong wrong[] = {
+        {{"--from", "0:01:00", "--to", "0:00:30"}, "--from 0:01:00 liegt nach --to 0:00:30."},
+        {{"--from", "5:00"}, "--from braucht eine Zeit der Form H:MM:SS: 5:00"},
+        {{"--to", "0:60:00"}, "--to braucht eine Zeit der Form H:MM:SS: 0:60:00"},
+        {{"--from", "-0:00:01"}, "--from braucht eine Zeit der Form H:MM:SS: -0:00:01"},
+        {{"--to", "0:0:10"}, "--to braucht eine Zeit der Form H:MM:SS: 0:0:10"},
+    };
+    for (const TWrong &w : wrong) {
+        SCOPED_TRACE(w.Options.join(QLatin1Char(' ')).toStdString());
+        const TRun r = RunCli(Args(db, QStringList{QStringLiteral("zones"), QStringLiteral("1")} + w.Options));
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_TRUE(r.Out.isEmpty());
+        EXPECT_TRUE(r.Err.startsWith(QString::fromUtf8(w.Message) + QLatin1Char('\n'))) << r.Err.toStdString();
+    }
+    const TRun other = RunCli(Args(db, {QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("f.tcx"),
+                                        QStringLiteral("--from"), QStringLiteral("0:00:00")}));
+    EXPECT_EQ(other.Code, 2);
+    EXPECT_TRUE(other.Err.startsWith(QStringLiteral("Die Option --from gilt nur für zones.\n"))) << other.Err.toStdString();
 }

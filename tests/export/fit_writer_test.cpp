@@ -160,7 +160,8 @@ TEST(FitWriter, MergeExampleFrameRecordsAndSummary)
 
 // The odd samples, one record each: heart rates FIT has no value for, an
 // altitude of 0 and one below what the field holds, a sample without a fix,
-// the date line, a half semicircle rounded away from zero.
+// the date line, an altitude beyond 100 km, a half semicircle rounded away
+// from zero.
 TEST(FitWriter, OddSamples)
 {
     const double half = 3 * 180.0 / 4294967296.0; // 1.5 semicircles
@@ -179,7 +180,9 @@ TEST(FitWriter, OddSamples)
         {"altitude 0", 100, {At(10, 0, 0), 9.5, 48.1, 0.0}, 100, Semicircles(48.1), Semicircles(9.5), 2500},
         {"altitude below -500 m", 100, {At(10, 0, 0), 9.5, 48.1, -600.0}, 100, Semicircles(48.1), Semicircles(9.5), -1},
         {"no fix", 100, {At(10, 0, 0), 0.0, 0.0}, 100, -1, -1, -1},
-        {"180 degrees east", 100, {At(10, 0, 0), 180.0, -90.0}, 100, -1073741824, -2147483648ll, 5000},
+        {"180 degrees east is no fix", 100, {At(10, 0, 0), 180.0, -90.0}, 100, -1, -1, -1},
+        {"180 degrees west", 100, {At(10, 0, 0), -180.0, -90.0}, 100, -1073741824, -2147483648ll, 5000},
+        {"altitude beyond 100 km", 100, {At(10, 0, 0), 9.5, 48.1, 1e308}, 100, Semicircles(48.1), Semicircles(9.5), -1},
         {"half semicircles", 100, {At(10, 0, 0), -half, half}, 100, 2, -2, 5000},
     };
     for (const TCase &c : cases) {
