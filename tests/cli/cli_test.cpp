@@ -536,3 +536,26 @@ TEST(Cli, ExportsReadOnlyTheTablesTheyWrite)
     EXPECT_EQ(QDir(file("all-gpx")).entryList(QDir::Files).size(), 4); // two events with GPS, two files each
     EXPECT_EQ(SchemaErrors(file("b.tcx"), "tcx-with-extensions.xsd"), QString());
 }
+
+TEST(Cli, AReaderThatStopsEndsTheRunWithOneLine)
+{
+    // `hartlyn-export ... | head`: more than a pipe holds, the reader gone
+    // after the first bytes. The file through the export's own writer, the
+    // list through standard output's buffer.
+    QString sql = testdb::Event(T0, 3600);
+    for (int s = 0; s < 3600; ++s)
+        sql += testdb::Hr(T0 + s * 1000, 100 + s % 50);
+    for (int e = 1; e < 3000; ++e)
+        sql += testdb::Event(T0 + e * 7200000LL, 60);
+    const QString db = testdb::Create(sql);
+    for (const QStringList &command : {QStringList{"tcx", "1", "-"}, QStringList{"list"}}) {
+        SCOPED_TRACE(command.join(' ').toStdString());
+        const TRun r = RunCli(QStringList{"-c", "set -o pipefail; \"$@\" | head -c 10 >/dev/null", "sh",
+                                          QStringLiteral(HARTLYN_EXPORT_EXE), "--db", db} +
+                                  command,
+                              {}, QStringLiteral("bash"));
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Err, QStringLiteral("Datei kann nicht geschrieben werden: Standardausgabe "
+                                        "(der Empfänger liest nicht mehr)\n"));
+    }
+}
