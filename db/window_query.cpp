@@ -105,34 +105,30 @@ QStringList Plan(sqlite3 *db, const QString &sql)
     return lines;
 }
 
-bool IsPlan(const QStringList &plan, const QString &verb, const QString &table, QString *rest = nullptr)
+// Whether an index of the table begins with its column "timestamp" (any
+// index, a partial one too): SQLite may then answer the window's query
+// through it, in the index's order, which the stretches don't describe.
+// True also when the schema can't be read, so that the plain query runs.
+bool TimestampIndexed(sqlite3 *db, const QString &table)
 {
-    if (plan.size() != 1)
-        return false;
-    for (const QString &head : {verb + QLatin1Char(' ') + table, verb + QStringLiteral(" TABLE ") + table}) {
-        if (plan[0].startsWith(head, Qt::CaseInsensitive) &&
-            (plan[0].size() == head.size() || plan[0][head.size()] == QLatin1Char(' '))) {
-            if (rest)
-                *rest = plan[0].mid(head.size());
+    TStatement list(db, QStringLiteral("PRAGMA index_list(") + Quoted(table) + QLatin1Char(')'));
+    if (!list.Ok())
+        return true;
+    int rc;
+    while ((rc = list.Step()) == SQLITE_ROW) {
+        TStatement info(db, QStringLiteral("PRAGMA index_info(") + Quoted(list.Text(1)) + QLatin1Char(')'));
+        if (!info.Ok())
+            return true;
+        const int first = info.Step();
+        if (first == SQLITE_ROW) {
+            if (sqlite3_column_int(info.Get(), 0) == 0 &&
+                info.Text(2).compare(QLatin1String("timestamp"), Qt::CaseInsensitive) == 0)
+                return true;
+        } else if (StepFailed(first)) {
             return true;
         }
     }
-    return false;
-}
-
-// The plain query walks the whole table in rowid order.
-bool ScansWholeTable(sqlite3 *db, const QString &sql, const QString &table)
-{
-    QString rest;
-    return IsPlan(Plan(db, sql), QStringLiteral("SCAN"), table, &rest) && rest.isEmpty();
-}
-
-// The query with a rowid range seeks that range and walks it in rowid order.
-bool SearchesRowIds(sqlite3 *db, const QString &sql, const QString &table)
-{
-    QString rest;
-    return IsPlan(Plan(db, sql), QStringLiteral("SEARCH"), table, &rest) &&
-           rest.startsWith(QStringLiteral(" USING INTEGER PRIMARY KEY"));
+    return StepFailed(rc);
 }
 
 qint64 DataVersion(sqlite3 *db)
@@ -158,10 +154,8 @@ bool TextAffinity(const QString &declared)
 
 // Whether the table's window query can be described by stretches, and the
 // name that reaches its rowid.
-bool Describable(sqlite3 *db, const QString &table, const QString &sql, QString &rowId)
+bool Describable(sqlite3 *db, const QString &table, QString &rowId)
 {
-    if (!ScansWholeTable(db, sql, table))
-        return false;
     {
         // An ordinary table, not a view or virtual table of that name.
         TStatement master(db, QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE"));
@@ -174,10 +168,15 @@ bool Describable(sqlite3 *db, const QString &table, const QString &sql, QString 
             StepFailed(rc);
             return false;
         }
+        // A table without rowid keeps its rows in the order of its key.
+        const QString create = master.Text(1).simplified();
         if (master.Text(0) != QLatin1String("table") ||
-            master.Text(1).simplified().startsWith(QStringLiteral("CREATE VIRTUAL"), Qt::CaseInsensitive))
+            create.startsWith(QStringLiteral("CREATE VIRTUAL"), Qt::CaseInsensitive) ||
+            create.contains(QStringLiteral("WITHOUT ROWID"), Qt::CaseInsensitive))
             return false;
     }
+    if (TimestampIndexed(db, table))
+        return false;
     TStatement info(db, QStringLiteral("PRAGMA table_info(") + Quoted(table) + QLatin1Char(')'));
     QStringList columns;
     bool timestampFound = false;
@@ -294,7 +293,7 @@ bool Learn(sqlite3 *db, const QString &table, TStretchMap &map)
     return !StepFailed(rc);
 }
 
-std::shared_ptr<TStretchMap> StretchMap(TSQLiteConnection &connection, const QString &table, const QString &sql)
+std::shared_ptr<TStretchMap> StretchMap(TSQLiteConnection &connection, const QString &table)
 {
     const qint64 version = DataVersion(connection.Db);
     if (version < 0)
@@ -306,7 +305,7 @@ std::shared_ptr<TStretchMap> StretchMap(TSQLiteConnection &connection, const QSt
         slot.reset();
         auto map = std::make_shared<TStretchMap>();
         map->DataVersion = version;
-        map->Usable = Describable(connection.Db, table, sql, map->RowId) && Learn(connection.Db, table, *map);
+        map->Usable = Describable(connection.Db, table, map->RowId) && Learn(connection.Db, table, *map);
         if (!map->Usable)
             map->Stretches = {};
         slot = map;
@@ -369,9 +368,9 @@ TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 u
                 FOwnTransaction = true;
             std::shared_ptr<TStretchMap> map;
             if (!sqlite3_get_autocommit(connection.Db))
-                map = StretchMap(connection, tableName, whole);
+                map = StretchMap(connection, tableName);
             const QString stretched = sql + QStringLiteral(" AND (%1 BETWEEN ?1 AND ?2)").arg(map ? map->RowId : QString());
-            if (map && SearchesRowIds(connection.Db, stretched, tableName)) {
+            if (map) {
                 const qint64 low = utc_von > 0 ? utc_von * 1000 : 1;
                 const qint64 high = utc_bis > 0 ? utc_bis * 1000 : Int64Max;
                 qint64 rows = 0;

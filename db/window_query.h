@@ -14,8 +14,9 @@
 // with the connection while no other connection changes the file (PRAGMA
 // data_version), so the window and hartlyn-export pay for it once per file
 // and table, not once per event. Any table the stretches can't describe
-// exactly (an index the query uses, no rowid, a view, timestamps kept as
-// text) is read by the plain query.
+// exactly (an index that begins with "timestamp", as PRAGMA index_list and
+// index_info tell; no rowid, a view, timestamps kept as text) is read by the
+// plain query.
 //
 // The readers name the columns they use: only those are read, looked up by
 // the names of the whole row, so that a missing column fails at the first
