@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -91,11 +92,19 @@ int WriteAll(int fd, const char *data, qsizetype left)
     return 0;
 }
 
-mode_t NewFileMode()
+// The file a name writes to: a link is followed to its target, also one
+// that doesn't exist yet (which is then created); a loop of links stays as
+// it is and fails when opened.
+QString WrittenFile(const QString &fileName)
 {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return 0666 & ~mask;
+    QString path = QFileInfo(fileName).absoluteFilePath();
+    for (int hop = 0; hop < 40; ++hop) {
+        const QFileInfo info(path);
+        if (!info.isSymLink())
+            return path;
+        path = info.symLinkTarget();
+    }
+    return path;
 }
 
 } // namespace
@@ -120,57 +129,59 @@ TLineFile::TLineFile(const QString &fileName) : FFileName(fileName)
         if (S_ISBLK(st.st_mode))
             ::Fail(fileName, QStringLiteral("ist ein Blockgerät"));
         // A pipe without a reader waits here; Ctrl+C ends the wait.
-        while ((FFd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC)) < 0 && errno == EINTR) {
+        int fd;
+        while ((fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC)) < 0 && errno == EINTR) {
             if (ReadCancel::Requested())
                 FailCancelled(fileName);
         }
-        if (FFd < 0)
+        if (fd < 0)
             FailErrno(fileName, errno);
-        FOwnsFd = true;
+        FPlain = std::make_unique<QFile>();
+        if (!FPlain->open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
+            ::close(fd);
+            ::Fail(fileName, FPlain->errorString());
+        }
+        FFd = fd;
         return;
     }
 
-    // A regular file is replaced in one step: the bytes go into a temporary
-    // file beside it, are synced once, and the temporary file takes the
-    // name. A link to a file writes the file it points to and stays a link.
-    QFileInfo info(fileName);
-    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
-    FTargetPath = QFile::encodeName(target);
-    struct stat existing;
-    const bool exists = ::stat(FTargetPath.constData(), &existing) == 0;
-    const mode_t mode = exists ? (existing.st_mode & 07777) : NewFileMode();
+    // A regular file is replaced in one step (QSaveFile): the bytes go into a
+    // temporary file beside it, which is synced once and takes the name,
+    // with the permissions of the file it replaces. A link writes the file
+    // it points to and stays a link.
     // A file without write permission is left alone, as cp and editors
     // do, though the folder would let it be replaced (and root may write it).
-    if (exists && (mode & 0222) == 0)
+    if (::stat(path.constData(), &st) == 0 && (st.st_mode & 0222) == 0)
         throw EHartlynError(QStringLiteral("Datei ist schreibgeschützt: %1").arg(NativeName(fileName)));
-
-    QByteArray temporary = FTargetPath + ".XXXXXX";
-    FFd = ::mkostemp(temporary.data(), O_CLOEXEC);
-    if (FFd < 0)
-        FailErrno(fileName, errno);
-    FOwnsFd = true;
-    FTemporaryPath = temporary;
-    if (::fchmod(FFd, mode) != 0)
-        Fail(errno);
+    FSave = std::make_unique<QSaveFile>(WrittenFile(fileName));
+    errno = 0;
+    if (!FSave->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        const int error = errno;
+        FSave.reset();
+        if (error != 0)
+            FailErrno(fileName, error);
+        ::Fail(fileName, QStringLiteral("keine Berechtigung"));
+    }
+    FFd = FSave->handle();
 }
 
 TLineFile::~TLineFile()
 {
-    if (FOwnsFd && FFd >= 0)
-        ::close(FFd);
-    if (!FDone && !FTemporaryPath.isEmpty())
-        ::unlink(FTemporaryPath.constData());
+    // Without Commit the temporary file goes, the file it was to replace
+    // stays.
+    if (FSave)
+        FSave->cancelWriting();
 }
 
 void TLineFile::Fail(int error)
 {
     // The temporary file goes at once, not only when the object does.
-    if (FOwnsFd && FFd >= 0)
-        ::close(FFd);
+    if (FSave) {
+        FSave->cancelWriting();
+        FSave.reset();
+    }
+    FPlain.reset();
     FFd = -1;
-    if (!FTemporaryPath.isEmpty())
-        ::unlink(FTemporaryPath.constData());
-    FTemporaryPath.clear();
     FDone = true;
     if (error == Cancelled)
         FailCancelled(FFileName);
@@ -212,24 +223,26 @@ void TLineFile::Write(std::string_view bytes)
 void TLineFile::Commit()
 {
     Flush();
-    if (!FTemporaryPath.isEmpty()) {
-        if (::fdatasync(FFd) != 0)
-            Fail(errno);
-        // Ctrl+C while the file was written or synced: the file it was to
-        // replace stays.
+    if (FSave) {
+        // Ctrl+C while the file was written: the file it was to replace
+        // stays.
         StopWhenCancelled();
-        const int fd = FFd;
-        FFd = -1;
-        if (::close(fd) != 0)
-            Fail(errno);
-        if (::rename(FTemporaryPath.constData(), FTargetPath.constData()) != 0)
-            Fail(errno);
-    } else if (FOwnsFd) {
-        const int fd = FFd;
-        FFd = -1;
-        if (::close(fd) != 0 && errno != EINTR)
-            Fail(errno);
+        errno = 0;
+        if (!FSave->commit()) {
+            const int error = errno;
+            FSave.reset();
+            FFd = -1;
+            FDone = true;
+            if (error != 0)
+                FailErrno(FFileName, error);
+            ::Fail(FFileName, QStringLiteral("Ein-/Ausgabefehler"));
+        }
+        FSave.reset();
+    } else if (FPlain) {
+        FPlain->close();
+        FPlain.reset();
     }
+    FFd = -1;
     FDone = true;
 }
 

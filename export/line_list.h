@@ -11,6 +11,8 @@
 #include "export/line_sink.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringView>
 #include <QtGlobal>
@@ -71,7 +73,8 @@ private:
 
 // The lines of an export file written as they come, under the rules above,
 // so that memory doesn't grow with the file: a regular file (or a new one)
-// gets a temporary file beside it that takes its name in Commit; a pipe, a
+// is written through QSaveFile, which takes its name in Commit; a link is
+// followed to its target (one that doesn't exist yet is created); a pipe, a
 // terminal or another character device, and "-", are written in place. The
 // file is opened by the constructor, so a name that can't be written fails
 // before any work; an existing file without write permission is refused
@@ -140,10 +143,11 @@ private:
 
     static constexpr qsizetype FBufferLimit = qsizetype(1) << 18;
     QString FFileName;
-    QByteArray FTargetPath;
-    QByteArray FTemporaryPath; // empty when written in place
+    // A regular file, or the plain file of a pipe or device; neither for
+    // standard output.
+    std::unique_ptr<QSaveFile> FSave;
+    std::unique_ptr<QFile> FPlain;
     int FFd = -1;
-    bool FOwnsFd = false;
     bool FDone = false;
     std::unique_ptr<char[]> FBuffer;
     qsizetype FUsed = 0;

@@ -15,6 +15,7 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <limits>
+#include <sys/stat.h>
 
 using namespace exportfix;
 
@@ -442,4 +443,51 @@ TEST(ExportFile, ACancelledWriteKeepsTheOldFile)
         EXPECT_EQ(ReadBytes(old), QByteArray("old"));
         EXPECT_EQ(QFileInfo(old).dir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.tcx")});
     }
+}
+
+// A link as the target writes through to the file it names, also one that
+// doesn't exist yet (it is created, the link stays a link); the permissions
+// of a file replaced stay; a folder or a block device is refused.
+TEST(ExportFile, LinksAreWrittenThroughAndOddTargetsRefused)
+{
+    const QString dir = testenv::TempDir();
+    const QString existing = dir + QStringLiteral("/da.tcx");
+    {
+        QFile f(existing);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old");
+    }
+    ASSERT_TRUE(QFile::setPermissions(existing, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::link(existing, dir + QStringLiteral("/zu-da.tcx")));
+    ASSERT_TRUE(QFile::link(dir + QStringLiteral("/neu/../fehlt.tcx"), dir + QStringLiteral("/zu-fehlt.tcx")));
+    QDir(dir).mkdir(QStringLiteral("neu"));
+    for (const char *link : {"zu-da.tcx", "zu-fehlt.tcx"}) {
+        SCOPED_TRACE(link);
+        const QString name = dir + QLatin1Char('/') + QLatin1String(link);
+        SaveBytesFile(name, "new");
+        EXPECT_TRUE(QFileInfo(name).isSymLink());
+        EXPECT_EQ(ReadBytes(name), QByteArray("new"));
+    }
+    EXPECT_EQ(ReadBytes(existing), QByteArray("new"));
+    EXPECT_EQ(ReadBytes(dir + QStringLiteral("/fehlt.tcx")), QByteArray("new"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(existing).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({"da.tcx", "fehlt.tcx", "zu-da.tcx", "zu-fehlt.tcx"}));
+
+    QStringList refused;
+    for (const QString &target : {dir + QStringLiteral("/neu"), QStringLiteral("/dev/loop0")}) {
+        if (!QFileInfo::exists(target))
+            continue;
+        try {
+            SaveBytesFile(target, "x");
+            ADD_FAILURE() << target.toStdString();
+        } catch (const EHartlynError &e) {
+            refused << e.Message();
+        }
+    }
+    EXPECT_EQ(refused.value(0), QStringLiteral("Datei kann nicht geschrieben werden: %1/neu (ist ein Ordner)").arg(dir));
+    if (refused.size() > 1)
+        EXPECT_EQ(refused[1], QStringLiteral("Datei kann nicht geschrieben werden: /dev/loop0 (ist ein Blockgerät)"));
 }
