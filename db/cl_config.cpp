@@ -27,17 +27,16 @@ void TConfig::FillData()
                                        "FROM %2")
                             .arg(ProfileValueChars)
                             .arg(FTableName);
-    const auto sltb = db.GetTable(sql);
+    TSQLiteRows rows(db, sql);
     QStringList lines;
     int cName = -1, cValue = -1;
-    while (!sltb->Eof()) {
+    while (rows.Step()) {
         if (cName < 0) {
-            cName = sltb->FieldIndex(QStringLiteral("confName"));
-            cValue = sltb->FieldIndex(QStringLiteral("confVal"));
+            cName = rows.FieldIndex(QStringLiteral("confName"));
+            cValue = rows.FieldIndex(QStringLiteral("confVal"));
         }
         // Each setting stays one line, whatever its value holds.
-        lines << sltb->FieldAsString(cName) + QLatin1Char('=') + sltb->FieldAsString(cValue);
-        sltb->Next();
+        lines << rows.FieldAsString(cName) + QLatin1Char('=') + rows.FieldAsString(cValue);
     }
     FData = lines;
 }

@@ -264,58 +264,45 @@ double StrToFloat(const QString &text)
 
 namespace {
 
-// The conversions read a whole result (TSQLiteTable) and a result stepped
-// row by row (TSQLiteRows) alike.
-template <class Rows>
-qint64 CellToInt64(const Rows &sltb, int column)
+// A cell the fast reads of TSQLiteRows don't take, through its kind and,
+// failing that, its text.
+qint64 CellToInt64(const TSQLiteRows &rows, int column)
 {
-    if (sltb.CellKind(column) == TCellKind::Integer)
-        return sltb.CellInteger(column);
-    return StrToInt64(sltb.FieldAsString(column));
+    if (rows.CellKind(column) == TCellKind::Integer)
+        return rows.CellInteger(column);
+    return StrToInt64(rows.FieldAsString(column));
 }
 
-template <class Rows>
-qint32 CellToInt(const Rows &sltb, int column)
+qint32 CellToInt(const TSQLiteRows &rows, int column)
 {
-    if (sltb.CellKind(column) == TCellKind::Integer) {
-        const qint64 v = sltb.CellInteger(column);
+    if (rows.CellKind(column) == TCellKind::Integer) {
+        const qint64 v = rows.CellInteger(column);
         if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max())
             return qint32(v);
     }
-    return StrToInt(sltb.FieldAsString(column));
+    return StrToInt(rows.FieldAsString(column));
 }
 
-template <class Rows>
-double CellToFloat(const Rows &sltb, int column)
+double CellToFloat(const TSQLiteRows &rows, int column)
 {
-    switch (sltb.CellKind(column)) {
+    switch (rows.CellKind(column)) {
     case TCellKind::Integer:
-        return double(sltb.CellInteger(column));
+        return double(rows.CellInteger(column));
     case TCellKind::Float: {
         // No infinite or undefined number goes on into a file: such a cell
         // fails as its text ("inf") would.
-        const double v = sltb.CellFloat(column);
+        const double v = rows.CellFloat(column);
         if (!std::isfinite(v))
             throw EHartlynError(FloatError(QString::number(v)));
         return v;
     }
     default:
-        return StrToFloat(sltb.FieldAsString(column));
+        return StrToFloat(rows.FieldAsString(column));
     }
-}
-
-template <class Rows>
-qint32 CellToFInt(const Rows &sltb, int column)
-{
-    const double v = std::trunc(CellToFloat(sltb, column));
-    if (!(v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()))
-        throw EHartlynError(IntegerError(sltb.FieldAsString(column)));
-    return qint32(v);
 }
 
 } // namespace
 
-qint64 SQLiteStrToInt64(const TSQLiteTable &sltb, int column) { return CellToInt64(sltb, column); }
 qint64 SQLiteStrToInt64(const TSQLiteRows &rows, int column)
 {
     qint64 v;
@@ -324,7 +311,6 @@ qint64 SQLiteStrToInt64(const TSQLiteRows &rows, int column)
     return CellToInt64(rows, column);
 }
 
-qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, int column) { return CellToInt(sltb, column); }
 qint32 _SQLiteStrToInt(const TSQLiteRows &rows, int column)
 {
     qint64 v;
@@ -334,12 +320,8 @@ qint32 _SQLiteStrToInt(const TSQLiteRows &rows, int column)
     return CellToInt(rows, column);
 }
 
-qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, const QString &fn)
-{
-    return _SQLiteStrToInt(sltb, sltb.FieldIndex(fn));
-}
+qint32 _SQLiteStrToInt(const TSQLiteRows &rows, const QString &fn) { return _SQLiteStrToInt(rows, rows.FieldIndex(fn)); }
 
-double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column) { return CellToFloat(sltb, column); }
 double _SQLiteStrToFloat(const TSQLiteRows &rows, int column)
 {
     double v;
@@ -350,16 +332,22 @@ double _SQLiteStrToFloat(const TSQLiteRows &rows, int column)
     return CellToFloat(rows, column);
 }
 
-double _SQLiteStrToFloat(const TSQLiteTable &sltb, const QString &fn)
+double _SQLiteStrToFloat(const TSQLiteRows &rows, const QString &fn)
 {
-    return _SQLiteStrToFloat(sltb, sltb.FieldIndex(fn));
+    return _SQLiteStrToFloat(rows, rows.FieldIndex(fn));
 }
 
-qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, int column) { return CellToFInt(sltb, column); }
-
-qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, const QString &fn)
+qint32 _SQLiteStrToFInt(const TSQLiteRows &rows, int column)
 {
-    return _SQLiteStrToFInt(sltb, sltb.FieldIndex(fn));
+    const double v = std::trunc(_SQLiteStrToFloat(rows, column));
+    if (!(v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()))
+        throw EHartlynError(IntegerError(rows.FieldAsString(column)));
+    return qint32(v);
+}
+
+qint32 _SQLiteStrToFInt(const TSQLiteRows &rows, const QString &fn)
+{
+    return _SQLiteStrToFInt(rows, rows.FieldIndex(fn));
 }
 
 TFloatText FloatText(double value)

@@ -79,19 +79,17 @@ TTimeText _DateTime2GPS(TDateTime datum);
 
 // A column of the current row as a signed 32-bit integer; raises
 // "'%s' ist kein gültiger Integerwert".
-qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, const QString &fn);
-qint32 _SQLiteStrToInt(const TSQLiteTable &sltb, int column);
+qint32 _SQLiteStrToInt(const TSQLiteRows &rows, const QString &fn);
 qint32 _SQLiteStrToInt(const TSQLiteRows &rows, int column);
 
 // A column as a double, read the same under every locale ("72.5", "72,5",
 // "1.5E-5" or a real cell); raises "'%s' ist kein gültiger Gleitkommawert".
-double _SQLiteStrToFloat(const TSQLiteTable &sltb, const QString &fn);
-double _SQLiteStrToFloat(const TSQLiteTable &sltb, int column);
+double _SQLiteStrToFloat(const TSQLiteRows &rows, const QString &fn);
 double _SQLiteStrToFloat(const TSQLiteRows &rows, int column);
 
 // As _SQLiteStrToFloat, truncated toward zero.
-qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, const QString &fn);
-qint32 _SQLiteStrToFInt(const TSQLiteTable &sltb, int column);
+qint32 _SQLiteStrToFInt(const TSQLiteRows &rows, const QString &fn);
+qint32 _SQLiteStrToFInt(const TSQLiteRows &rows, int column);
 
 // "%.6f" with a decimal point: 48.1234567 gives "48.123457"; a value that
 // rounds to zero gives "0.000000", never "-0.000000", and one exactly halfway
@@ -107,7 +105,6 @@ TIntText IntText(qint64 value);
 
 // A column holding a timestamp (milliseconds since 1970) as a 64-bit integer;
 // raises "'%s' ist kein gültiger Integerwert".
-qint64 SQLiteStrToInt64(const TSQLiteTable &sltb, int column);
 qint64 SQLiteStrToInt64(const TSQLiteRows &rows, int column);
 
 // The UTC date-time of a timestamp: day 25569 plus (timestamp div 1000)

@@ -44,36 +44,35 @@ void TTrainingevent::SetDataSet(TRecordTable &_DS)
         return;
 
     TSQLiteDatabase db(FDataBase);
-    const auto sltb = db.GetTable(QStringLiteral("SELECT * FROM ") + FTableName);
-    _DS.Reserve(sltb->Count());
+    TSQLiteRows rows(db, QStringLiteral("SELECT * FROM ") + FTableName);
     TLocalTime localTime;
 
     // Columns are looked up when the first row needs them.
     int cTimestamp = -1, cEventType, cTrainingTime, cCalories, cMaxHR, cAvgHR, cIntensity, cEffect, cRecovery,
         cAvgSpeed, cMaxSpeed, cDistance, cLoadPeak, cEventClass;
-    while (!sltb->Eof()) {
+    while (rows.Step()) {
         if (cTimestamp < 0) {
-            cTimestamp = sltb->FieldIndex(QStringLiteral("timestamp"));
-            cEventType = sltb->FieldIndex(QStringLiteral("eventType"));
-            cTrainingTime = sltb->FieldIndex(QStringLiteral("trainingTime"));
-            cCalories = sltb->FieldIndex(QStringLiteral("caloriesBurned"));
-            cMaxHR = sltb->FieldIndex(QStringLiteral("maxHR"));
-            cAvgHR = sltb->FieldIndex(QStringLiteral("avgHR"));
-            cIntensity = sltb->FieldIndex(QStringLiteral("trainingIntensity"));
-            cEffect = sltb->FieldIndex(QStringLiteral("trainingEffect"));
-            cRecovery = sltb->FieldIndex(QStringLiteral("recoveryAfterSports"));
-            cAvgSpeed = sltb->FieldIndex(QStringLiteral("avgSpeed"));
-            cMaxSpeed = sltb->FieldIndex(QStringLiteral("maxSpeed"));
-            cDistance = sltb->FieldIndex(QStringLiteral("distance"));
-            cLoadPeak = sltb->FieldIndex(QStringLiteral("trainingLoadPeak"));
-            cEventClass = sltb->FieldIndex(QStringLiteral("eventClass"));
+            cTimestamp = rows.FieldIndex(QStringLiteral("timestamp"));
+            cEventType = rows.FieldIndex(QStringLiteral("eventType"));
+            cTrainingTime = rows.FieldIndex(QStringLiteral("trainingTime"));
+            cCalories = rows.FieldIndex(QStringLiteral("caloriesBurned"));
+            cMaxHR = rows.FieldIndex(QStringLiteral("maxHR"));
+            cAvgHR = rows.FieldIndex(QStringLiteral("avgHR"));
+            cIntensity = rows.FieldIndex(QStringLiteral("trainingIntensity"));
+            cEffect = rows.FieldIndex(QStringLiteral("trainingEffect"));
+            cRecovery = rows.FieldIndex(QStringLiteral("recoveryAfterSports"));
+            cAvgSpeed = rows.FieldIndex(QStringLiteral("avgSpeed"));
+            cMaxSpeed = rows.FieldIndex(QStringLiteral("maxSpeed"));
+            cDistance = rows.FieldIndex(QStringLiteral("distance"));
+            cLoadPeak = rows.FieldIndex(QStringLiteral("trainingLoadPeak"));
+            cEventClass = rows.FieldIndex(QStringLiteral("eventClass"));
         }
         TrainingeventRec &r = FData;
-        r.timestamp = SQLiteStrToInt64(*sltb, cTimestamp);
+        r.timestamp = SQLiteStrToInt64(rows, cTimestamp);
         r.utcDateBegin = TimestampToUTC(r.timestamp);
         r.datum = localTime(r.utcDateBegin);
-        r.eventType = _SQLiteStrToInt(*sltb, cEventType);
-        r.trainingTime = _SQLiteStrToFInt(*sltb, cTrainingTime);
+        r.eventType = _SQLiteStrToInt(rows, cEventType);
+        r.trainingTime = _SQLiteStrToFInt(rows, cTrainingTime);
         // The whole duration counts; a negative one is none.
         const qint32 seconds = r.trainingTime > 0 ? r.trainingTime : 0;
         r.trainingDauer = _SecondsToTime(seconds);
@@ -81,22 +80,21 @@ void TTrainingevent::SetDataSet(TRecordTable &_DS)
         // The local end is the UTC end converted at its own instant: an
         // event across a change of summer time ends on the clock of its end.
         r.trainingEnde = localTime(r.utcDateEnded);
-        r.caloriesBurned = _SQLiteStrToFloat(*sltb, cCalories);
-        r.maxHR = _SQLiteStrToFloat(*sltb, cMaxHR);
-        r.avgHR = _SQLiteStrToFloat(*sltb, cAvgHR);
-        r.trainingIntensuty = _SQLiteStrToFloat(*sltb, cIntensity);
-        r.trainingEffect = _SQLiteStrToFloat(*sltb, cEffect);
-        r.recoveryAfterSports = _SQLiteStrToFloat(*sltb, cRecovery);
-        r.avgSpeed = _SQLiteStrToFloat(*sltb, cAvgSpeed);
-        r.maxSpeed = _SQLiteStrToFloat(*sltb, cMaxSpeed);
-        r.distance = _SQLiteStrToFloat(*sltb, cDistance);
-        r.trainingLoadPeak = _SQLiteStrToInt(*sltb, cLoadPeak);
-        r.eventClass = _SQLiteStrToInt(*sltb, cEventClass);
+        r.caloriesBurned = _SQLiteStrToFloat(rows, cCalories);
+        r.maxHR = _SQLiteStrToFloat(rows, cMaxHR);
+        r.avgHR = _SQLiteStrToFloat(rows, cAvgHR);
+        r.trainingIntensuty = _SQLiteStrToFloat(rows, cIntensity);
+        r.trainingEffect = _SQLiteStrToFloat(rows, cEffect);
+        r.recoveryAfterSports = _SQLiteStrToFloat(rows, cRecovery);
+        r.avgSpeed = _SQLiteStrToFloat(rows, cAvgSpeed);
+        r.maxSpeed = _SQLiteStrToFloat(rows, cMaxSpeed);
+        r.distance = _SQLiteStrToFloat(rows, cDistance);
+        r.trainingLoadPeak = _SQLiteStrToInt(rows, cLoadPeak);
+        r.eventClass = _SQLiteStrToInt(rows, cEventClass);
         const QString dauerText = dt::FormatDuration(seconds);
 
         _DS.AppendRecord(r.datum, r.eventType, dauerText, r.trainingEnde, r.caloriesBurned, r.maxHR, r.avgHR,
                          r.trainingIntensuty, r.trainingEffect, r.recoveryAfterSports, r.avgSpeed, r.maxSpeed,
                          r.distance, r.trainingLoadPeak, r.eventClass, r.utcDateBegin, r.utcDateEnded);
-        sltb->Next();
     }
 }

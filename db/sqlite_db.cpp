@@ -119,65 +119,6 @@ QString CellText(sqlite3_stmt *stmt, int c, const TReadCell &cell)
 
 } // namespace
 
-// --- TSQLiteTable -------------------------------------------------------
-
-void TSQLiteTable::Next()
-{
-    if (Eof())
-        throw EHartlynError(QStringLiteral("Lesen hinter der letzten Zeile der Abfrage"));
-    ++FRow;
-}
-
-void TSQLiteTable::RequireRow() const
-{
-    if (Eof())
-        throw EHartlynError(QStringLiteral("Lesen hinter der letzten Zeile der Abfrage"));
-}
-
-int TSQLiteTable::FieldIndex(const QString &name) const
-{
-    for (int i = 0; i < FNames.size(); ++i)
-        if (FNames[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    throw EHartlynError(QStringLiteral("Spalte '%1' fehlt im Abfrageergebnis").arg(name));
-}
-
-TCellKind TSQLiteTable::CellKind(int column) const
-{
-    RequireRow();
-    return FColumns[size_t(column)].Kinds[size_t(FRow)];
-}
-
-qint64 TSQLiteTable::CellInteger(int column) const
-{
-    RequireRow();
-    return FColumns[size_t(column)].Values[size_t(FRow)];
-}
-
-double TSQLiteTable::CellFloat(int column) const
-{
-    RequireRow();
-    return DoubleOf(FColumns[size_t(column)].Values[size_t(FRow)]);
-}
-
-QString TSQLiteTable::FieldAsString(int column) const
-{
-    RequireRow();
-    const Column &col = FColumns[size_t(column)];
-    const qint64 v = col.Values[size_t(FRow)];
-    switch (col.Kinds[size_t(FRow)]) {
-    case TCellKind::Null:
-        return QString();
-    case TCellKind::Integer:
-        return QString::number(v);
-    case TCellKind::Float:
-        return LocaleFloatText(DoubleOf(v));
-    case TCellKind::Text:
-        return FTexts[size_t(v)];
-    }
-    return QString();
-}
-
 // --- TSQLiteDatabase ----------------------------------------------------
 
 TSQLiteConnection::~TSQLiteConnection() { sqlite3_close(Db); }
@@ -464,41 +405,10 @@ struct TSQLiteRows::TStatement
     TStatement &operator=(const TStatement &) = delete;
 };
 
-std::unique_ptr<TSQLiteTable> TSQLiteDatabase::GetTable(const QString &sql)
-{
-    auto table = std::make_unique<TSQLiteTable>();
-    sqlite3_stmt *stmt = Prepare(FConnection->Db, sql);
-    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> finalize(stmt, &sqlite3_finalize);
-    const int columns = sqlite3_column_count(stmt);
-    table->FColumns.resize(size_t(columns));
-    for (int c = 0; c < columns; ++c) {
-        table->FNames << QString::fromUtf8(sqlite3_column_name(stmt, c));
-        table->FColumns[size_t(c)].DeclKind = DeclKindOf(sqlite3_column_decltype(stmt, c));
-    }
-
-    while (Step(stmt)) {
-        for (int c = 0; c < columns; ++c) {
-            TSQLiteTable::Column &col = table->FColumns[size_t(c)];
-            if (col.DeclKind == DeclNone)
-                col.DeclKind = KindOfFirstValue(sqlite3_column_type(stmt, c));
-            const TReadCell cell = ReadCell(stmt, c, col.DeclKind);
-            qint64 value = cell.Value;
-            if (cell.Kind == TCellKind::Text) {
-                value = qint64(table->FTexts.size());
-                table->FTexts.push_back(CellText(stmt, c, cell));
-            }
-            col.Kinds.push_back(cell.Kind);
-            col.Values.push_back(value);
-        }
-        ++table->FCount;
-    }
-    return table;
-}
-
 // --- TSQLiteRows --------------------------------------------------------
 
 TSQLiteRows::TSQLiteRows(TSQLiteDatabase &db, const QString &sql)
-    : FStmt(std::make_unique<TStatement>(Prepare(db.Connection().Db, sql)))
+    : FConnection(db.FConnection), FStmt(std::make_unique<TStatement>(Prepare(db.Connection().Db, sql)))
 {
     sqlite3_stmt *stmt = FStmt->Stmt;
     const int columns = sqlite3_column_count(stmt);

@@ -21,42 +21,6 @@ enum class TCellKind : std::uint8_t
     Text
 };
 
-class TSQLiteTable
-{
-public:
-    bool Eof() const { return FRow >= FCount; }
-    void Next();
-    int Count() const { return FCount; }
-
-    // Position of a column, names compared without regard to case; raises an
-    // error when the result has no such column.
-    int FieldIndex(const QString &name) const;
-    // Text of a column of the current row: empty for NULL, decimal digits for
-    // an integer column, the locale's number form for a real column.
-    QString FieldAsString(int column) const;
-
-    // The stored cell of the current row, for conversions that need no text.
-    TCellKind CellKind(int column) const;
-    qint64 CellInteger(int column) const;
-    double CellFloat(int column) const;
-
-private:
-    friend class TSQLiteDatabase;
-    struct Column
-    {
-        int DeclKind = -1; // 0 integer, 1 float, 2 text, -1 undeclared
-        std::vector<TCellKind> Kinds;
-        std::vector<qint64> Values; // integers; doubles bit-copied; text index
-    };
-    void RequireRow() const;
-
-    QStringList FNames;
-    std::vector<Column> FColumns;
-    std::vector<QString> FTexts;
-    int FCount = 0;
-    int FRow = 0;
-};
-
 struct TSQLiteConnection;
 class TSQLiteRows;
 
@@ -97,20 +61,21 @@ public:
     TSQLiteDatabase(const TSQLiteDatabase &) = delete;
     TSQLiteDatabase &operator=(const TSQLiteDatabase &) = delete;
 
-    // All rows of the query, in the order SQLite delivers them.
-    std::unique_ptr<TSQLiteTable> GetTable(const QString &sql);
-
     // The connection behind this object, the session's.
     TSQLiteConnection &Connection() const { return *FConnection; }
 
 private:
+    friend class TSQLiteRows;
     std::shared_ptr<TSQLiteConnection> FConnection;
 };
 
-// The rows of one query stepped one at a time, cells read as TSQLiteTable
-// reads them (a column without a declared type takes the kind of its value
-// in the first row the object delivers). Only the cells asked for are read;
-// a walk over a whole sample table keeps nothing per row.
+// The rows of one query stepped one at a time, the one way the library reads
+// a result. A cell reads by the declared type of its column: empty text for
+// NULL, an integer in an INTEGER or BOOLEAN column (a real there as its whole
+// part), a double in a REAL, FLOAT, DOUBLE or NUMERIC column, text in any
+// other; a column without a declared type takes the kind of its value in the
+// first row. Only the cells asked for are read; a walk over a whole sample
+// table keeps nothing per row. The rows keep their connection open.
 class TSQLiteRows
 {
 public:
@@ -154,6 +119,7 @@ private:
     const TCell &Cell(int column) const;
 
     struct TStatement;
+    std::shared_ptr<TSQLiteConnection> FConnection;
     std::unique_ptr<TStatement> FStmt;
     QStringList FNames;
     std::vector<int> FDeclKinds;

@@ -44,7 +44,7 @@ public:
 
     // The next row; false past the last one.
     bool Step();
-    // The current row's cells, as TSQLiteTable reads them.
+    // The current row's cells.
     const TSQLiteRows &Row() const { return *FRows; }
     // The position in the row of the i-th of the columns asked for; raises
     // the row's error for a column the result doesn't hold.

@@ -22,14 +22,16 @@ TDateTime At(int y, int mo, int d, int h, int mi, int s, int ms = 0)
     return dt::FromQDateTime(QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms), Qt::UTC));
 }
 
-// A one-row, one-column result whose cell holds the given SQL value.
-std::unique_ptr<TSQLiteTable> Cell(const QString &declType, const QString &sqlValue)
+// A one-row, one-column result whose cell holds the given SQL value, on
+// its row.
+std::unique_ptr<TSQLiteRows> Cell(const QString &declType, const QString &sqlValue)
 {
     const QString path = testdb::Create(QStringLiteral("CREATE TABLE t (v %1); INSERT INTO t VALUES (%2);")
                                             .arg(declType, sqlValue));
     TSQLiteDatabase db(path);
-    auto table = db.GetTable(QStringLiteral("SELECT * FROM t"));
-    return table;
+    auto rows = std::make_unique<TSQLiteRows>(db, QStringLiteral("SELECT * FROM t"));
+    EXPECT_TRUE(rows->Step());
+    return rows;
 }
 
 } // namespace
@@ -380,8 +382,8 @@ TEST(SQLiteStrToFloat, InfiniteCellsRaiseAsTheirTextWould)
                  {"", "1e999", "inf"},     {"TEXT", "'inf'", "inf"},   {"DOUBLE", "'1e999'", "inf"}};
     for (const auto &c : cases) {
         auto t = Cell(c.decl, c.sql);
-        for (const auto &read : {+[](const TSQLiteTable &t) { return _SQLiteStrToFloat(t, 0); },
-                                 +[](const TSQLiteTable &t) { return double(_SQLiteStrToFInt(t, 0)); }}) {
+        for (const auto &read : {+[](const TSQLiteRows &t) { return _SQLiteStrToFloat(t, 0); },
+                                 +[](const TSQLiteRows &t) { return double(_SQLiteStrToFInt(t, 0)); }}) {
             try {
                 read(*t);
                 ADD_FAILURE() << c.decl << " " << c.sql;

@@ -19,23 +19,22 @@ TEST(SQLiteLayer, ReadsColumnsByDeclaredType)
         "INSERT INTO t VALUES (7, 72.5, 'x y', 1.5, 1);"
         "INSERT INTO t VALUES (NULL, 3, 12, 'text', 0);");
     TSQLiteDatabase db(path);
-    auto t = db.GetTable("SELECT * FROM t");
-    ASSERT_EQ(t->Count(), 2);
-    EXPECT_EQ(t->FieldAsString(t->FieldIndex("i")), QStringLiteral("7"));
-    EXPECT_EQ(t->FieldAsString(t->FieldIndex("R")), QStringLiteral("72,5")); // the locale's form
-    EXPECT_EQ(t->FieldAsString(t->FieldIndex("s")), QStringLiteral("x y"));
-    EXPECT_EQ(t->FieldAsString(t->FieldIndex("n")), QStringLiteral("1,5")); // undeclared: real in row 1
-    t->Next();
-    EXPECT_EQ(t->FieldAsString(0), QString());
-    EXPECT_EQ(t->FieldAsString(1), QStringLiteral("3"));
-    EXPECT_EQ(t->FieldAsString(2), QStringLiteral("12"));
+    TSQLiteRows t(db, "SELECT * FROM t");
+    ASSERT_TRUE(t.Step());
+    EXPECT_EQ(t.FieldAsString(t.FieldIndex("i")), QStringLiteral("7"));
+    EXPECT_EQ(t.FieldAsString(t.FieldIndex("R")), QStringLiteral("72,5")); // the locale's form
+    EXPECT_EQ(t.FieldAsString(t.FieldIndex("s")), QStringLiteral("x y"));
+    EXPECT_EQ(t.FieldAsString(t.FieldIndex("n")), QStringLiteral("1,5")); // undeclared: real in row 1
+    ASSERT_TRUE(t.Step());
+    EXPECT_EQ(t.FieldAsString(0), QString());
+    EXPECT_EQ(t.FieldAsString(1), QStringLiteral("3"));
+    EXPECT_EQ(t.FieldAsString(2), QStringLiteral("12"));
     // A text in a number column reads as SQLite reads it as that number; an
     // undeclared column is of the kind of its first value.
-    EXPECT_EQ(t->FieldAsString(3), QStringLiteral("0"));
-    t->Next();
-    EXPECT_TRUE(t->Eof());
-    EXPECT_THROW(t->Next(), EHartlynError);
-    EXPECT_THROW(t->FieldIndex("missing"), EHartlynError);
+    EXPECT_EQ(t.FieldAsString(3), QStringLiteral("0"));
+    EXPECT_FALSE(t.Step());
+    EXPECT_THROW(t.FieldAsString(0), EHartlynError);
+    EXPECT_THROW(t.FieldIndex("missing"), EHartlynError);
 }
 
 TEST(SQLiteLayer, BadFilesAndQueriesRaiseSQLitesMessage)
@@ -47,7 +46,7 @@ TEST(SQLiteLayer, BadFilesAndQueriesRaiseSQLitesMessage)
     f.close();
     try {
         TSQLiteDatabase db(notDb);
-        db.GetTable("SELECT * FROM trainingevent");
+        TSQLiteRows(db, "SELECT * FROM trainingevent").Step();
         FAIL();
     } catch (const EHartlynError &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("file is not a database"));
@@ -56,12 +55,12 @@ TEST(SQLiteLayer, BadFilesAndQueriesRaiseSQLitesMessage)
     const QString path = testdb::Create("DROP TABLE gpstrack;");
     TSQLiteDatabase db(path);
     try {
-        db.GetTable("SELECT * FROM gpstrack");
+        TSQLiteRows(db, "SELECT * FROM gpstrack").Step();
         FAIL();
     } catch (const EHartlynError &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("no such table: gpstrack"));
     }
-    EXPECT_THROW(db.GetTable("DELETE FROM fbData"), EHartlynError);
+    EXPECT_THROW(TSQLiteRows(db, "DELETE FROM fbData"), EHartlynError);
     EXPECT_THROW(TSQLiteDatabase(testenv::TempDir() + "/missing.sqlite"), EHartlynError);
 }
 
