@@ -59,7 +59,7 @@ qint64 BareSql(const QString &path, const QString &sql)
 
 qint64 BareQuery(const QString &path, const QString &table, const TWindow &window)
 {
-    return BareSql(path, cl_Lib::TimeWindowQuery(table, window.utc_von, window.utc_bis));
+    return BareSql(path, TTimeWindow{window.utc_von, window.utc_bis}.Sql(table));
 }
 
 } // namespace benchcache

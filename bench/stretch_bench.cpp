@@ -77,7 +77,7 @@ qint64 BareSql(const QString &path, const QString &sql)
 
 qint64 Bare(const QString &path, const char *table, const TWindow &w)
 {
-    return BareSql(path, cl_Lib::TimeWindowQuery(QString::fromLatin1(table), w.Von, w.Bis));
+    return BareSql(path, TTimeWindow{w.Von, w.Bis}.Sql(QString::fromLatin1(table)));
 }
 
 qint64 Load(const TDbSession &session, const TWindow &w)

@@ -11,12 +11,9 @@
 
 TSampleCounter::TSampleCounter(const std::vector<TTimeWindow> &windows) : FCounts(windows.size(), 0)
 {
-    // The readers' rule: timestamp >= von*1000 (or > 0 without a lower bound),
-    // timestamp <= bis*1000 when there is an upper bound.
-    const auto low = [](const TTimeWindow &w) { return w.utc_von > 0 ? w.utc_von * 1000 : qint64(1); };
-    const auto high = [](const TTimeWindow &w) {
-        return w.utc_bis > 0 ? w.utc_bis * 1000 : std::numeric_limits<qint64>::max();
-    };
+    // The readers' rule, the windows' own.
+    const auto low = [](const TTimeWindow &w) { return w.Low(); };
+    const auto high = [](const TTimeWindow &w) { return w.High(); };
     FIndex.resize(windows.size());
     std::iota(FIndex.begin(), FIndex.end(), 0);
     std::stable_sort(FIndex.begin(), FIndex.end(),

@@ -27,7 +27,7 @@ void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
     if (!DataBaseName().isEmpty() && QFileInfo(DataBaseName()).isFile()) {
         TSQLiteDatabase db(FDataBase);
         // Only the columns read.
-        TWindowRows rows(db, FTableName, utc_von, utc_bis,
+        TWindowRows rows(db, FTableName, TTimeWindow{utc_von, utc_bis},
                          {QStringLiteral("timestamp"), QStringLiteral("correctedHr")});
         FData.puls_avg = 0;
         FData.puls_min = 999;

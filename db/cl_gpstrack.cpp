@@ -38,7 +38,7 @@ void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
 
     TSQLiteDatabase db(FDataBase);
     // Only the columns read.
-    TWindowRows rows(db, FTableName, utc_von, utc_bis,
+    TWindowRows rows(db, FTableName, TTimeWindow{utc_von, utc_bis},
                      {QStringLiteral("timestamp"), QStringLiteral("longnitude"), QStringLiteral("latitude"),
                       QStringLiteral("altitude"), QStringLiteral("groundspeed"), QStringLiteral("distance"),
                       QStringLiteral("direction")});

@@ -443,16 +443,4 @@ TDateTime TimestampToUTC(qint64 timestamp)
     return value;
 }
 
-QString TimeWindowQuery(const QString &tableName, qint64 utc_von, qint64 utc_bis)
-{
-    QString sql = QStringLiteral("SELECT * FROM ") + tableName + QStringLiteral(" WHERE (timestamp >");
-    if (utc_von > 0)
-        sql += QStringLiteral("= ") + QString::number(utc_von) + QStringLiteral("000)");
-    else
-        sql += QStringLiteral(" 0)");
-    if (utc_bis > 0)
-        sql += QStringLiteral(" AND (timestamp <= ") + QString::number(utc_bis) + QStringLiteral("000)");
-    return sql;
-}
-
 } // namespace cl_Lib

@@ -118,8 +118,4 @@ qint32 StrToInt(const QString &text);
 double StrToFloat(const QString &text);
 bool TryStrToInt(const QString &text, qint32 &value);
 
-// "SELECT * FROM <table> WHERE (timestamp >= <von>000) AND (timestamp <=
-// <bis>000)" with an open bound (not above 0) left out.
-QString TimeWindowQuery(const QString &tableName, qint64 utc_von, qint64 utc_bis);
-
 } // namespace cl_Lib

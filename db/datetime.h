@@ -8,15 +8,9 @@
 #include <QString>
 #include <QtGlobal>
 
-using TDateTime = double;
+#include "db/time_window.h"
 
-// An event's time window: whole seconds since 1970 (UTC) of its begin and
-// end; a bound not above 0 is open.
-struct TTimeWindow
-{
-    qint64 utc_von = 0;
-    qint64 utc_bis = 0;
-};
+using TDateTime = double;
 
 namespace dt {
 

@@ -348,19 +348,17 @@ QString Projection(TSQLiteDatabase &db, const QString &sql, const QStringList &c
 
 } // namespace
 
-TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 utc_von, qint64 utc_bis,
+TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, const TTimeWindow &window,
                          const QStringList &columns)
     : FDb(db), FColumnNames(columns)
 {
-    const QString whole = cl_Lib::TimeWindowQuery(tableName, utc_von, utc_bis);
+    const QString whole = window.Sql(tableName);
     TSQLiteConnection &connection = db.Connection();
-    // A bound beyond the 64-bit range of milliseconds is a real in the query.
-    constexpr qint64 MaxSeconds = Int64Max / 1000;
-    const bool boundsFit = utc_von <= MaxSeconds && utc_bis <= MaxSeconds;
     try {
         const QString projected = Projection(db, whole, columns);
         const QString sql = projected.isEmpty() ? whole : projected;
-        if (!connection.Immutable && boundsFit) {
+        // A bound beyond the 64-bit range of milliseconds is a real in the query.
+        if (!connection.Immutable && window.BoundsFit()) {
             // The version read and the rows read come from one state of the
             // file.
             if (sqlite3_get_autocommit(connection.Db) &&
@@ -371,8 +369,8 @@ TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 u
                 map = StretchMap(connection, tableName);
             const QString stretched = sql + QStringLiteral(" AND (%1 BETWEEN ?1 AND ?2)").arg(map ? map->RowId : QString());
             if (map) {
-                const qint64 low = utc_von > 0 ? utc_von * 1000 : 1;
-                const qint64 high = utc_bis > 0 ? utc_bis * 1000 : Int64Max;
+                const qint64 low = window.Low();
+                const qint64 high = window.High();
                 qint64 rows = 0;
                 bool open = false;
                 for (const TStretch &s : map->Stretches) {

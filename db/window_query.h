@@ -3,7 +3,7 @@
 // The rows of a sample table within an event's time window: exactly the rows,
 // in the order, that the window's query delivers,
 //   SELECT * FROM <table> WHERE (timestamp >= <von>000) AND (timestamp <= <bis>000)
-// (an open bound as cl_Lib::TimeWindowQuery leaves it out).
+// (an open bound as TTimeWindow::Sql leaves it out).
 //
 // Without an index on "timestamp" SQLite answers that query by reading the
 // whole table, rows in rowid order. For such a table one pass over (rowid,
@@ -23,6 +23,7 @@
 // row as it always did.
 
 #include "db/sqlite_db.h"
+#include "db/time_window.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -36,7 +37,7 @@ public:
     // With `columns`, only those are read (by the names the whole row
     // gives them, in this order), as long as the result holds them all and
     // SQLite answers both queries by the same plan; otherwise every column.
-    TWindowRows(TSQLiteDatabase &db, const QString &tableName, qint64 utc_von, qint64 utc_bis,
+    TWindowRows(TSQLiteDatabase &db, const QString &tableName, const TTimeWindow &window,
                 const QStringList &columns = {});
     ~TWindowRows();
     TWindowRows(const TWindowRows &) = delete;

@@ -460,7 +460,7 @@ TEST(TimeWindowQuery, OpenBoundsAreLeftOut)
         {-5, -1, "SELECT * FROM fbData WHERE (timestamp > 0)"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(TimeWindowQuery(QStringLiteral("fbData"), c.von, c.bis), QString::fromUtf8(c.sql));
+        EXPECT_EQ(TTimeWindow({c.von, c.bis}).Sql(QStringLiteral("fbData")), QString::fromUtf8(c.sql));
 }
 
 TEST(DateTimeTexts, GermanFormatsAndCountingHours)

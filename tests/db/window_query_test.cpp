@@ -26,7 +26,7 @@ TRows Ours(const TDbSession &session, const QString &table, qint64 von, qint64 b
           const QStringList &columns = {})
 {
     TSQLiteDatabase db(session);
-    TWindowRows rows(db, table, von, bis, columns);
+    TWindowRows rows(db, table, TTimeWindow{von, bis}, columns);
     if (stretched)
         *stretched = rows.ReadsStretches();
     TRows out;
@@ -51,7 +51,7 @@ TRows Bare(const QString &path, const QString &table, qint64 von, qint64 bis)
     sqlite3 *db = nullptr;
     EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
     sqlite3_stmt *stmt = nullptr;
-    const QByteArray sql = cl_Lib::TimeWindowQuery(table, von, bis).toUtf8();
+    const QByteArray sql = TTimeWindow{von, bis}.Sql(table).toUtf8();
     EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
     sqlite3_close(db);
@@ -128,7 +128,7 @@ TEST(WindowRows, SameRowsInTheSameOrderAsThePlainQueryForEveryKindOfTable)
                                   "WHEN rowid < 1500 THEN rowid - 9000000000000000000 ELSE rowid * 997 END;");
         const QString path = testdb::Create(sql);
         for (const auto &[von, bis] : Windows) {
-            SCOPED_TRACE(cl_Lib::TimeWindowQuery(QStringLiteral("s"), von, bis).toStdString());
+            SCOPED_TRACE(TTimeWindow({von, bis}).Sql(QStringLiteral("s")).toStdString());
             bool stretched = false;
             const TRows ours = Ours(path, QStringLiteral("s"), von, bis, &stretched);
             const TRows bare = Bare(path, QStringLiteral("s"), von, bis);
@@ -161,7 +161,7 @@ TEST(WindowRows, TimestampsThatAreNoWholeNumbersAreReadWhereThePlainQueryFindsTh
                        "INSERT INTO s SELECT 't' || i, 10 FROM n;")
             .arg(Base + 50000));
     for (const auto &[von, bis] : Windows) {
-        SCOPED_TRACE(cl_Lib::TimeWindowQuery(QStringLiteral("s"), von, bis).toStdString());
+        SCOPED_TRACE(TTimeWindow({von, bis}).Sql(QStringLiteral("s")).toStdString());
         bool stretched = false;
         EXPECT_EQ(Ours(path, QStringLiteral("s"), von, bis, &stretched), Bare(path, QStringLiteral("s"), von, bis));
         EXPECT_TRUE(stretched);
