@@ -24,6 +24,7 @@ class QPainter;
 class QPushButton;
 class QToolButton;
 class TChartReadout;
+class TEmptyHint;
 class TLabeledEdit;
 class TPaintBox;
 class TTabStrip;
@@ -128,6 +129,14 @@ public:
 
     // The chart's readout under the mouse.
     TChartReadout *ChartReadout = nullptr;
+    // The hint in the empty chart while no database is shown, with its
+    // button "Öffnen…".
+    TEmptyHint *EmptyHint = nullptr;
+
+    // Fits the window into a screen's available area: the designed size
+    // where it fits, else the area's size, and no minimum size wider than
+    // the area (QT_SCALE_FACTOR on a small screen).
+    void FitIntoScreen(const QRect &available);
 
 protected:
     // Shows OpenDialog1 as prepared by FormActivate; the chosen path, or an
@@ -166,6 +175,7 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui;
     bool FActivated = false;
+    bool FDataBaseShown = false;
     QString FLastSaveFolder;
     bool FActivationQueued = false;
     // Controls of Panel1 that keep their distance from the right edge, with
@@ -177,4 +187,5 @@ private:
     };
     std::vector<TAnchored> FAnchoredRight;
     int FDesignPanelWidth = 907;
+    int FDesignLabelWidth = 355;
 };

@@ -6,6 +6,7 @@
 #include "app/mainform.h"
 
 #include "app/chart_readout.h"
+#include "app/empty_hint.h"
 #include "app/file_drop.h"
 #include "app/file_filter.h"
 #include "app/hartlyn_application.h"
@@ -75,6 +76,8 @@ void TMainForm::SetupDataBaseOpening()
     connect(open, &QShortcut::activated, this, [this] { OpenDataBaseClick(); });
 
     new TFileDrop(this, [this](const QString &path) { OpenDataBase(path); });
+
+    EmptyHint = new TEmptyHint(PB_Puls, [this] { THartlynApplication::RunHandler([this] { OpenDataBaseClick(); }); });
 }
 
 void TMainForm::PrepareOpenDialog()
@@ -86,13 +89,16 @@ void TMainForm::PrepareOpenDialog()
 
 void TMainForm::DataBaseShown()
 {
+    FDataBaseShown = true;
+    EmptyHint->hide();
     Label1->setToolTip(QDir::toNativeSeparators(QFileInfo(DBName).absoluteFilePath()));
     ChartReadout->SetZones(DBName);
 }
 
 void TMainForm::OpenDataBaseClick()
 {
-    // The dialog opens where the database shown lies.
+    // The dialog opens where the database lies; without one where it was
+    // last, at first in the home folder.
     if (!DBName.isEmpty() && QFileInfo(DBName).isFile())
         OpenDialog1->setDirectory(QFileInfo(DBName).absolutePath());
     PrepareOpenDialog();
@@ -143,4 +149,5 @@ void TMainForm::ClearEvent()
     CheckBox1->setChecked(false);
     CheckBox1->setEnabled(true);
     RepaintChart();
+    ChartReadout->SamplesChanged();
 }

@@ -1,6 +1,7 @@
 #include "db/sqlite_db.h"
 
 #include "db/sqlite_connection.h"
+#include "db/sqlite_reason.h"
 
 #include <QDir>
 #include <QFile>
@@ -199,15 +200,12 @@ int OnBusy(void *, int count)
     return 1;
 }
 
-// The cause of a failure as the message names it: SQLite's text, with a
-// German word for the lock that a writer holds.
+// The cause of a failure as the message names it (SqliteReason).
 QString Cause(sqlite3 *db)
 {
     const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
-    const int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return QStringLiteral("gesperrt, ein anderes Programm schreibt gerade: %1").arg(text);
-    return text;
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    return SqliteReason(code, text);
 }
 
 [[noreturn]] void Raise(sqlite3 *db)
