@@ -257,3 +257,69 @@ TEST(Install, TheDebianPackageIsOneLintianAccepts)
                                  .filter(QRegularExpression(QStringLiteral("^[EW]: ")));
     EXPECT_TRUE(tags.isEmpty()) << tags.join('\n').toStdString() << r.Err.toStdString();
 }
+
+// The manual pages, English (man/en) and German (man/de), describe every
+// command and option that the programs' help lists, and every exit code.
+TEST(ManualPages, DescribeEveryCommandOptionAndExitCode)
+{
+    const auto page = [](const char *language, const char *program) {
+        QFile file(QStringLiteral(HARTLYN_SOURCE_DIR "/man/%1/%2.1").arg(QLatin1String(language), QLatin1String(program)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << file.fileName().toStdString();
+        return QString::fromUtf8(file.readAll());
+    };
+    // Options and commands as the help lists them.
+    const auto fromHelp = [](const QString &exe, QStringList &options, QStringList &commands) {
+        const TRun r = RunProgram(exe, {QStringLiteral("--help")});
+        ASSERT_EQ(r.Exit, 0);
+        const QRegularExpression option(QStringLiteral("(?:^|[ \\[|])(--?[a-z][a-z-]*)"));
+        const QRegularExpression command(QStringLiteral("^  ([a-z]+) "));
+        bool inCommands = false;
+        for (const QString &line : r.Out.split(QLatin1Char('\n'))) {
+            if (!line.startsWith(QLatin1Char(' ')))
+                inCommands = line == QStringLiteral("Befehle:");
+            if (line.startsWith(QStringLiteral("  -")) || line.startsWith(QStringLiteral("  hartlyn-"))) {
+                for (auto it = option.globalMatch(line); it.hasNext();) {
+                    const QString name = it.next().captured(1);
+                    if (!options.contains(name))
+                        options << name;
+                }
+            }
+            if (const auto m = command.match(line); inCommands && m.hasMatch())
+                commands << m.captured(1);
+        }
+    };
+    for (const char *program : {"hartlyn-export", "hartlyn-reader"}) {
+        QStringList options, commands;
+        fromHelp(QLatin1String(program) == QLatin1String("hartlyn-export") ? QStringLiteral(HARTLYN_EXPORT_EXE)
+                                                                           : QStringLiteral(HARTLYN_READER_EXE),
+                 options, commands);
+        EXPECT_TRUE(options.contains(QStringLiteral("--help"))) << program;
+        for (const char *language : {"en", "de"}) {
+            SCOPED_TRACE(std::string(language) + "/" + program);
+            const QString text = page(language, program);
+            // German words are not hyphenated by English rules.
+            EXPECT_TRUE(text.contains(QStringLiteral("\n.nh\n")));
+            for (const QString &name : options) {
+                QString roff = name;
+                roff.replace(QLatin1Char('-'), QStringLiteral("\\-"));
+                EXPECT_TRUE(text.contains(roff)) << name.toStdString();
+            }
+            for (const QString &name : commands)
+                EXPECT_TRUE(text.contains(QStringLiteral(".B ") + name + QLatin1Char('\n')) ||
+                            text.contains(QStringLiteral(".BI \"") + name + QLatin1Char(' ')))
+                    << name.toStdString();
+            const QStringList codes = QLatin1String(program) == QLatin1String("hartlyn-export")
+                                          ? QStringList{"0", "1", "2", "130"}
+                                          : QStringList{"0", "1"};
+            for (const QString &code : codes)
+                EXPECT_TRUE(text.contains(QStringLiteral(".TP\n.B ") + code + QLatin1Char('\n'))) << code.toStdString();
+            // The built-in path of the database, and the file name "-".
+            EXPECT_TRUE(text.contains(QStringLiteral("$XDG_DATA_HOME/hartlyn/pulsedb.sqlite")));
+            EXPECT_TRUE(text.contains(QStringLiteral("~/.local/share/hartlyn/pulsedb.sqlite")));
+            if (QLatin1String(program) == QLatin1String("hartlyn-export"))
+                EXPECT_TRUE(text.contains(QStringLiteral("\n.B \\-\n")));
+        }
+        if (QLatin1String(program) == QLatin1String("hartlyn-export"))
+            EXPECT_EQ(commands, QStringList({"list", "tcx", "gpx", "html", "all", "zones"}));
+    }
+}
