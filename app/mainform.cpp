@@ -100,6 +100,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     // "Meine Pulsraten" before it reaches the summary's boxes.
     TabControl1->setFocusPolicy(Qt::StrongFocus);
     TabControl1->installEventFilter(this);
+    // Its scroll arrows stay out of the chain: the arrow keys scroll.
+    TabControl1->SetScrollArrowsTakeFocus(false);
     {
         const QList<QWidget *> chain = {Button5,   Button3,      Button6,     Button7,      CheckBox1,
                                         SpeedButton2, TabControl1, SpeedButton1, Button1};

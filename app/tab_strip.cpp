@@ -71,10 +71,13 @@ TTabStrip::TTabStrip(QWidget *parent) : QWidget(parent)
     FRightButton = NewScrollButton(FSurface, "ScrollRightButton", "Scroll Right");
     connect(FLeftButton, &QToolButton::clicked, this, [this] { ScrollTabs(true); });
     connect(FRightButton, &QToolButton::clicked, this, [this] { ScrollTabs(false); });
-    // The scroll arrows (these and the tab bars' own) stay out of the focus
-    // chain: on the strip the arrow keys move between the events.
+}
+
+void TTabStrip::SetScrollArrowsTakeFocus(bool takeFocus)
+{
+    // These and the tab bars' own, which QTabBar makes focusable.
     for (QToolButton *button : FSurface->findChildren<QToolButton *>())
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(takeFocus ? Qt::TabFocus : Qt::NoFocus);
 }
 
 // --- tabs -------------------------------------------------------------------
