@@ -28,6 +28,7 @@ class TChartZoom;
 class TSpanRows;
 class TfbData;
 struct TCurvePlace;
+class TEmptyHint;
 class TLabeledEdit;
 class TPaintBox;
 class TTabStrip;
@@ -143,6 +144,14 @@ public:
     void DrawPulsCurve(THiddenImage &image, const TSpanRows &rows, const TCurvePlace &place, TfbData &zones) const;
     void DrawAltiCurve(THiddenImage &image, const TSpanRows &rows, const TCurvePlace &place, double altMax) const;
     void RepaintChart();
+    // The hint in the empty chart while no database is shown, with its
+    // button "Öffnen…".
+    TEmptyHint *EmptyHint = nullptr;
+
+    // Fits the window into a screen's available area: the designed size
+    // where it fits, else the area's size, and no minimum size wider than
+    // the area (QT_SCALE_FACTOR on a small screen).
+    void FitIntoScreen(const QRect &available);
 
 protected:
     // Shows OpenDialog1 as prepared by FormActivate; the chosen path, or an
@@ -180,6 +189,7 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui;
     bool FActivated = false;
+    bool FDataBaseShown = false;
     QString FLastSaveFolder;
     bool FActivationQueued = false;
     // Controls of Panel1 that keep their distance from the right edge, with
@@ -191,4 +201,5 @@ private:
     };
     std::vector<TAnchored> FAnchoredRight;
     int FDesignPanelWidth = 907;
+    int FDesignLabelWidth = 355;
 };

@@ -1,7 +1,10 @@
 #include "cli/command_line.h"
 
+#include "db/db_search.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QList>
 #include <QRegularExpression>
 #include <vector>
@@ -14,8 +17,9 @@ struct TOptions
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Zeigt Name und Version des Programms.")};
     QCommandLineOption db{QStringLiteral("db"),
                           QStringLiteral("Die Datenbank pulsedb.sqlite. Ohne --db wird gesucht wie im "
-                                         "Programmfenster: HARTLYN_DB oder der eingebaute Pfad, dann "
-                                         "pulsedb.sqlite neben dem Programm."),
+                                         "Programmfenster: HARTLYN_DB oder der eingebaute Pfad (hier: %1), "
+                                         "dann pulsedb.sqlite neben dem Programm.")
+                              .arg(QDir::toNativeSeparators(DefaultDatabasePath())),
                           QStringLiteral("PFAD")};
     QCommandLineOption gps{QStringLiteral("gps"), QStringLiteral("tcx, fit: mit GPS-Positionen.")};
     QCommandLineOption noGps{QStringLiteral("no-gps"), QStringLiteral("tcx, fit: ohne GPS-Positionen.")};
@@ -136,8 +140,9 @@ const std::vector<TCommandRow> &Commands()
          QStringLiteral("[--formats tcx,gpx,html,fit]"),
          QStringLiteral("Schreibt für jedes Ereignis die Dateien unter den Namen, die der Speichern-Dialog vorschlägt "
                         "(\"Activity 13-06-2016 09_05_09.tcx\"), und ersetzt gleichnamige Dateien; gleiche Namen "
-                        "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX- und keine FIT-Datei, ohne GPS-Werte "
-                        "keine GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien.")},
+                        "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX- und keine FIT-Datei, ohne GPS-Werte keine "
+                        "GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien. Ein "
+                        "fehlender ORDNER wird samt Elternordnern angelegt.")},
         {QStringLiteral("zones"), C::Zones, {QStringLiteral("N")}, {QStringLiteral("from"), QStringLiteral("to")},
          QStringLiteral("[--from H:MM:SS] [--to H:MM:SS]"),
          QStringLiteral("Eine Zeile je Pulszone 0 bis 5, durch Tabulatoren getrennt: Zone, Name, untere und obere "

@@ -249,8 +249,9 @@ void All(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &
     const QFileInfo target(cmd.Target);
     if (target.exists() && !target.isDir())
         throw TExit{1, QStringLiteral("%1 ist eine Datei, kein Ordner.").arg(Native(cmd.Target))};
-    if (!target.isDir())
-        throw TExit{1, QStringLiteral("Ordner nicht gefunden: %1").arg(Native(cmd.Target))};
+    // A folder that isn't there yet is made, with its parents (mkdir -p).
+    if (!target.isDir() && !QDir().mkpath(cmd.Target))
+        throw TExit{1, QStringLiteral("Ordner kann nicht angelegt werden: %1").arg(Native(cmd.Target))};
 
     QHash<QString, int> taken;
     int written = 0;

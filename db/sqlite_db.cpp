@@ -1,6 +1,7 @@
 #include "db/sqlite_db.h"
 
 #include "db/sqlite_connection.h"
+#include "db/sqlite_reason.h"
 
 #include <QDir>
 #include <QFile>
@@ -221,18 +222,15 @@ QString HotJournalCause(sqlite3 *db)
         .arg(EscapedControls(journal));
 }
 
-// The cause of a failure as the message names it: SQLite's text, with a
-// German word for the lock that a writer holds.
+// The cause of a failure as the message names it (SqliteReason); SQLite's
+// text may quote names from the file.
 QString Cause(sqlite3 *db)
 {
     if (const QString hot = HotJournalCause(db); !hot.isEmpty())
         return hot;
-    // SQLite's text may quote names from the file.
     const QString text = db ? EscapedControls(QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("out of memory");
-    const int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return QStringLiteral("gesperrt, ein anderes Programm schreibt gerade: %1").arg(text);
-    return text;
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    return SqliteReason(code, text);
 }
 
 [[noreturn]] void Raise(sqlite3 *db)
