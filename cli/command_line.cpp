@@ -28,9 +28,13 @@ struct TOptions
     QCommandLineOption zones{QStringLiteral("zones"),
                              QStringLiteral("list: hängt an jede Zeile die Sekunden in den Pulszonen 0 bis 5 an.")};
 
+    QCommandLineOption by{QStringLiteral("by"),
+                          QStringLiteral("summary: je Woche (ISO-Woche, Vorgabe), Monat oder Jahr."),
+                          QStringLiteral("week|month|year"), QStringLiteral("week")};
+
     QList<const QCommandLineOption *> All() const
     {
-        return {&db, &gps, &noGps, &hr, &formats, &zones, &help, &version};
+        return {&db, &gps, &noGps, &hr, &formats, &zones, &by, &help, &version};
     }
 };
 
@@ -126,6 +130,12 @@ const std::vector<TCommandRow> &Commands()
          QStringLiteral("Eine Zeile je Pulszone 0 bis 5, durch Tabulatoren getrennt: Zone, Name, untere und obere "
                         "Grenze in Schlägen je Minute (wie im Fenster \"Meine Pulsraten\"), Sekunden in der Zone, "
                         "Anteil in Prozent (eine Nachkommastelle mit Punkt).")},
+        {QStringLiteral("summary"), C::Summary, {}, {QStringLiteral("by")}, QStringLiteral("[--by week|month|year]"),
+         QStringLiteral("Eine Zeile je Zeitraum mit Ereignissen, zeitlich geordnet, durch Tabulatoren getrennt: "
+                        "Zeitraum (ISO-Woche 2016-W23, Monat 2016-06 oder Jahr 2016, nach dem lokalen Datum des "
+                        "Beginns), Zahl der Ereignisse, Summe der Dauer, der Strecke in Metern und der Kalorien "
+                        "(wie bei list), Zahl der Herzfrequenzwerte (wie bei list gezählt), durchschnittliche und "
+                        "höchste Herzfrequenz, Sekunden in den Pulszonen 0 bis 5 (wie bei zones).")},
     };
     return rows;
 }
@@ -234,6 +244,10 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
                 QStringLiteral("Die Option --%1 gilt nur für %2.").arg(option->names().first(), owner->Name)};
     }
     result.Zones = parser.isSet(o.zones);
+    result.By = parser.value(o.by);
+    if (result.By != QLatin1String("week") && result.By != QLatin1String("month") &&
+        result.By != QLatin1String("year"))
+        throw TUsageError{QStringLiteral("Unbekannter Zeitraum: %1 (möglich sind week, month, year).").arg(result.By)};
 
     if (parser.isSet(o.gps) && parser.isSet(o.noGps))
         throw TUsageError{QStringLiteral("--gps und --no-gps schließen einander aus.")};

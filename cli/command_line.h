@@ -22,7 +22,8 @@ struct TCommandLine
         Html,
         All,
         Version,
-        Zones
+        Zones,
+        Summary
     };
 
     TCommand Command = TCommand::Help;
@@ -32,6 +33,7 @@ struct TCommandLine
     int UseGps = -1;   // tcx: 1 --gps, 0 --no-gps, -1 by the check-box rule
     bool HeartRate = false; // gpx --hr
     bool Zones = false;     // list --zones
+    QString By = QStringLiteral("week"); // summary --by: week, month or year
     bool Tcx = true, Gpx = true, Html = true; // all --formats
 
     // Raises TUsageError for wrong arguments.

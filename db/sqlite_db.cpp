@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -230,7 +231,9 @@ QByteArray ReadOnlyUri(const QString &fileName, bool immutable)
 
 std::shared_ptr<TSQLiteConnection> OpenOnce(const QString &fileName, bool immutable)
 {
+    static std::atomic<quint64> serials{0};
     auto connection = std::make_shared<TSQLiteConnection>();
+    connection->Serial = ++serials;
     const int rc = sqlite3_open_v2(ReadOnlyUri(fileName, immutable).constData(), &connection->Db,
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
@@ -417,6 +420,22 @@ TReadSnapshot::~TReadSnapshot()
 }
 
 void ForgetKeptConnections() { Kept.clear(); }
+
+TDatabaseStamp DatabaseStamp(const QString &fileName)
+{
+    TDatabaseStamp stamp;
+    TSQLiteDatabase db(fileName);
+    const TSQLiteConnection &connection = db.Connection();
+    // A file read as it lies can't tell when it changes.
+    if (connection.Immutable)
+        return stamp;
+    TSQLiteRows rows(db, QStringLiteral("PRAGMA data_version"));
+    if (!rows.Step())
+        return stamp;
+    stamp.Connection = connection.Serial;
+    stamp.DataVersion = rows.CellInteger(0);
+    return stamp;
+}
 
 QString DatabaseReadError(const QString &fileName, const QString &cause)
 {

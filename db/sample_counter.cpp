@@ -1,4 +1,4 @@
-#include "cli/sample_counter.h"
+#include "db/sample_counter.h"
 
 #include "db/cl_fbData.h"
 #include "db/cl_lib.h"
@@ -88,4 +88,37 @@ void TSampleCounter::CountTable(TSQLiteDatabase &db, const QString &tableName)
     TSQLiteRows rows(db, QStringLiteral("SELECT timestamp FROM ") + tableName + QStringLiteral(" WHERE (timestamp > 0)"));
     while (rows.Step())
         Add(cl_Lib::SQLiteStrToInt64(rows, 0));
+}
+
+void TSampleCounter::SumHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
+                                  std::vector<THeartRateSums> &sums, const std::function<void(double)> &progress)
+{
+    sums.assign(FCounts.size(), THeartRateSums());
+    // NOT INDEXED: one pass over the table's pages; an index on the
+    // timestamps would fetch every row through it.
+    TSQLiteRows rows(db, QStringLiteral("SELECT timestamp, correctedHr FROM ") + tableName +
+                             QStringLiteral(" NOT INDEXED WHERE (timestamp > 0)"));
+    const qint64 first = FLow.empty() ? 0 : FLow.front();
+    const double span = FLow.empty() ? 1.0 : std::max(1.0, double(FHighPrefixMax.back()) - double(first));
+    quint32 stepped = 0;
+    while (rows.Step()) {
+        const qint64 timestamp = cl_Lib::SQLiteStrToInt64(rows, 0);
+        if (progress && (++stepped & 0xFFFF) == 0)
+            progress(std::clamp((double(timestamp) - double(first)) / span, 0.0, 1.0));
+        bool read = false;
+        qint32 hr = 0;
+        int zone = 0;
+        ForEachWindow(timestamp, [&](int window) {
+            if (!read) {
+                hr = rows.CellKind(1) == TCellKind::Null ? 0 : cl_Lib::_SQLiteStrToInt(rows, 1);
+                zone = zones.GetPulsZone(hr);
+                read = true;
+            }
+            THeartRateSums &sum = sums[size_t(window)];
+            if (FCounts[size_t(window)]++ == 0 || hr > sum.MaxBpm)
+                sum.MaxBpm = hr;
+            sum.BpmSum += hr;
+            sum.Zones.Add(timestamp / 1000, zone);
+        });
+    }
 }
