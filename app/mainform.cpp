@@ -154,6 +154,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     connect(Button6, &QPushButton::clicked, this, handled(&TMainForm::Button6Click));
     connect(Button7, &QPushButton::clicked, this, handled(&TMainForm::Button7Click));
     SetupDataBaseOpening();
+    SetupOverview();
 
     setMinimumSize(MinClientWidth, MinClientHeight);
     layout()->activate();

@@ -25,6 +25,7 @@ class QPushButton;
 class QToolButton;
 class TChartReadout;
 class TLabeledEdit;
+class TOverviewWindow;
 class TPaintBox;
 class TTabStrip;
 
@@ -75,6 +76,8 @@ public:
     TLabeledEdit *LabeledEdit21 = nullptr;
     TLabeledEdit *LabeledEdit22 = nullptr;
     QPushButton *Button1 = nullptr;
+    // "Übersicht", beside "Meine Pulsraten" (mainform_overview.cpp).
+    QPushButton *BtnOverview = nullptr;
     TPaintBox *PB_Puls = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
@@ -118,6 +121,9 @@ public:
     void Button5Click();
     void Button6Click();
     void Button7Click();
+    void BtnOverviewClick();
+    // The window "Übersicht" once opened; it belongs to the database shown.
+    TOverviewWindow *Overview = nullptr;
     QString ExportClick(const TExportFormat &format);
 
     // Another database, chosen with Ctrl+O in the open dialog of the start
@@ -154,6 +160,10 @@ private:
     // bounds as the last reading of the profile gave them.
     static constexpr std::array<int, 3> ZoneLineZones{2, 4, 5};
     std::array<int, 3> FZoneLineMins = DefaultZoneLineMins();
+
+    // The overview's button and window (mainform_overview.cpp).
+    void SetupOverview();
+    void OverviewDataBaseShown();
 
     // Opening another database (mainform_open.cpp).
     void SetupDataBaseOpening();

@@ -88,6 +88,7 @@ void TMainForm::DataBaseShown()
 {
     Label1->setToolTip(QDir::toNativeSeparators(QFileInfo(DBName).absoluteFilePath()));
     ChartReadout->SetZones(DBName);
+    OverviewDataBaseShown();
 }
 
 void TMainForm::OpenDataBaseClick()
