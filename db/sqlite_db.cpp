@@ -615,6 +615,29 @@ bool TSQLiteRows::IntegerCell(int column, qint64 &value) const
     return true;
 }
 
+bool TSQLiteRows::DeclaredInteger(int column) const
+{
+    const char *decl = sqlite3_column_decltype(FStmt->Stmt, column);
+    return decl != nullptr && std::strcmp(decl, "INTEGER") == 0;
+}
+
+bool TSQLiteRows::StoredAboveZero(int column) const
+{
+    if (!FOnRow)
+        throw EHartlynError(QStringLiteral("Lesen hinter der letzten Zeile der Abfrage"));
+    sqlite3_value *cell = sqlite3_column_value(FStmt->Stmt, column);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(cell) > 0;
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(cell) > 0;
+    default:
+        return true;
+    }
+}
+
 QString TSQLiteRows::FieldAsString(int column) const
 {
     const TCell &cell = Cell(column);

@@ -118,6 +118,13 @@ public:
     bool FiniteFloatCells(const int *columns, int count, double *values) const;
     double CellFloat(int column) const;
     QString FieldAsString(int column) const;
+    // Whether the query's column is declared "INTEGER" (SQLite's integer
+    // affinity).
+    bool DeclaredInteger(int column) const;
+    // "cell > 0" for the current row's cell as SQLite decides it in a
+    // column of integer affinity: false for NULL, a number compared as
+    // stored, true for a text or blob (which sort above every number).
+    bool StoredAboveZero(int column) const;
 
 private:
     struct TCell
