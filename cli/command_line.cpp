@@ -133,9 +133,10 @@ const std::vector<TCommandRow> &Commands()
         {QStringLiteral("summary"), C::Summary, {}, {QStringLiteral("by")}, QStringLiteral("[--by week|month|year]"),
          QStringLiteral("Eine Zeile je Zeitraum mit Ereignissen, zeitlich geordnet, durch Tabulatoren getrennt: "
                         "Zeitraum (ISO-Woche 2016-W23, Monat 2016-06 oder Jahr 2016, nach dem lokalen Datum des "
-                        "Beginns), Zahl der Ereignisse, Summe der Dauer, der Strecke in Metern und der Kalorien "
-                        "(wie bei list), Zahl der Herzfrequenzwerte (wie bei list gezählt), durchschnittliche und "
-                        "höchste Herzfrequenz, Sekunden in den Pulszonen 0 bis 5 (wie bei zones).")},
+                        "Beginns; ein Ereignis über Mitternacht bleibt im Zeitraum seines Beginns), Zahl der "
+                        "Ereignisse, Summe der Dauer, der Strecke in Metern und der Kalorien (wie bei list), Zahl "
+                        "der Herzfrequenzwerte (wie bei list gezählt), durchschnittliche Herzfrequenz (abgeschnitten, "
+                        "0 ohne Werte) und höchste, Sekunden in den Pulszonen 0 bis 5 (wie bei zones).")},
     };
     return rows;
 }
