@@ -20,6 +20,7 @@ constexpr int BarWidth = 18;
 constexpr int AxisWidth = 52;  // the hours' labels left of the bars
 constexpr int LabelHeight = 18; // the periods' labels below them
 constexpr int TopMargin = 10;
+constexpr int RightMargin = 30; // room for the newest period's label
 
 const QColor NoSamplesColor(128, 128, 128);
 
@@ -68,9 +69,10 @@ void TOverviewChart::UpdateScrollRange(bool toNewest)
     const int scrollHeight = FScroll->sizeHint().height();
     FScroll->setGeometry(AxisWidth, height() - scrollHeight, std::max(0, width() - AxisWidth), scrollHeight);
     const bool atEnd = FScroll->value() == FScroll->maximum();
-    const int content = int(FPeriods.size()) * Slot;
+    const int content = int(FPeriods.size()) * Slot + RightMargin;
     const int visible = std::max(1, width() - AxisWidth);
     FScroll->setRange(0, std::max(0, content - visible));
+    FScroll->setVisible(FScroll->maximum() > 0);
     FScroll->setPageStep(visible);
     FScroll->setSingleStep(Slot);
     if (toNewest || atEnd)
@@ -89,7 +91,7 @@ QRect TOverviewChart::BarRect(int bar) const
         return {};
     const QRect plot = PlotRect();
     // Fewer bars than fit stand at the right, the newest last.
-    const int content = Count() * Slot;
+    const int content = Count() * Slot + RightMargin;
     const int shift = content < plot.width() ? plot.width() - content : 0;
     const int x = plot.left() + shift + bar * Slot - FScroll->value() + (Slot - BarWidth) / 2;
     const int h = int(std::lround(double(BarSeconds(FPeriods[size_t(bar)])) / double(FMaxSeconds) * plot.height()));
@@ -158,7 +160,7 @@ void TOverviewChart::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.fillRect(rect(), palette().base());
     const QRect plot = PlotRect();
-    if (plot.height() <= 0)
+    if (plot.height() <= 0 || Count() == 0)
         return;
     painter.setPen(palette().text().color());
     const QFontMetrics metrics = painter.fontMetrics();
