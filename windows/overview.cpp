@@ -71,7 +71,8 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     Table->setSelectionMode(QAbstractItemView::SingleSelection);
     Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Table->verticalHeader()->hide();
-    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Widths fitted to the texts once per set of periods, not on every show.
+    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     layout->addWidget(Table, 3);
 
     connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool on) {
@@ -246,6 +247,7 @@ void TOverviewWindow::ShowPeriods()
         periods = FSummary->Periods(Kind());
     Chart->SetPeriods(periods);
     Model->SetPeriods(std::move(periods));
+    Table->resizeColumnsToContents();
 }
 
 void TOverviewWindow::Choose(int period)
