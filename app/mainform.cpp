@@ -168,6 +168,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     connect(Button7, &QPushButton::clicked, this, handled(&TMainForm::Button7Click));
     connect(Button8, &QPushButton::clicked, this, handled(&TMainForm::Button8Click));
     SetupDataBaseOpening();
+    SetupOverview();
 
     setMinimumSize(MinClientWidth, MinClientHeight);
     layout()->activate();

@@ -30,6 +30,7 @@ class TfbData;
 struct TCurvePlace;
 class TEmptyHint;
 class TLabeledEdit;
+class TOverviewWindow;
 class TPaintBox;
 class TTabStrip;
 
@@ -81,6 +82,8 @@ public:
     TLabeledEdit *LabeledEdit21 = nullptr;
     TLabeledEdit *LabeledEdit22 = nullptr;
     QPushButton *Button1 = nullptr;
+    // "Übersicht", beside "Meine Pulsraten" (mainform_overview.cpp).
+    QPushButton *BtnOverview = nullptr;
     TPaintBox *PB_Puls = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
@@ -125,6 +128,9 @@ public:
     void Button6Click();
     void Button7Click();
     void Button8Click();
+    void BtnOverviewClick();
+    // The window "Übersicht" once opened; it belongs to the database shown.
+    TOverviewWindow *Overview = nullptr;
     QString ExportClick(const TExportFormat &format);
 
     // Another database, chosen with Ctrl+O in the open dialog of the start
@@ -177,6 +183,10 @@ private:
     // bounds as the last reading of the profile gave them.
     static constexpr std::array<int, 3> ZoneLineZones{2, 4, 5};
     std::array<int, 3> FZoneLineMins = DefaultZoneLineMins();
+
+    // The overview's button and window (mainform_overview.cpp).
+    void SetupOverview();
+    void OverviewDataBaseShown();
 
     // Opening another database (mainform_open.cpp).
     void SetupDataBaseOpening();

@@ -101,6 +101,7 @@ void TMainForm::DataBaseShown()
                            ? QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(path.toHtmlEscaped())
                            : path);
     ChartReadout->SetZones(DBName);
+    OverviewDataBaseShown();
 }
 
 void TMainForm::OpenDataBaseClick()

@@ -43,9 +43,14 @@ struct TOptions
                                          "des Ereignisses (einschließlich)."),
                           QStringLiteral("H:MM:SS")};
 
+    QCommandLineOption by{QStringLiteral("by"),
+                          QStringLiteral("summary: je Woche (ISO-Woche, Vorgabe), Monat oder Jahr."),
+                          QStringLiteral("week|month|year"), QStringLiteral("week")};
+
+
     QList<const QCommandLineOption *> All() const
     {
-        return {&db, &gps, &noGps, &hr, &formats, &zones, &from, &to, &help, &version};
+        return {&db, &gps, &noGps, &hr, &formats, &zones, &from, &to, &by, &help, &version};
     }
 };
 
@@ -151,6 +156,13 @@ const std::vector<TCommandRow> &Commands()
                         "die Werte von --from bis --to nach dem ersten Herzfrequenzwert des Ereignisses (beide "
                         "Grenzen eingeschlossen, eine fehlende offen), gezählt wie ein Ereignis aus diesen Werten "
                         "allein (der letzte zählt 1 s); ein Ausschnitt ohne Werte gibt sechs Zeilen mit 0.")},
+        {QStringLiteral("summary"), C::Summary, {}, {QStringLiteral("by")}, QStringLiteral("[--by week|month|year]"),
+         QStringLiteral("Eine Zeile je Zeitraum mit Ereignissen, zeitlich geordnet, durch Tabulatoren getrennt: "
+                        "Zeitraum (ISO-Woche 2016-W23, Monat 2016-06 oder Jahr 2016, nach dem lokalen Datum des "
+                        "Beginns; ein Ereignis über Mitternacht bleibt im Zeitraum seines Beginns), Zahl der "
+                        "Ereignisse, Summe der Dauer, der Strecke in Metern und der Kalorien (wie bei list), Zahl "
+                        "der Herzfrequenzwerte (wie bei list gezählt), durchschnittliche Herzfrequenz (abgeschnitten, "
+                        "0 ohne Werte) und höchste, Sekunden in den Pulszonen 0 bis 5 (wie bei zones).")},
     };
     return rows;
 }
@@ -273,6 +285,10 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
                                   .arg(option->names().first(), owners.join(QStringLiteral(" und ")))};
     }
     result.Zones = parser.isSet(o.zones);
+    result.By = parser.value(o.by);
+    if (result.By != QLatin1String("week") && result.By != QLatin1String("month") &&
+        result.By != QLatin1String("year"))
+        throw TUsageError{QStringLiteral("Unbekannter Zeitraum: %1 (möglich sind week, month, year).").arg(result.By)};
 
     if (parser.isSet(o.gps) && parser.isSet(o.noGps))
         throw TUsageError{QStringLiteral("--gps und --no-gps schließen einander aus.")};

@@ -6,8 +6,9 @@
 #include "db/screen_locale.h"
 #include "export/event_catalog.h"
 #include "export/event_export.h"
+#include "export/training_summary.h"
 #include "cli/progress_bar.h"
-#include "cli/sample_counter.h"
+#include "db/sample_counter.h"
 #include "db/errors.h"
 #include "db/cl_fbData.h"
 #include "db/sqlite_db.h"
@@ -184,6 +185,18 @@ void List(const QString &dataBase, const TEventCatalog &events, bool withZones)
     Print(stdout, out);
 }
 
+// One line per period with events: the fourteen fields.
+void Summary(const QString &dataBase, const TEventCatalog &events, const QString &by)
+{
+    TPeriodKind kind = TPeriodKind::Week;
+    PeriodKindFromName(by, kind);
+    const auto summary = Reading(dataBase, [&] { return std::make_unique<TTrainingSummary>(dataBase, events); });
+    QString out;
+    for (const TPeriodFigures &period : summary->Periods(kind))
+        out += period.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    Print(stdout, out);
+}
+
 // One line per zone: number, name, bounds, seconds, share; of the whole
 // event, or of its samples from --from to --to after the first.
 void Zones(const TCommandLine &cmd, const QString &dataBase, const TEventCatalog &events, int event)
@@ -329,6 +342,9 @@ int Run(const QStringList &arguments)
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
             List(dataBase, *events, cmd.Zones);
+            break;
+        case TCommandLine::TCommand::Summary:
+            Summary(dataBase, *events, cmd.By);
             break;
         case TCommandLine::TCommand::Zones:
             Zones(cmd, dataBase, *events, EventIndex(cmd, *events));

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <chrono>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -253,7 +254,9 @@ QByteArray ReadOnlyUri(const QString &fileName, bool immutable)
 
 std::shared_ptr<TSQLiteConnection> OpenOnce(const QString &fileName, bool immutable)
 {
+    static std::atomic<quint64> serials{0};
     auto connection = std::make_shared<TSQLiteConnection>();
+    connection->Serial = ++serials;
     const int rc = sqlite3_open_v2(ReadOnlyUri(fileName, immutable).constData(), &connection->Db,
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
@@ -441,6 +444,22 @@ TReadSnapshot::~TReadSnapshot()
 
 void ForgetKeptConnections() { Kept.clear(); }
 
+TDatabaseStamp DatabaseStamp(const QString &fileName)
+{
+    TDatabaseStamp stamp;
+    TSQLiteDatabase db(fileName);
+    const TSQLiteConnection &connection = db.Connection();
+    // A file read as it lies can't tell when it changes.
+    if (connection.Immutable)
+        return stamp;
+    TSQLiteRows rows(db, QStringLiteral("PRAGMA data_version"));
+    if (!rows.Step())
+        return stamp;
+    stamp.Connection = connection.Serial;
+    stamp.DataVersion = rows.CellInteger(0);
+    return stamp;
+}
+
 QString DatabaseReadError(const QString &fileName, const QString &cause)
 {
     return QStringLiteral("Datenbank kann nicht gelesen werden: %1 (%2)").arg(QDir::toNativeSeparators(fileName), cause);
@@ -617,6 +636,29 @@ bool TSQLiteRows::IntegerCell(int column, qint64 &value) const
         return false;
     value = sqlite3_value_int64(cell);
     return true;
+}
+
+bool TSQLiteRows::DeclaredInteger(int column) const
+{
+    const char *decl = sqlite3_column_decltype(FStmt->Stmt, column);
+    return decl != nullptr && std::strcmp(decl, "INTEGER") == 0;
+}
+
+bool TSQLiteRows::StoredAboveZero(int column) const
+{
+    if (!FOnRow)
+        throw EHartlynError(QStringLiteral("Lesen hinter der letzten Zeile der Abfrage"));
+    sqlite3_value *cell = sqlite3_column_value(FStmt->Stmt, column);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(cell) > 0;
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(cell) > 0;
+    default:
+        return true;
+    }
 }
 
 QString TSQLiteRows::FieldAsString(int column) const

@@ -59,8 +59,9 @@ TEST(Keyboard, FocusChainRunsButtonsBoxStripPulseZonesThenTheBoxes)
     f.Button5->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(f.Button5->hasFocus());
 
-    const std::vector<QWidget *> expected = {f.Button3,     f.Button6,      f.Button7,     f.CheckBox1,   f.Button8,
-                                             f.SpeedButton2, f.TabControl1, f.SpeedButton1, f.Button1};
+    const std::vector<QWidget *> expected = {f.Button3,      f.Button6,     f.Button7,      f.CheckBox1,
+                                             f.Button8,      f.SpeedButton2, f.TabControl1, f.SpeedButton1,
+                                             f.Button1,      f.BtnOverview};
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString() << " expected, got "
@@ -68,7 +69,7 @@ TEST(Keyboard, FocusChainRunsButtonsBoxStripPulseZonesThenTheBoxes)
                                                              ? QApplication::focusWidget()->objectName().toStdString()
                                                              : std::string("none"));
     }
-    // After "Meine Pulsraten" come the summary's boxes.
+    // After "Meine Pulsraten" and "Übersicht" come the summary's boxes.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr);
 }
