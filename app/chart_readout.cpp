@@ -93,9 +93,19 @@ QString TChartReadout::TextAt(int x) const
     return lines.join(QLatin1Char('\n'));
 }
 
+void TChartReadout::SamplesChanged()
+{
+    if (FLine->isVisible())
+        MouseAt(FMouse, FGlobalMouse);
+    else
+        QToolTip::hideText();
+}
+
 void TChartReadout::MouseAt(const QPoint &position, const QPoint &globalPosition)
 {
     QWidget *chart = FForm.PB_Puls;
+    FMouse = position;
+    FGlobalMouse = globalPosition;
     FLine->setGeometry(position.x(), 0, 1, chart->height());
     FLine->show();
     const QString text = TextAt(position.x());

@@ -7,6 +7,7 @@
 // tables; only SetZones reads the database (the profile, for the zones).
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <memory>
 
@@ -39,6 +40,11 @@ public:
     // drawn.
     QString TextAt(int x) const;
 
+    // The samples shown changed (another event, another database): where
+    // the mouse rests on the chart the tooltip names the new event's sample
+    // there, or goes when none is drawn there; elsewhere nothing shows.
+    void SamplesChanged();
+
     // The line marking the mouse's column (hidden while the mouse is away).
     QWidget *Line() const { return FLine; }
 
@@ -51,5 +57,8 @@ private:
 
     TMainForm &FForm;
     QWidget *FLine = nullptr;
+    // Where the mouse was last seen over the chart.
+    QPoint FMouse;
+    QPoint FGlobalMouse;
     std::unique_ptr<TfbData> FZones;
 };

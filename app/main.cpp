@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QScreen>
 #include <QString>
 #include <csignal>
 #include <cstdio>
@@ -81,6 +82,8 @@ int main(int argc, char **argv)
 
     PrepareApplication(app);
     TMainForm form;
+    if (const QScreen *screen = form.screen())
+        form.FitIntoScreen(screen->availableGeometry());
     form.show();
     return app.exec();
 }

@@ -3,7 +3,9 @@
 #include "db/db_search.h"
 #include "app/chart_readout.h"
 #include "app/chart_zoom.h"
+#include "app/empty_hint.h"
 #include "app/file_dialog_columns.h"
+#include "app/file_dialog_completion.h"
 #include "app/file_filter.h"
 #include "app/hartlyn_application.h"
 #include "app/hourglass.h"
@@ -25,6 +27,7 @@
 #include "ui_mainform.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -99,6 +102,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     // "Meine Pulsraten" before it reaches the summary's boxes.
     TabControl1->setFocusPolicy(Qt::StrongFocus);
     TabControl1->installEventFilter(this);
+    // Its scroll arrows stay out of the chain: the arrow keys scroll.
+    TabControl1->SetScrollArrowsTakeFocus(false);
     {
         const QList<QWidget *> chain = {Button5,      Button3,     Button6,      Button7, CheckBox1,
                                         Button8,      SpeedButton2, TabControl1, SpeedButton1, Button1};
@@ -129,14 +134,20 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     // A typed name need not exist; FormActivate looks for the file itself.
     OpenDialog1->setFileMode(QFileDialog::AnyFile);
+    // Not the current folder, which for a program started from the menu
+    // is anywhere: the home folder.
+    OpenDialog1->setDirectory(QDir::homePath());
     FitFileDialogColumns(SaveDialog1);
     FitFileDialogColumns(OpenDialog1);
+    CloseCompletionWithDialog(SaveDialog1);
+    CloseCompletionWithDialog(OpenDialog1);
 
     for (QWidget *control : {static_cast<QWidget *>(Button5), static_cast<QWidget *>(Button3),
                              static_cast<QWidget *>(Button6), static_cast<QWidget *>(Button7),
                              static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(Button8)})
         FAnchoredRight.push_back({control, control->x()});
     FDesignPanelWidth = width();
+    FDesignLabelWidth = Label1->width();
     Panel1->installEventFilter(this);
 
     ADS1.AfterScroll = [this](TRecordTable &table) { ADS1AfterScroll(table); };
@@ -157,6 +168,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     connect(Button7, &QPushButton::clicked, this, handled(&TMainForm::Button7Click));
     connect(Button8, &QPushButton::clicked, this, handled(&TMainForm::Button8Click));
     SetupDataBaseOpening();
+    SetupOverview();
 
     setMinimumSize(MinClientWidth, MinClientHeight);
     layout()->activate();
@@ -194,6 +206,8 @@ void TMainForm::FormActivate()
     if (FActivated)
         return;
     FActivated = true;
+    // Whatever ends the start, an empty window says how to open a database.
+    TScopeExit hint([this] { EmptyHint->setVisible(!FDataBaseShown); });
 
     const TDatabaseLocation found = FindDatabase(CommandLineDatabasePath(Arguments));
     DBName = found.Path;
@@ -312,6 +326,8 @@ void TMainForm::ADS1AfterScroll(TRecordTable &DataSet)
     LabeledEdit11->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("distance")).AsFloat()) + QStringLiteral(" m"));
     LabeledEdit12->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("trainingEffect")).AsFloat()));
 
+    // The chart's readout follows the event, also when a load fails.
+    TScopeExit readout([this] { ChartReadout->SamplesChanged(); });
     // Heart-rate and GPS samples from one state of the file, also while the
     // companion app writes to it.
     ReadingDatabase(DBName, [this] {
@@ -378,6 +394,21 @@ void TMainForm::AnchorRight()
     const int shift = Panel1->width() - FDesignPanelWidth;
     for (const TAnchored &anchored : FAnchoredRight)
         anchored.Control->move(anchored.DesignLeft + shift, anchored.Control->y());
+    // Narrower than designed, the profile line ends where it ended before
+    // "TCX Export" and is cut there.
+    const int gap = FAnchoredRight.front().DesignLeft - (Label1->x() + FDesignLabelWidth);
+    Label1->resize(qBound(0, Button5->x() - gap - Label1->x(), FDesignLabelWidth), Label1->height());
+}
+
+void TMainForm::FitIntoScreen(const QRect &available)
+{
+    // The room for the client area: the available area less the frame the
+    // smallest size allows for.
+    const int room = available.width() - (880 - MinClientWidth);
+    const int minWidth = qBound(0, room, MinClientWidth);
+    setMinimumWidth(minWidth);
+    if (width() > room)
+        resize(qMax(minWidth, room), height());
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)

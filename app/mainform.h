@@ -28,7 +28,9 @@ class TChartZoom;
 class TSpanRows;
 class TfbData;
 struct TCurvePlace;
+class TEmptyHint;
 class TLabeledEdit;
+class TOverviewWindow;
 class TPaintBox;
 class TTabStrip;
 
@@ -80,6 +82,8 @@ public:
     TLabeledEdit *LabeledEdit21 = nullptr;
     TLabeledEdit *LabeledEdit22 = nullptr;
     QPushButton *Button1 = nullptr;
+    // "Übersicht", beside "Meine Pulsraten" (mainform_overview.cpp).
+    QPushButton *BtnOverview = nullptr;
     TPaintBox *PB_Puls = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
@@ -126,6 +130,9 @@ public:
     void Button6Click();
     void Button7Click();
     void Button8Click();
+    void BtnOverviewClick();
+    // The window "Übersicht" once opened; it belongs to the database shown.
+    TOverviewWindow *Overview = nullptr;
     QString ExportClick(const TExportFormat &format);
 
     // Another database, chosen with Ctrl+O in the open dialog of the start
@@ -145,6 +152,14 @@ public:
     void DrawPulsCurve(THiddenImage &image, const TSpanRows &rows, const TCurvePlace &place, TfbData &zones) const;
     void DrawAltiCurve(THiddenImage &image, const TSpanRows &rows, const TCurvePlace &place, double altMax) const;
     void RepaintChart();
+    // The hint in the empty chart while no database is shown, with its
+    // button "Öffnen…".
+    TEmptyHint *EmptyHint = nullptr;
+
+    // Fits the window into a screen's available area: the designed size
+    // where it fits, else the area's size, and no minimum size wider than
+    // the area (QT_SCALE_FACTOR on a small screen).
+    void FitIntoScreen(const QRect &available);
 
 protected:
     // Shows OpenDialog1 as prepared by FormActivate; the chosen path, or an
@@ -171,6 +186,10 @@ private:
     static constexpr std::array<int, 3> ZoneLineZones{2, 4, 5};
     std::array<int, 3> FZoneLineMins = DefaultZoneLineMins();
 
+    // The overview's button and window (mainform_overview.cpp).
+    void SetupOverview();
+    void OverviewDataBaseShown();
+
     // Opening another database (mainform_open.cpp).
     void SetupDataBaseOpening();
     void PrepareOpenDialog();
@@ -182,6 +201,7 @@ private:
 
     std::unique_ptr<Ui::TMainForm> ui;
     bool FActivated = false;
+    bool FDataBaseShown = false;
     QString FLastSaveFolder;
     bool FActivationQueued = false;
     // Controls of Panel1 that keep their distance from the right edge, with
@@ -193,4 +213,5 @@ private:
     };
     std::vector<TAnchored> FAnchoredRight;
     int FDesignPanelWidth = 907;
+    int FDesignLabelWidth = 355;
 };

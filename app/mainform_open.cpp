@@ -7,6 +7,7 @@
 
 #include "app/chart_readout.h"
 #include "app/chart_zoom.h"
+#include "app/empty_hint.h"
 #include "app/file_drop.h"
 #include "app/file_filter.h"
 #include "app/hartlyn_application.h"
@@ -78,6 +79,8 @@ void TMainForm::SetupDataBaseOpening()
     connect(open, &QShortcut::activated, this, [this] { OpenDataBaseClick(); });
 
     new TFileDrop(this, [this](const QString &path) { OpenDataBase(path); });
+
+    EmptyHint = new TEmptyHint(PB_Puls, [this] { THartlynApplication::RunHandler([this] { OpenDataBaseClick(); }); });
 }
 
 void TMainForm::PrepareOpenDialog()
@@ -89,6 +92,8 @@ void TMainForm::PrepareOpenDialog()
 
 void TMainForm::DataBaseShown()
 {
+    FDataBaseShown = true;
+    EmptyHint->hide();
     // The path as plain text: a tooltip that looks like markup is laid out
     // as rich text, and a file name may hold anything; such a path goes in
     // escaped. Control characters show escaped, as in messages.
@@ -97,11 +102,13 @@ void TMainForm::DataBaseShown()
                            ? QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(path.toHtmlEscaped())
                            : path);
     ChartReadout->SetZones(DB);
+    OverviewDataBaseShown();
 }
 
 void TMainForm::OpenDataBaseClick()
 {
-    // The dialog opens where the database shown lies.
+    // The dialog opens where the database lies; without one where it was
+    // last, at first in the home folder.
     if (!DBName.isEmpty() && QFileInfo(DBName).isFile())
         OpenDialog1->setDirectory(QFileInfo(DBName).absolutePath());
     PrepareOpenDialog();
@@ -156,4 +163,5 @@ void TMainForm::ClearEvent()
     CheckBox1->setChecked(false);
     CheckBox1->setEnabled(true);
     RepaintChart();
+    ChartReadout->SamplesChanged();
 }

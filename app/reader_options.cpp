@@ -1,11 +1,17 @@
 #include "app/reader_options.h"
 
+#include "db/db_search.h"
+
+#include <QByteArray>
+#include <QDir>
 #include <QLoggingCategory>
+#include <QString>
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
+// The help; %1 is the built-in path of the database on this system.
 const char HelpText[] =
     "Aufruf: hartlyn-reader [DATENBANK]\n"
     "\n"
@@ -14,8 +20,11 @@ const char HelpText[] =
     "oder Kartenseite.\n"
     "\n"
     "Argumente:\n"
-    "  DATENBANK     Die Datenbank. Ohne Angabe: HARTLYN_DB oder der eingebaute Pfad,\n"
-    "                dann pulsedb.sqlite neben dem Programm, zuletzt ein Dialog.\n"
+    "  DATENBANK     Die Datenbank. Ohne Angabe: HARTLYN_DB, sonst der eingebaute\n"
+    "                Pfad $XDG_DATA_HOME/hartlyn/pulsedb.sqlite (meist\n"
+    "                ~/.local/share/hartlyn/), dann pulsedb.sqlite neben dem\n"
+    "                Programm, zuletzt ein Dialog. Der eingebaute Pfad hier:\n"
+    "                %1\n"
     "\n"
     "Optionen:\n"
     "  -h, --help    Zeigt diese Hilfe.\n"
@@ -32,7 +41,9 @@ int AnswerInfoOptions(int argc, char **argv)
         if (std::strcmp(arg, "--") == 0)
             break;
         if (std::strcmp(arg, "-h") == 0 || std::strcmp(arg, "--help") == 0) {
-            std::fputs(HelpText, stdout);
+            const QByteArray text =
+                QString::fromUtf8(HelpText).arg(QDir::toNativeSeparators(DefaultDatabasePath())).toLocal8Bit();
+            std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
             return 0;
         }
         if (std::strcmp(arg, "--version") == 0) {

@@ -73,6 +73,13 @@ TTabStrip::TTabStrip(QWidget *parent) : QWidget(parent)
     connect(FRightButton, &QToolButton::clicked, this, [this] { ScrollTabs(false); });
 }
 
+void TTabStrip::SetScrollArrowsTakeFocus(bool takeFocus)
+{
+    // These and the tab bars' own, which QTabBar makes focusable.
+    for (QToolButton *button : FSurface->findChildren<QToolButton *>())
+        button->setFocusPolicy(takeFocus ? Qt::TabFocus : Qt::NoFocus);
+}
+
 // --- tabs -------------------------------------------------------------------
 
 void TTabStrip::AppendTab(const QString &text)

@@ -51,6 +51,10 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
+    // Whether the scroll arrows take the focus with Tab, as QTabBar's do
+    // (the default); without, the strip's own keys are the only way.
+    void SetScrollArrowsTakeFocus(bool takeFocus);
+
 signals:
     void currentChanged(int index);
 

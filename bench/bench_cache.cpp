@@ -36,7 +36,9 @@ std::vector<TWindow> EventWindows(const QString &path)
     return windows;
 }
 
-qint64 BareSql(const QString &path, const QString &sql)
+namespace {
+
+qint64 Step(const QString &path, const QString &sql, bool readCells)
 {
     sqlite3 *db = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
@@ -50,12 +52,24 @@ qint64 BareSql(const QString &path, const QString &sql)
         throw std::runtime_error(message);
     }
     qint64 rows = 0;
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    qint64 sum = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
         ++rows;
+        if (readCells)
+            for (int c = 0; c < columns; ++c)
+                sum += sqlite3_column_int64(stmt, c);
+    }
     sqlite3_finalize(stmt);
     sqlite3_close(db);
-    return rows;
+    return sum == 42 ? rows + 1 : rows;
 }
+
+} // namespace
+
+qint64 BareSql(const QString &path, const QString &sql) { return Step(path, sql, false); }
+
+qint64 BareCells(const QString &path, const QString &sql) { return Step(path, sql, true); }
 
 qint64 BareQuery(const QString &path, const QString &table, const TWindow &window)
 {

@@ -30,5 +30,7 @@ std::vector<TWindow> EventWindows(const QString &path);
 qint64 BareQuery(const QString &path, const QString &table, const TWindow &window);
 // Steps `sql` to its end; the number of rows.
 qint64 BareSql(const QString &path, const QString &sql);
+// The same, reading every cell of every row as an integer.
+qint64 BareCells(const QString &path, const QString &sql);
 
 } // namespace benchcache

@@ -1,5 +1,5 @@
 #include "bench/bench_db.h"
-#include "cli/sample_counter.h"
+#include "db/sample_counter.h"
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
 #include "db/sqlite_db.h"

@@ -207,6 +207,19 @@ struct TRegistrar
                 }
             });
         }
+        // What `summary` reads at the least: the events and one pass over
+        // the heart-rate table, its timestamps and heart rates.
+        for (const char *name : {"y1", "y1-noidx", "y10", "y10-noidx"}) {
+            const QString path = benchcache::Database(QString::fromLatin1(name));
+            if (path.isEmpty())
+                continue;
+            Register(std::string("bare_summary/") + name, path, 0, [](benchmark::State &state, const QString &path) {
+                for (auto _ : state) {
+                    benchcache::BareSql(path, QStringLiteral("SELECT * FROM trainingevent"));
+                    benchcache::BareCells(path, QStringLiteral("SELECT timestamp, correctedHr FROM fbData NOT INDEXED"));
+                }
+            });
+        }
     }
 };
 

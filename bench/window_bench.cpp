@@ -20,6 +20,12 @@
 #include "bench/bench_cache.h"
 #include "db/cl_fbData.h"
 #include "db/event_span.h"
+#include "db/sqlite_db.h"
+#include "export/event_catalog.h"
+#include "export/training_summary.h"
+#include "windows/overview.h"
+
+#include <QPushButton>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -180,6 +186,47 @@ void PanStep(benchmark::State &state, const QString &path, int count)
     }
 }
 
+// The overview of all events: from the click on "Übersicht" to the figures
+// shown, the first time (computed on the worker thread) or again.
+void Overview(benchmark::State &state, const QString &path, bool again)
+{
+    std::unique_ptr<TMainForm> form = OpenWindow(path);
+    if (again) {
+        form->BtnOverview->click();
+        while (!form->Overview->HasFigures())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        form->Overview->close();
+    }
+    for (auto _ : state) {
+        if (!again) {
+            state.PauseTiming();
+            delete form->Overview;
+            form->Overview = nullptr;
+            state.ResumeTiming();
+        }
+        form->BtnOverview->click();
+        while (!form->Overview->HasFigures() || form->Overview->Computing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        form->Overview->repaint();
+        state.PauseTiming();
+        form->Overview->close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// The same figures computed on this thread, as `summary` computes them.
+void SummaryLibrary(benchmark::State &state, const QString &path)
+{
+    for (auto _ : state) {
+        const TDbSession session(path);
+        const TReadSnapshot snapshot(session);
+        const TEventCatalog events(session);
+        const TTrainingSummary summary(session, events);
+        benchmark::DoNotOptimize(summary.Periods(TPeriodKind::Week).size());
+    }
+}
+
 void Register(const std::string &name, const QString &path, int iterations,
               const std::function<void(benchmark::State &)> &run)
 {
@@ -212,6 +259,11 @@ void RegisterAll()
         const std::string id = name.toStdString();
         Register("start/" + id, path, slow ? 1 : 3, [path](benchmark::State &s) { Start(s, path); });
         Register("bare_start/" + id, path, slow ? 1 : 0, [path](benchmark::State &s) { BareStart(s, path); });
+        if (name == QLatin1String("y1") || name == QLatin1String("y10") || name == QLatin1String("y10-noidx")) {
+            Register("overview/" + id, path, 2, [path](benchmark::State &s) { Overview(s, path, false); });
+            Register("overview_again/" + id, path, 5, [path](benchmark::State &s) { Overview(s, path, true); });
+            Register("summary_lib/" + id, path, 2, [path](benchmark::State &s) { SummaryLibrary(s, path); });
+        }
         if ((name.startsWith(QLatin1Char('y')) || name == QStringLiteral("many5000")) && !slow) {
             for (const bool last : {false, true}) {
                 const std::string which = last ? "click_last/" : "click_first/";

@@ -1,7 +1,10 @@
 #include "cli/command_line.h"
 
+#include "db/db_search.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
+#include <QDir>
 #include <QList>
 #include <QRegularExpression>
 #include <vector>
@@ -14,8 +17,9 @@ struct TOptions
     QCommandLineOption version{QStringLiteral("version"), QStringLiteral("Zeigt Name und Version des Programms.")};
     QCommandLineOption db{QStringLiteral("db"),
                           QStringLiteral("Die Datenbank pulsedb.sqlite. Ohne --db wird gesucht wie im "
-                                         "Programmfenster: HARTLYN_DB oder der eingebaute Pfad, dann "
-                                         "pulsedb.sqlite neben dem Programm."),
+                                         "Programmfenster: HARTLYN_DB oder der eingebaute Pfad (hier: %1), "
+                                         "dann pulsedb.sqlite neben dem Programm.")
+                              .arg(QDir::toNativeSeparators(DefaultDatabasePath())),
                           QStringLiteral("PFAD")};
     QCommandLineOption gps{QStringLiteral("gps"), QStringLiteral("tcx, fit: mit GPS-Positionen.")};
     QCommandLineOption noGps{QStringLiteral("no-gps"), QStringLiteral("tcx, fit: ohne GPS-Positionen.")};
@@ -39,9 +43,14 @@ struct TOptions
                                          "des Ereignisses (einschließlich)."),
                           QStringLiteral("H:MM:SS")};
 
+    QCommandLineOption by{QStringLiteral("by"),
+                          QStringLiteral("summary: je Woche (ISO-Woche, Vorgabe), Monat oder Jahr."),
+                          QStringLiteral("week|month|year"), QStringLiteral("week")};
+
+
     QList<const QCommandLineOption *> All() const
     {
-        return {&db, &gps, &noGps, &hr, &formats, &zones, &from, &to, &help, &version};
+        return {&db, &gps, &noGps, &hr, &formats, &zones, &from, &to, &by, &help, &version};
     }
 };
 
@@ -136,8 +145,9 @@ const std::vector<TCommandRow> &Commands()
          QStringLiteral("[--formats tcx,gpx,html,fit]"),
          QStringLiteral("Schreibt für jedes Ereignis die Dateien unter den Namen, die der Speichern-Dialog vorschlägt "
                         "(\"Activity 13-06-2016 09_05_09.tcx\"), und ersetzt gleichnamige Dateien; gleiche Namen "
-                        "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX- und keine FIT-Datei, ohne GPS-Werte "
-                        "keine GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien.")},
+                        "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX- und keine FIT-Datei, ohne GPS-Werte keine "
+                        "GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien. Ein "
+                        "fehlender ORDNER wird samt Elternordnern angelegt.")},
         {QStringLiteral("zones"), C::Zones, {QStringLiteral("N")}, {QStringLiteral("from"), QStringLiteral("to")},
          QStringLiteral("[--from H:MM:SS] [--to H:MM:SS]"),
          QStringLiteral("Eine Zeile je Pulszone 0 bis 5, durch Tabulatoren getrennt: Zone, Name, untere und obere "
@@ -146,6 +156,13 @@ const std::vector<TCommandRow> &Commands()
                         "die Werte von --from bis --to nach dem ersten Herzfrequenzwert des Ereignisses (beide "
                         "Grenzen eingeschlossen, eine fehlende offen), gezählt wie ein Ereignis aus diesen Werten "
                         "allein (der letzte zählt 1 s); ein Ausschnitt ohne Werte gibt sechs Zeilen mit 0.")},
+        {QStringLiteral("summary"), C::Summary, {}, {QStringLiteral("by")}, QStringLiteral("[--by week|month|year]"),
+         QStringLiteral("Eine Zeile je Zeitraum mit Ereignissen, zeitlich geordnet, durch Tabulatoren getrennt: "
+                        "Zeitraum (ISO-Woche 2016-W23, Monat 2016-06 oder Jahr 2016, nach dem lokalen Datum des "
+                        "Beginns; ein Ereignis über Mitternacht bleibt im Zeitraum seines Beginns), Zahl der "
+                        "Ereignisse, Summe der Dauer, der Strecke in Metern und der Kalorien (wie bei list), Zahl "
+                        "der Herzfrequenzwerte (wie bei list gezählt), durchschnittliche Herzfrequenz (abgeschnitten, "
+                        "0 ohne Werte) und höchste, Sekunden in den Pulszonen 0 bis 5 (wie bei zones).")},
     };
     return rows;
 }
@@ -268,6 +285,10 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
                                   .arg(option->names().first(), owners.join(QStringLiteral(" und ")))};
     }
     result.Zones = parser.isSet(o.zones);
+    result.By = parser.value(o.by);
+    if (result.By != QLatin1String("week") && result.By != QLatin1String("month") &&
+        result.By != QLatin1String("year"))
+        throw TUsageError{QStringLiteral("Unbekannter Zeitraum: %1 (möglich sind week, month, year).").arg(result.By)};
 
     if (parser.isSet(o.gps) && parser.isSet(o.noGps))
         throw TUsageError{QStringLiteral("--gps und --no-gps schließen einander aus.")};

@@ -25,7 +25,8 @@ struct TCommandLine
         All,
         Version,
         Zones,
-        Fit
+        Fit,
+        Summary
     };
 
     TCommand Command = TCommand::Help;
@@ -35,6 +36,7 @@ struct TCommandLine
     int UseGps = -1;   // tcx, fit: 1 --gps, 0 --no-gps, -1 as the format has it
     bool HeartRate = false; // gpx --hr
     bool Zones = false;     // list --zones
+    QString By = QStringLiteral("week"); // summary --by: week, month or year
     bool Tcx = true, Gpx = true, Html = true, Fit = false; // all --formats
     // zones --from, --to: seconds since the event's first heart-rate sample.
     std::optional<qint64> From, To;

@@ -6,8 +6,9 @@
 #include "db/screen_locale.h"
 #include "export/event_catalog.h"
 #include "export/event_export.h"
+#include "export/training_summary.h"
 #include "cli/progress_bar.h"
-#include "cli/sample_counter.h"
+#include "db/sample_counter.h"
 #include "db/errors.h"
 #include "db/cl_fbData.h"
 #include "db/sqlite_db.h"
@@ -190,6 +191,18 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
     Print(stdout, out);
 }
 
+// One line per period with events: the fourteen fields.
+void Summary(const TDbSession &dataBase, const TEventCatalog &events, const QString &by)
+{
+    TPeriodKind kind = TPeriodKind::Week;
+    PeriodKindFromName(by, kind);
+    const auto summary = Reading(dataBase.FileName(), [&] { return std::make_unique<TTrainingSummary>(dataBase, events); });
+    QString out;
+    for (const TPeriodFigures &period : summary->Periods(kind))
+        out += period.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
+    Print(stdout, out);
+}
+
 // One line per zone: number, name, bounds, seconds, share; of the whole
 // event, or of its samples from --from to --to after the first.
 void Zones(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, int event)
@@ -255,8 +268,9 @@ void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalo
     const QFileInfo target(cmd.Target);
     if (target.exists() && !target.isDir())
         throw TExit{1, QStringLiteral("%1 ist eine Datei, kein Ordner.").arg(Native(cmd.Target))};
-    if (!target.isDir())
-        throw TExit{1, QStringLiteral("Ordner nicht gefunden: %1").arg(Native(cmd.Target))};
+    // A folder that isn't there yet is made, with its parents (mkdir -p).
+    if (!target.isDir() && !QDir().mkpath(cmd.Target))
+        throw TExit{1, QStringLiteral("Ordner kann nicht angelegt werden: %1").arg(Native(cmd.Target))};
 
     QHash<QString, int> taken;
     int written = 0;
@@ -350,6 +364,9 @@ int RunCommand(const QStringList &arguments)
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
             List(dataBase, *events, cmd.Zones);
+            break;
+        case TCommandLine::TCommand::Summary:
+            Summary(dataBase, *events, cmd.By);
             break;
         case TCommandLine::TCommand::Zones:
             Zones(cmd, dataBase, *events, EventIndex(cmd, *events));

@@ -9,12 +9,24 @@ QString DatabaseNotFoundMessage(const QString &path)
     return QStringLiteral("Datenbank nicht gefunden: %1").arg(QDir::toNativeSeparators(path));
 }
 
+QString DefaultDatabasePath()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("c:\\projekte\\ovk\\tcx\\data\\pulsedb.sqlite");
+#else
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || QDir::isRelativePath(dataHome))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(dataHome + QStringLiteral("/hartlyn/") + DatabaseFileName);
+#endif
+}
+
 bool DatabaseNamedByEnvironment() { return !qEnvironmentVariable("HARTLYN_DB").isEmpty(); }
 
 QString ConfiguredDatabasePath()
 {
     const QString fromEnvironment = qEnvironmentVariable("HARTLYN_DB");
-    return fromEnvironment.isEmpty() ? DefaultDatabasePath : fromEnvironment;
+    return fromEnvironment.isEmpty() ? DefaultDatabasePath() : fromEnvironment;
 }
 
 QString CommandLineDatabasePath(const QStringList &arguments)

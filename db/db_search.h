@@ -4,14 +4,19 @@
 // the command line, the configured path (the built-in one, which the
 // environment variable HARTLYN_DB replaces), "pulsedb.sqlite" beside the
 // executable. The open dialog that comes last belongs to the main window.
+// Nothing is ever written to these places.
 // Qt Core only, so that the command-line exporter can search the same way.
 
 #include <QString>
 #include <QStringList>
 
-// The built-in place of the database.
-inline const QString DefaultDatabasePath = QStringLiteral("c:\\projekte\\ovk\\tcx\\data\\pulsedb.sqlite");
 inline const QString DatabaseFileName = QStringLiteral("pulsedb.sqlite");
+
+// The built-in place of the database. On Windows the fixed path
+// c:\projekte\ovk\tcx\data\pulsedb.sqlite; elsewhere the user's data
+// folder: "$XDG_DATA_HOME/hartlyn/pulsedb.sqlite", with XDG_DATA_HOME unset
+// (or not absolute) "~/.local/share/hartlyn/pulsedb.sqlite".
+QString DefaultDatabasePath();
 
 struct TDatabaseLocation
 {

@@ -8,9 +8,18 @@ namespace {
 std::atomic<bool> Stop{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
 
-ReadCancel::TPoll Poll = nullptr;
-bool Polling = false;
-std::chrono::steady_clock::time_point LastPoll;
+// A thread that reads on its own (the overview's worker) has its own flag:
+// the window's Escape and Reset on the main thread don't touch its read,
+// and its cancel doesn't stop the window's.
+thread_local std::atomic<bool> *OwnStop = nullptr;
+
+// The poll belongs to the thread that set it: another thread's read never
+// runs it.
+thread_local ReadCancel::TPoll Poll = nullptr;
+thread_local bool Polling = false;
+thread_local std::chrono::steady_clock::time_point LastPoll;
+
+std::atomic<bool> &Flag() { return OwnStop != nullptr ? *OwnStop : Stop; }
 
 } // namespace
 
@@ -18,9 +27,13 @@ namespace ReadCancel {
 
 void Request() { Stop.store(true, std::memory_order_relaxed); }
 
-bool Requested() { return Stop.load(std::memory_order_relaxed); }
+bool Requested() { return Flag().load(std::memory_order_relaxed); }
 
-void Reset() { Stop.store(false, std::memory_order_relaxed); }
+void Reset() { Flag().store(false, std::memory_order_relaxed); }
+
+TThreadFlag::TThreadFlag(std::atomic<bool> &flag) : FPrevious(OwnStop) { OwnStop = &flag; }
+
+TThreadFlag::~TThreadFlag() { OwnStop = FPrevious; }
 
 void SetPoll(TPoll poll)
 {

@@ -5,19 +5,36 @@
 // a statement runs and interrupts the statement. Qt Core only.
 
 #include <QString>
+#include <atomic>
 
 namespace ReadCancel {
 
 // Asks the read under way to stop. Safe to call from a signal handler.
 void Request();
-// Whether a stop was asked for since the last Reset.
+// Whether a stop was asked for since the last Reset (of this thread's own
+// flag while it has one).
 bool Requested();
 // Clears the flag; the window does so before each read it starts.
 void Reset();
 
+// While it lives, the reads of this thread look at `flag` instead of the
+// program's flag: another thread stops them by setting it.
+class TThreadFlag
+{
+public:
+    explicit TThreadFlag(std::atomic<bool> &flag);
+    ~TThreadFlag();
+    TThreadFlag(const TThreadFlag &) = delete;
+    TThreadFlag &operator=(const TThreadFlag &) = delete;
+
+private:
+    std::atomic<bool> *FPrevious;
+};
+
 // A function called now and then (at most every 50 ms) while a statement
 // runs or waits for a lock, so that a window can see its Escape key; none
-// by default. Set it only for the time of a read.
+// by default. Set it only for the time of a read; it runs only for reads on
+// the thread that set it.
 using TPoll = void (*)();
 void SetPoll(TPoll poll);
 

@@ -4,6 +4,7 @@
 // the read snapshots and the window queries that use it. Internal to db/.
 
 #include <QString>
+#include <QtGlobal>
 #include <map>
 #include <memory>
 
@@ -17,6 +18,8 @@ struct TSQLiteConnection
     // Opened as the file lies on disk (no locks, no WAL): it can't tell
     // when another program changes the file.
     bool Immutable = false;
+    // Tells the connections of a program run apart (1, 2, ...).
+    quint64 Serial = 0;
     // What the window queries learnt about each sample table (by name),
     // valid while no other connection has changed the file.
     std::map<QString, std::shared_ptr<TStretchMap>> StretchMaps;

@@ -1,12 +1,14 @@
 #include "db/sqlite_db.h"
 
 #include "db/sqlite_connection.h"
+#include "db/sqlite_reason.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <chrono>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <sqlite3.h>
@@ -162,18 +164,15 @@ QString HotJournalCause(sqlite3 *db)
         .arg(EscapedControls(journal));
 }
 
-// The cause of a failure as the message names it: SQLite's text, with a
-// German word for the lock that a writer holds.
+// The cause of a failure as the message names it (SqliteReason); SQLite's
+// text may quote names from the file.
 QString Cause(sqlite3 *db)
 {
     if (const QString hot = HotJournalCause(db); !hot.isEmpty())
         return hot;
-    // SQLite's text may quote names from the file.
     const QString text = db ? EscapedControls(QString::fromUtf8(sqlite3_errmsg(db))) : QStringLiteral("out of memory");
-    const int code = db ? sqlite3_errcode(db) : SQLITE_NOMEM;
-    if (code == SQLITE_BUSY || code == SQLITE_LOCKED)
-        return QStringLiteral("gesperrt, ein anderes Programm schreibt gerade: %1").arg(text);
-    return text;
+    const int code = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
+    return SqliteReason(code, text);
 }
 
 [[noreturn]] void Raise(sqlite3 *db)
@@ -196,7 +195,9 @@ QByteArray ReadOnlyUri(const QString &fileName, bool immutable)
 
 std::shared_ptr<TSQLiteConnection> OpenOnce(const QString &fileName, bool immutable)
 {
+    static std::atomic<quint64> serials{0};
     auto connection = std::make_shared<TSQLiteConnection>();
+    connection->Serial = ++serials;
     const int rc = sqlite3_open_v2(ReadOnlyUri(fileName, immutable).constData(), &connection->Db,
                                    SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK)
@@ -360,6 +361,22 @@ TReadSnapshot::~TReadSnapshot()
     state.SnapshotBegun = false;
 }
 
+TDatabaseStamp DatabaseStamp(const TDbSession &session)
+{
+    TDatabaseStamp stamp;
+    TSQLiteDatabase db(session);
+    const TSQLiteConnection &connection = db.Connection();
+    // A file read as it lies can't tell when it changes.
+    if (connection.Immutable)
+        return stamp;
+    TSQLiteRows rows(db, QStringLiteral("PRAGMA data_version"));
+    if (!rows.Step())
+        return stamp;
+    stamp.Connection = connection.Serial;
+    stamp.DataVersion = rows.CellInteger(0);
+    return stamp;
+}
+
 QString DatabaseReadError(const QString &fileName, const QString &cause)
 {
     return QStringLiteral("Datenbank kann nicht gelesen werden: %1 (%2)").arg(QDir::toNativeSeparators(fileName), cause);
@@ -505,6 +522,29 @@ bool TSQLiteRows::IntegerCell(int column, qint64 &value) const
         return false;
     value = sqlite3_value_int64(cell);
     return true;
+}
+
+bool TSQLiteRows::DeclaredInteger(int column) const
+{
+    const char *decl = sqlite3_column_decltype(FStmt->Stmt, column);
+    return decl != nullptr && std::strcmp(decl, "INTEGER") == 0;
+}
+
+bool TSQLiteRows::StoredAboveZero(int column) const
+{
+    if (!FOnRow)
+        throw EHartlynError(QStringLiteral("Lesen hinter der letzten Zeile der Abfrage"));
+    sqlite3_value *cell = sqlite3_column_value(FStmt->Stmt, column);
+    switch (sqlite3_value_type(cell)) {
+    case SQLITE_NULL:
+        return false;
+    case SQLITE_INTEGER:
+        return sqlite3_value_int64(cell) > 0;
+    case SQLITE_FLOAT:
+        return sqlite3_value_double(cell) > 0;
+    default:
+        return true;
+    }
 }
 
 QString TSQLiteRows::FieldAsString(int column) const

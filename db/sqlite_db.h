@@ -107,6 +107,13 @@ public:
     bool FiniteFloatCells(const int *columns, int count, double *values) const;
     double CellFloat(int column) const;
     QString FieldAsString(int column) const;
+    // Whether the query's column is declared "INTEGER" (SQLite's integer
+    // affinity).
+    bool DeclaredInteger(int column) const;
+    // "cell > 0" for the current row's cell as SQLite decides it in a
+    // column of integer affinity: false for NULL, a number compared as
+    // stored, true for a text or blob (which sort above every number).
+    bool StoredAboveZero(int column) const;
 
 private:
     struct TCell
@@ -146,6 +153,25 @@ public:
 private:
     TDbSession FSession;
 };
+
+// Whether a database changed between two looks through a session: the
+// connection the session has for the file and the data version it sees
+// there. A file put in the path's place or copied over it (the session then
+// opens a new connection), or another program's commit, gives another stamp;
+// the stamps of two connections never compare equal, which at worst reads
+// again what hasn't changed. A stamp of a file read as it lies is never
+// valid.
+struct TDatabaseStamp
+{
+    quint64 Connection = 0;
+    qint64 DataVersion = -1;
+    bool IsValid() const { return Connection != 0; }
+    bool operator==(const TDatabaseStamp &o) const
+    {
+        return IsValid() && Connection == o.Connection && DataVersion == o.DataVersion;
+    }
+};
+TDatabaseStamp DatabaseStamp(const TDbSession &session);
 
 // "Datenbank kann nicht gelesen werden: <Pfad> (<Grund>)"
 QString DatabaseReadError(const QString &fileName, const QString &cause);

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -46,6 +47,43 @@ private:
     // second * 8 + zone
     std::vector<qint64> FKeys;
     bool FAscending = true;
+};
+
+// The same sums for samples that come in time order, added up as they come
+// from the last sample alone: nothing kept per sample. A sample earlier than
+// the one before ends the sums (InOrder() false); TZoneTimer then takes the
+// samples in their order.
+class TZoneStream
+{
+public:
+    void Add(qint64 second, int zone)
+    {
+        if (FCount > 0) {
+            if (second < FLastSecond) {
+                FInOrder = false;
+                return;
+            }
+            FSums.Seconds[size_t(FLastZone)] += std::min(second - FLastSecond, MaxSampleSeconds);
+        }
+        FLastSecond = second;
+        FLastZone = qBound(0, zone, PulsZoneCount - 1);
+        ++FCount;
+    }
+    bool InOrder() const { return FInOrder; }
+    TTimeInZone Result() const
+    {
+        TTimeInZone result = FSums;
+        if (FCount > 0)
+            result.Seconds[size_t(FLastZone)] += 1;
+        return result;
+    }
+
+private:
+    TTimeInZone FSums;
+    qint64 FLastSecond = 0;
+    qint64 FCount = 0;
+    int FLastZone = 0;
+    bool FInOrder = true;
 };
 
 // The time in zone of a loaded heart-rate record table ("utcDate", "puls"),

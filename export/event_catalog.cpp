@@ -43,5 +43,13 @@ QString TEventCatalog::DurationText(int event) const
     return FEvents.StringAt(FEvents.FieldByName(QStringLiteral("trainingTime")).Index(), event);
 }
 
+qint64 TEventCatalog::DurationSeconds(int event) const
+{
+    // The reader ends the event at its begin plus the duration shown, both
+    // whole seconds.
+    const qint64 ms = dt::ToUnixMSecs(Float("utcDateEnded", event)) - dt::ToUnixMSecs(Float("utcDateBegin", event));
+    return qMax<qint64>(0, (ms + 500) / 1000);
+}
+
 double TEventCatalog::Distance(int event) const { return Float("distance", event); }
 double TEventCatalog::Calories(int event) const { return Float("caloriesBurned", event); }

@@ -40,6 +40,8 @@ public:
     QString FileBaseName(int event) const;
     // The "Dauer" box's text.
     QString DurationText(int event) const;
+    // The duration that text shows, in seconds.
+    qint64 DurationSeconds(int event) const;
     double Distance(int event) const;
     double Calories(int event) const;
     TTimeWindow Window(int event) const { return EventTimeWindow(FEvents, event); }

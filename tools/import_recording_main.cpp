@@ -24,8 +24,7 @@ int main(int argc, char **argv)
         QStringLiteral("Liest eine TCX- oder GPX-Aufzeichnung und schreibt eine Datenbank\n"
                        "\"pulsedb.sqlite\" mit einem Trainingsereignis: ein Pulswert je Trackpunkt mit\n"
                        "Herzfrequenz, ein GPS-Wert je Trackpunkt mit Position."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    toolcli::AddInfoOptions(parser);
     parser.addPositionalArgument(QStringLiteral("AUFZEICHNUNG"), QStringLiteral("Die TCX- oder GPX-Datei."));
     const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("out")},
                                        QStringLiteral("Zieldatei (Vorgabe: pulsedb.sqlite)."), QStringLiteral("PFAD"),
@@ -37,12 +36,10 @@ int main(int argc, char **argv)
     parser.addOptions({outOption, forceOption, noProfileOption});
 
     const bool parsed = parser.parse(QCoreApplication::arguments());
-    if (parsed && parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(toolcli::HelpText(parser)), stdout);
-        return 0;
+    if (parsed) {
+        if (const int answered = toolcli::AnswerInfoOptions(parser); answered >= 0)
+            return answered;
     }
-    if (parsed && parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
     if (!parsed || parser.positionalArguments().size() != 1) {
         const QString message = !parsed ? parser.errorText() : QStringLiteral("Genau eine Aufzeichnung angeben");
         return toolcli::UsageError(QStringLiteral("import-recording"), message);

@@ -32,8 +32,7 @@ int main(int argc, char **argv)
         "Wanderungen mit allen Sonderfällen. Mit --events oder --years: eine Serie von\n"
         "Ereignissen, z. B. für Benchmarks; auf einem Terminal mit Fortschrittsanzeige.\n"
         "Gleicher Startwert (--seed) und gleiche Optionen ergeben dieselbe Datei."));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    toolcli::AddInfoOptions(parser);
     const QCommandLineOption outOption({QStringLiteral("o"), QStringLiteral("out")},
                                        QStringLiteral("Zieldatei (Vorgabe: pulsedb.sqlite)."), QStringLiteral("PFAD"),
                                        QStringLiteral("pulsedb.sqlite"));
@@ -55,12 +54,8 @@ int main(int argc, char **argv)
 
     if (!parser.parse(QCoreApplication::arguments()))
         return Usage(parser, parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::fputs(qPrintable(toolcli::HelpText(parser)), stdout);
-        return 0;
-    }
-    if (parser.isSet(QStringLiteral("version")))
-        parser.showVersion();
+    if (const int answered = toolcli::AnswerInfoOptions(parser); answered >= 0)
+        return answered;
     if (!parser.positionalArguments().isEmpty())
         return Usage(parser, QStringLiteral("Unerwartetes Argument '%1'").arg(parser.positionalArguments().first()));
 

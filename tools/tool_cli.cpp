@@ -37,6 +37,27 @@ QString HelpText(const QCommandLineParser &parser)
     return text;
 }
 
+void AddInfoOptions(QCommandLineParser &parser)
+{
+    parser.addOption(QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Zeigt diese Hilfe.")));
+    parser.addOption(
+        QCommandLineOption(QStringLiteral("version"), QStringLiteral("Zeigt Name und Version des Programms.")));
+}
+
+int AnswerInfoOptions(const QCommandLineParser &parser)
+{
+    QString text;
+    if (parser.isSet(QStringLiteral("help")))
+        text = HelpText(parser);
+    else if (parser.isSet(QStringLiteral("version")))
+        text = QCoreApplication::applicationName() + QLatin1Char(' ') + Version() + QLatin1Char('\n');
+    else
+        return -1;
+    const QByteArray bytes = text.toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    return 0;
+}
+
 int UsageError(const QString &program, const QString &message)
 {
     QString line = message;

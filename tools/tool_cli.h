@@ -19,6 +19,14 @@ QString Version();
 // the options are added. False when Qt's translations are not installed.
 bool LoadGermanQtTexts(QCoreApplication &app);
 
+// Adds -h/--help and --version, as hartlyn-export and hartlyn-reader answer
+// them (no --help-all with Qt's own options, no -v).
+void AddInfoOptions(QCommandLineParser &parser);
+
+// After parsing: prints the help (HelpText) or "<program> <version>" to
+// stdout and returns 0 when one was asked for; -1 otherwise.
+int AnswerInfoOptions(const QCommandLineParser &parser);
+
 // The parser's help with the program's name in its first line in place of
 // the path it was started with.
 QString HelpText(const QCommandLineParser &parser);

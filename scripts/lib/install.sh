@@ -17,12 +17,17 @@ HARTLYN_FITSDK_VERSION="21.222.0"
 HARTLYN_PACKAGES=(
   cmake ninja-build g++ pkg-config
   libsqlite3-dev
-  qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-webchannel-dev
+  qt6-base-dev qt6-base-dev-tools
   qt6-translations-l10n qt6-l10n-tools
   libgl-dev libxkbcommon-dev libvulkan-dev
   fonts-wine
   locales
 )
+
+# What the window (hartlyn-reader) needs besides: Qt WebEngine, which Debian
+# builds for some architectures only. Without it the programs without a
+# window are still built.
+HARTLYN_WINDOW_PACKAGES=(qt6-webengine-dev qt6-webchannel-dev)
 
 # What the tests and benchmarks need besides: the frameworks, the programs
 # that check our files (xmllint, gpsbabel, Chromium) and npm for OpenLayers
@@ -31,7 +36,7 @@ HARTLYN_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   libxml2-utils gpsbabel chromium
   nodejs
-  desktop-file-utils file dpkg-dev
+  desktop-file-utils file dpkg-dev lintian shared-mime-info
   sqlite3 jq
 )
 
@@ -69,6 +74,15 @@ hartlyn_install_packages() {
   hartlyn_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
+# The window's packages; when apt can't install them (no Qt WebEngine for
+# this machine) the build goes on without the window and says why.
+hartlyn_install_window_packages() {
+  if ! hartlyn_install_packages "${HARTLYN_WINDOW_PACKAGES[@]}"; then
+    echo "Warnung: ${HARTLYN_WINDOW_PACKAGES[*]} ließ sich nicht installieren;" \
+      "hartlyn-reader wird ohne Qt WebEngine nicht gebaut." >&2
+  fi
+}
+
 # The German UTF-8 locale, for running the program as its users do.
 hartlyn_install_locale() {
   if locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
@@ -88,7 +102,8 @@ hartlyn_install_test_packages() {
   if ! command -v npm >/dev/null 2>&1; then
     extra+=(npm)
   fi
-  hartlyn_install_packages "${HARTLYN_PACKAGES[@]}" "${HARTLYN_TEST_PACKAGES[@]}" "${extra[@]}"
+  hartlyn_install_packages "${HARTLYN_PACKAGES[@]}" "${HARTLYN_WINDOW_PACKAGES[@]}" \
+    "${HARTLYN_TEST_PACKAGES[@]}" "${extra[@]}"
 }
 
 # OpenLayers 3.4.0 from the npm registry into build/ol/node_modules/openlayers,
@@ -173,6 +188,26 @@ hartlyn_configure() {
     -DHARTLYN_OPENLAYERS_DIR="${HARTLYN_OL_DIR}" \
     -DHARTLYN_FITSDK_DIR="${HARTLYN_FITSDK_DIR}" \
     "$@"
+}
+
+# What scripts/run builds in the configured build folder: the target
+# "programs" (the programs and everything cmake --install needs). Sets
+# HARTLYN_WINDOW_BUILT to 1 when hartlyn-reader is among them, else to 0 and
+# HARTLYN_NO_WINDOW to the reason CMake gave. Read from the build folder's
+# CMake cache: no pipe, nothing that depends on timing.
+hartlyn_run_targets() {
+  local cache="${HARTLYN_BUILD}/CMakeCache.txt"
+  HARTLYN_RUN_TARGETS=(programs)
+  HARTLYN_WINDOW_BUILT=0
+  HARTLYN_NO_WINDOW=""
+  if [ ! -f "$cache" ]; then
+    HARTLYN_NO_WINDOW="Der Build-Ordner ${HARTLYN_BUILD} ist nicht eingerichtet (cmake lief nicht)."
+  elif grep -qx 'HARTLYN_WINDOW:INTERNAL=ON' "$cache"; then
+    HARTLYN_WINDOW_BUILT=1
+  else
+    HARTLYN_NO_WINDOW="$(sed -n 's/^HARTLYN_WINDOW_MISSING:INTERNAL=//p' "$cache")"
+    HARTLYN_NO_WINDOW="${HARTLYN_NO_WINDOW:-CMake hat hartlyn-reader nicht eingerichtet.}"
+  fi
 }
 
 hartlyn_jobs() { nproc 2>/dev/null || echo 2; }

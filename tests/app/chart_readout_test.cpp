@@ -4,6 +4,7 @@
 
 #include "app/chart_readout.h"
 #include "app/paint_box.h"
+#include "app/tab_strip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
@@ -180,4 +181,37 @@ TEST_F(ChartReadoutTest, TheMouseBringsTheTooltipAndTheLine)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(f.PB_Puls, &leave);
     EXPECT_FALSE(line->isVisible());
+}
+
+// The tooltip names a sample of the event shown: changed by the keyboard
+// while the mouse rests on the chart, it follows the new event, and goes
+// where the new event draws nothing.
+TEST_F(ChartReadoutTest, TheTooltipFollowsAnEventChangedByTheKeyboard)
+{
+    // Event 1 with heart rates and a track; event 2, two days later, heart
+    // rates only (180 bpm), 30 of them.
+    const qint64 later = 2 * 24LL * 3600 * 1000;
+    QString sql = Curve(300, -1, 120) + testdb::Event(Begin + later, 600);
+    for (int i = 0; i < 30; ++i)
+        sql += testdb::Hr(Begin + later + qint64(i) * 1000, 180);
+    TTestForm f;
+    f.Start(testdb::Create(sql));
+    ASSERT_EQ(f.TabControl1->count(), 2);
+
+    QTest::mouseMove(f.PB_Puls, QPoint(21, 100));
+    ASSERT_TRUE(apptest::WaitFor([] { return QToolTip::isVisible(); }, 2000));
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("09:00:20\n120 bpm (Fettverbrennung)\n502,0 m"));
+
+    f.TabControl1->setFocus();
+    QTest::keyClick(f.TabControl1, Qt::Key_Right);
+    ASSERT_EQ(f.TabControl1->currentIndex(), 1);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("09:00:20\n180 bpm (Maximum)"));
+    EXPECT_EQ(QToolTip::text(), f.ChartReadout->TextAt(21));
+
+    // Column 100 of event 1 shows a sample; event 2 has none there.
+    QTest::keyClick(f.TabControl1, Qt::Key_Left);
+    QTest::mouseMove(f.PB_Puls, QPoint(100, 100));
+    ASSERT_TRUE(apptest::WaitFor([] { return QToolTip::text().contains(QLatin1String("09:01:39")); }, 2000));
+    QTest::keyClick(f.TabControl1, Qt::Key_Right);
+    EXPECT_TRUE(apptest::WaitFor([] { return !QToolTip::isVisible(); }, 3000));
 }

@@ -74,7 +74,7 @@ TEST_F(DatabaseErrorsTest, AFileThatIsNoActivityDatabaseGivesOneBoxNamingIt)
     {
         QString Db;
         QString Cause;
-    } cases[] = {{notSqlite, "file is not a database"}, {noTables, "no such table: config"}};
+    } cases[] = {{notSqlite, "keine SQLite-Datenbank"}, {noTables, "Tabelle fehlt: config"}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Cause.toStdString());
         apptest::ErrorLog().clear();

@@ -9,6 +9,8 @@
 
 #include <QCheckBox>
 #include <QImage>
+#include <QLabel>
+#include <QPushButton>
 #include <QPixmap>
 #include <gtest/gtest.h>
 
@@ -60,4 +62,20 @@ TEST(ChartRatio2, CurvesAreOneDevicePixelWide)
     chart = f.PB_Puls->grab().toImage();
     EXPECT_EQ(RowsOf(chart, x, Black), std::vector<int>{2 * 79});
     EXPECT_EQ(RowsOf(chart, x, Aqua), std::vector<int>{2 * 102});
+}
+
+// On a screen narrower than the window at this scale (1600 pixels at
+// QT_SCALE_FACTOR=2 are 800 of the window's), the window starts within the
+// screen and its minimum size doesn't hold it wider.
+TEST(ChartRatio2, TheWindowFitsANarrowScreen)
+{
+    TTestForm f;
+    ASSERT_EQ(f.devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+    const QRect screen(0, 0, 1600 / 2, 900 / 2);
+    f.FitIntoScreen(screen);
+    f.Start(testdb::Create(testdb::Event(UtcMs(2016, 6, 13, 7, 0, 0), 600)));
+    EXPECT_LE((f.width() + 16) * 2, 1600);
+    EXPECT_LE((f.minimumWidth() + 16) * 2, 1600);
+    // The profile line ends before "TCX Export".
+    EXPECT_LT(f.Label1->geometry().right(), f.Button5->x());
 }

@@ -11,7 +11,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QAbstractItemView>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -56,8 +59,9 @@ TEST(Keyboard, FocusChainRunsButtonsBoxStripPulseZonesThenTheBoxes)
     f.Button5->setFocus(Qt::TabFocusReason);
     ASSERT_TRUE(f.Button5->hasFocus());
 
-    const std::vector<QWidget *> expected = {f.Button3,     f.Button6,      f.Button7,     f.CheckBox1,   f.Button8,
-                                             f.SpeedButton2, f.TabControl1, f.SpeedButton1, f.Button1};
+    const std::vector<QWidget *> expected = {f.Button3,      f.Button6,     f.Button7,      f.CheckBox1,
+                                             f.Button8,      f.SpeedButton2, f.TabControl1, f.SpeedButton1,
+                                             f.Button1,      f.BtnOverview};
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString() << " expected, got "
@@ -65,9 +69,38 @@ TEST(Keyboard, FocusChainRunsButtonsBoxStripPulseZonesThenTheBoxes)
                                                              ? QApplication::focusWidget()->objectName().toStdString()
                                                              : std::string("none"));
     }
-    // After "Meine Pulsraten" come the summary's boxes.
+    // After "Meine Pulsraten" and "Übersicht" come the summary's boxes.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_TRUE(qobject_cast<QLineEdit *>(QApplication::focusWidget()) != nullptr);
+}
+
+// With more tabs than fit, the strip shows scroll arrows; Tab passes them
+// by (the arrow keys scroll), round the whole chain.
+TEST(Keyboard, TheStripsScrollArrowsAreNotInTheFocusChain)
+{
+    QString sql;
+    for (int e = 0; e < 40; ++e)
+        sql += testdb::Event(UtcMs(2016, 6, 13, 7, 0, 0) + e * Day, 600);
+    TTestForm f;
+    f.Start(testdb::Create(sql));
+    ASSERT_EQ(f.TabControl1->count(), 40);
+    auto *arrow = f.TabControl1->findChild<QToolButton *>(QStringLiteral("ScrollRightButton"));
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_TRUE(apptest::WaitFor([&] {
+        for (QToolButton *b : f.TabControl1->findChildren<QToolButton *>())
+            if (b->isVisible())
+                return true;
+        return false;
+    }));
+    f.activateWindow();
+    f.Button5->setFocus(Qt::TabFocusReason);
+    for (int i = 0; i < 60; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_FALSE(focus != f.TabControl1 && f.TabControl1->isAncestorOf(focus))
+            << "Tab " << i << " reached " << focus->objectName().toStdString();
+    }
 }
 
 TEST(Keyboard, TabStripKeysMoveBetweenEventsAndHomeEndActAsTheEndButtons)
@@ -176,4 +209,42 @@ TEST(FileDialogs, SaveDialogOpensInTheFolderOfTheLastSave)
     f.TabControl1->setCurrentIndex(1);
     f.Button3->click();
     EXPECT_EQ(seen, QDir(folder).absolutePath());
+}
+
+// A path typed into the open dialog brings its completion popup; when the
+// dialog closes, the popup goes with it and takes no further click.
+TEST(FileDialogs, TheCompletionPopupClosesWithTheDialog)
+{
+    const QString folder = testenv::TempDir();
+    for (const char *name : {"pulsedb-alt.sqlite", "pulsedb-neu.sqlite"}) {
+        QFile file(QDir(folder).filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    TTestForm f;
+    f.Start(testdb::Create(FourEvents()));
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "accepted" : "rejected");
+        QFileDialog *dialog = f.OpenDialog1;
+        dialog->setDirectory(folder);
+        dialog->open();
+        auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        const auto popupShown = [dialog] {
+            for (QCompleter *completer : dialog->findChildren<QCompleter *>())
+                if (completer->popup() && completer->popup()->isVisible())
+                    return true;
+            return false;
+        };
+        // The folder's entries come in the background: type until they do.
+        const bool shown = apptest::WaitFor([&] {
+            edit->clear();
+            QTest::keyClicks(edit, QStringLiteral("pulsedb-"));
+            return apptest::WaitFor(popupShown, 300);
+        });
+        ASSERT_TRUE(shown);
+        static_cast<QDialog *>(dialog)->done(accept ? QDialog::Accepted : QDialog::Rejected);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(popupShown());
+        EXPECT_FALSE(dialog->isVisible());
+    }
 }

@@ -2,6 +2,7 @@
 // summary, the figures of the loaders, the enabled states, the proposal of
 // the save dialog and errors in handlers.
 
+#include "app/empty_hint.h"
 #include "app/hartlyn_application.h"
 #include "app/chart_zoom.h"
 #include "app/labeled_edit.h"
@@ -205,17 +206,64 @@ TEST_F(MainFormTest, ButtonsKeepTheirDistanceFromTheRightEdge)
     EXPECT_EQ(f.Button7->pos(), QPoint(753, 8));
 }
 
+// Narrower than designed (down to the smallest size, and on a screen too
+// narrow for that, e.g. 1600 pixels at QT_SCALE_FACTOR=2): the profile line
+// ends before "TCX Export", nothing on the top panel overlaps, and the
+// window fits the screen.
+TEST_F(MainFormTest, NarrowerThanDesignedNothingOverlapsAndTheWindowFitsTheScreen)
+{
+    TTestForm f;
+    f.Start(testdb::Create(testdb::Event(E1, 600) + testdb::Conf("yearOfBirth", "1971") +
+                           testdb::Conf("weight", "75") + testdb::Conf("height", "180")));
+    ASSERT_FALSE(f.Label1->text().isEmpty());
+    const auto expectApart = [&](const char *when) {
+        const QList<QWidget *> top = {f.Label1, f.Button5, f.Button3, f.Button6, f.Button7, f.CheckBox1};
+        for (qsizetype i = 0; i < top.size(); ++i)
+            for (qsizetype j = i + 1; j < top.size(); ++j)
+                EXPECT_FALSE(top[i]->geometry().intersects(top[j]->geometry()))
+                    << when << ": " << top[i]->objectName().toStdString() << " and "
+                    << top[j]->objectName().toStdString();
+        for (QWidget *w : top)
+            EXPECT_TRUE(f.Panel1->rect().contains(w->geometry()) || w->width() == 0)
+                << when << ": " << w->objectName().toStdString();
+    };
+    // At its designed size the line keeps its width.
+    EXPECT_EQ(f.Label1->geometry(), QRect(13, 14, 355, 20));
+    expectApart("907");
+    f.resize(f.minimumSize());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.width(), 864);
+    expectApart("864");
+    EXPECT_EQ(f.Label1->geometry().right() + 1, f.Button5->x() - 5);
+
+    // A screen 800 pixels wide (1600 at a scale of 2).
+    f.resize(907, 453);
+    f.FitIntoScreen(QRect(0, 0, 800, 450));
+    QCoreApplication::processEvents();
+    EXPECT_LE(f.width() + 16, 800);
+    EXPECT_LE(f.minimumWidth() + 16, 800);
+    expectApart("800");
+    // Wide enough again, the designed layout comes back.
+    f.FitIntoScreen(QRect(0, 0, 1920, 1080));
+    f.resize(907, 453);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.minimumSize(), QSize(864, 451));
+    EXPECT_EQ(f.Label1->geometry(), QRect(13, 14, 355, 20));
+    EXPECT_EQ(f.Button5->pos(), QPoint(373, 8));
+}
+
 // --- the search ------------------------------------------------------------
 
 TEST_F(MainFormTest, NothingFoundAsksWithTheOpenDialogAndCancelLeavesTheWindowEmpty)
 {
     TTestForm f;
-    QString fileName, suffix;
+    QString fileName, suffix, folder;
     QStringList filters;
     f.OnOpenDialog = [&] {
         fileName = QFileInfo(f.OpenDialog1->selectedFiles().value(0)).fileName();
         suffix = f.OpenDialog1->defaultSuffix();
         filters = f.OpenDialog1->nameFilters();
+        folder = f.OpenDialog1->directory().absolutePath();
         return QString();
     };
     f.Start(QString());
@@ -227,11 +275,63 @@ TEST_F(MainFormTest, NothingFoundAsksWithTheOpenDialogAndCancelLeavesTheWindowEm
     EXPECT_EQ(f.TabControl1->count(), 0);
     EXPECT_TRUE(f.Label1->text().isEmpty());
     EXPECT_FALSE(f.Button5->isEnabled());
+    // The dialog started in the home folder, not in the current one.
+    EXPECT_EQ(QDir(folder).canonicalPath(), QDir::home().canonicalPath());
     // The search runs once per program run.
     f.hide();
     f.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(f.OpenDialogRuns, 1);
+}
+
+// The empty window says how to open a database: a hint in the chart and a
+// button that shows the open dialog; a database opened takes it away. A
+// file that can't be read leaves the hint too.
+TEST_F(MainFormTest, TheEmptyWindowShowsAHintWhoseButtonOpensADatabase)
+{
+    const QString db = testdb::Create(ThreeEvents());
+    QString answer;
+    TTestForm f;
+    f.OnOpenDialog = [&] { return answer; };
+    EXPECT_FALSE(f.EmptyHint->isVisible());
+    f.Start(QString());
+    ASSERT_TRUE(f.EmptyHint->isVisible());
+    auto *text = f.EmptyHint->findChild<QLabel *>();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(), QStringLiteral("Keine Datenbank geöffnet – Strg+O öffnet eine Datenbank."));
+    EXPECT_EQ(f.EmptyHint->OpenButton()->text(), QStringLiteral("Öffnen…"));
+    // Inside the chart, centred, whole; the Parts' controls where they were.
+    EXPECT_TRUE(f.PB_Puls->rect().contains(f.EmptyHint->geometry()));
+    EXPECT_LE(std::abs(f.EmptyHint->geometry().center().x() - f.PB_Puls->rect().center().x()), 1);
+    EXPECT_EQ(f.Button5->pos(), QPoint(373, 8));
+
+    // Cancelled: nothing changes.
+    QTest::mouseClick(f.EmptyHint->OpenButton(), Qt::LeftButton);
+    EXPECT_EQ(f.OpenDialogRuns, 2);
+    EXPECT_TRUE(f.EmptyHint->isVisible());
+    // A file that is no database: the error box, and the hint stays.
+    const QString garbage = testenv::TempDir() + "/kaputt.sqlite";
+    {
+        QFile file(garbage);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    answer = garbage;
+    QTest::mouseClick(f.EmptyHint->OpenButton(), Qt::LeftButton);
+    EXPECT_EQ(apptest::ErrorLog().size(), 1);
+    apptest::ErrorLog().clear();
+    EXPECT_TRUE(f.EmptyHint->isVisible());
+    answer = db;
+    QTest::mouseClick(f.EmptyHint->OpenButton(), Qt::LeftButton);
+    EXPECT_EQ(f.TabControl1->count(), 3);
+    EXPECT_FALSE(f.EmptyHint->isVisible());
+
+    // A database that can't be read at the start leaves the hint as well.
+    TTestForm broken;
+    broken.Start(garbage);
+    EXPECT_EQ(apptest::ErrorLog().size(), 1);
+    apptest::ErrorLog().clear();
+    EXPECT_TRUE(broken.EmptyHint->isVisible());
 }
 
 TEST_F(MainFormTest, TheDialogsChoiceIsUsedUnchangedAndAMissingNameLeavesTheWindowEmpty)

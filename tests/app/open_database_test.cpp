@@ -228,9 +228,9 @@ TEST_F(OpenDatabaseTest, AFileThatCannotBeReadLeavesTheWindowAsItWas)
         QString Message;
         bool ByDrop;
     } cases[] = {
-        {Garbage(), QStringLiteral("Datenbank kann nicht gelesen werden: %1 (file is not a database)"), true},
-        {noTables, QStringLiteral("Datenbank kann nicht gelesen werden: %1 (no such table: config)"), false},
-        {noSamples, QStringLiteral("Datenbank kann nicht gelesen werden: %1 (no such table: fbData)"), true},
+        {Garbage(), QStringLiteral("Datenbank kann nicht gelesen werden: %1 (keine SQLite-Datenbank)"), true},
+        {noTables, QStringLiteral("Datenbank kann nicht gelesen werden: %1 (Tabelle fehlt: config)"), false},
+        {noSamples, QStringLiteral("Datenbank kann nicht gelesen werden: %1 (Tabelle fehlt: fbData)"), true},
         {missing, QStringLiteral("Datenbank nicht gefunden: %1"), false},
     };
     for (const auto &c : cases) {

@@ -143,9 +143,9 @@ TEST(Cli, FailuresGiveOneLineAndCode1)
          {},
          QStringLiteral("Datei kann nicht geschrieben werden: ") + dir + QStringLiteral("/fehlt/a.html (Ordner nicht gefunden)"),
          dir + QStringLiteral("/fehlt/a.html")},
-        {{QStringLiteral("--db"), db, QStringLiteral("all"), dir + QStringLiteral("/fehlt")},
+        {{QStringLiteral("--db"), db, QStringLiteral("all"), garbage + QStringLiteral("/unter")},
          {},
-         QStringLiteral("Ordner nicht gefunden: ") + dir + QStringLiteral("/fehlt"),
+         QStringLiteral("Ordner kann nicht angelegt werden: ") + garbage + QStringLiteral("/unter"),
          {}},
     };
     for (const auto &c : cases) {
@@ -422,13 +422,15 @@ TEST(Cli, AllWritesEveryEvent)
               "Activity 15-06-2016 09_05_09.tcx");
     EXPECT_NE(Bytes(QDir(dir).filePath(QStringLiteral("Activity 13-06-2016 09_05_09.tcx"))), QByteArray("old"));
 
-    // Only some formats.
-    const QString tcxOnly = testenv::TempDir();
+    // Only some formats, into a folder that isn't there yet: made with its
+    // parents, like mkdir -p.
+    const QString tcxOnly = testenv::TempDir() + QStringLiteral("/neu/tcx");
     const TRun t = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), tcxOnly, QStringLiteral("--formats"),
                         QStringLiteral("tcx")});
     ASSERT_EQ(t.Code, 0) << t.Err.toStdString();
     EXPECT_EQ(t.Out.toStdString(), "3 Dateien geschrieben.\n");
     EXPECT_EQ(t.Err.toStdString(), "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine TCX-Datei.\n");
+    EXPECT_EQ(QDir(tcxOnly).entryList(QDir::Files).size(), 3);
 
     // FIT files only when asked for, under the same names.
     const QString withFit = testenv::TempDir();

@@ -182,12 +182,12 @@ TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
         QString Library;
         QString List;
     } cases[] = {
-        {"not SQLite", [] { return WriteBytes(QByteArray(4096, 'x')); }, "file is not a database",
-         "file is not a database"},
-        {"an empty file", [] { return WriteBytes(QByteArray()); }, "no such table: config",
-         "no such table: trainingevent"},
-        {"cut after the first page", [&] { return WriteBytes(header); }, "database disk image is malformed",
-         "database disk image is malformed"},
+        {"not SQLite", [] { return WriteBytes(QByteArray(4096, 'x')); }, "keine SQLite-Datenbank",
+         "keine SQLite-Datenbank"},
+        {"an empty file", [] { return WriteBytes(QByteArray()); }, "Tabelle fehlt: config",
+         "Tabelle fehlt: trainingevent"},
+        {"cut after the first page", [&] { return WriteBytes(header); }, "Datei ist beschädigt",
+         "Datei ist beschädigt"},
         {"other tables only",
          [] {
              const QString db = testenv::TempDir() + QStringLiteral("/other.sqlite");
@@ -195,14 +195,14 @@ TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
                                              "CREATE TABLE other (x INTEGER);"));
              return db;
          },
-         "no such table: trainingevent", "no such table: trainingevent"},
+         "Tabelle fehlt: trainingevent", "Tabelle fehlt: trainingevent"},
         {"no sample tables",
          [] {
              const QString db = testdb::Create(OneEvent());
              testdb::Exec(db, QStringLiteral("DROP TABLE fbData;"));
              return db;
          },
-         "no such table: fbData", "no such table: fbData"},
+         "Tabelle fehlt: fbData", "Tabelle fehlt: fbData"},
         {"a column missing",
          [] {
              const QString db = testdb::Create(OneEvent());
@@ -217,7 +217,7 @@ TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
                                              "CREATE VIEW config AS SELECT * FROM c2; DROP TABLE c2;"));
              return db;
          },
-         "no such table: main.c2", "1"},
+         "Tabelle fehlt: main.c2", "1"},
         {"a table name with control characters",
          [] {
              const QString db = testdb::Create(OneEvent());
@@ -230,8 +230,8 @@ TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
                                   .arg(name));
              return db;
          },
-         "no such table: main.\\x1b[2J\\x1b]0;x\\x07\\x0d\\x08",
-         "no such table: main.\\x1b[2J\\x1b]0;x\\x07\\x0d\\x08"},
+         "Tabelle fehlt: main.\\x1b[2J\\x1b]0;x\\x07\\x0d\\x08",
+         "Tabelle fehlt: main.\\x1b[2J\\x1b]0;x\\x07\\x0d\\x08"},
         {"a hot rollback journal", &WithHotJournal,
          "die Datenbank enthält eine unvollendete Änderung eines anderen Programms (pulsedb.sqlite-journal "
          "daneben); einmal in der App der Pulsuhr geöffnet, wird sie abgeschlossen. Es wurde nichts geändert",

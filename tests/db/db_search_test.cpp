@@ -37,17 +37,60 @@ TEST(DatabaseSearch, ConfiguredPathIsTheBuiltInOneUnlessTheEnvironmentNamesAnoth
 {
     {
         EnvGuard env{QString()};
-        EXPECT_EQ(ConfiguredDatabasePath(), QStringLiteral("c:\\projekte\\ovk\\tcx\\data\\pulsedb.sqlite"));
+        EXPECT_EQ(ConfiguredDatabasePath(), DefaultDatabasePath());
     }
     {
         EnvGuard env{QString("")};
-        EXPECT_EQ(ConfiguredDatabasePath(), DefaultDatabasePath);
+        EXPECT_EQ(ConfiguredDatabasePath(), DefaultDatabasePath());
     }
     {
         EnvGuard env{QString("/data/mine.sqlite")};
         EXPECT_EQ(ConfiguredDatabasePath(), QStringLiteral("/data/mine.sqlite"));
     }
 }
+
+#ifndef Q_OS_WIN
+// On Linux the built-in path lies in the user's data folder, where
+// XDG_DATA_HOME puts it; an unset, empty or relative value means
+// ~/.local/share.
+TEST(DatabaseSearch, BuiltInPathIsInTheUsersDataFolder)
+{
+    const QByteArray saved = qgetenv("XDG_DATA_HOME");
+    const struct
+    {
+        const char *DataHome; // nullptr: unset
+        QString Expected;
+    } cases[] = {
+        {"/srv/data", QStringLiteral("/srv/data/hartlyn/pulsedb.sqlite")},
+        {"/srv/data/", QStringLiteral("/srv/data/hartlyn/pulsedb.sqlite")},
+        {nullptr, QDir::homePath() + QStringLiteral("/.local/share/hartlyn/pulsedb.sqlite")},
+        {"", QDir::homePath() + QStringLiteral("/.local/share/hartlyn/pulsedb.sqlite")},
+        {"relative/data", QDir::homePath() + QStringLiteral("/.local/share/hartlyn/pulsedb.sqlite")},
+    };
+    for (const auto &c : cases) {
+        if (c.DataHome)
+            qputenv("XDG_DATA_HOME", c.DataHome);
+        else
+            qunsetenv("XDG_DATA_HOME");
+        EXPECT_EQ(DefaultDatabasePath(), c.Expected) << (c.DataHome ? c.DataHome : "(unset)");
+    }
+    qputenv("XDG_DATA_HOME", saved);
+
+    // Found there without a word, before the file beside the program.
+    const QString dataHome = testenv::TempDir();
+    qputenv("XDG_DATA_HOME", dataHome.toUtf8());
+    EnvGuard env{QString()};
+    const QString exeDir = testenv::TempDir();
+    Touch(QDir(exeDir).filePath("pulsedb.sqlite"));
+    QDir(dataHome).mkpath("hartlyn");
+    const QString builtIn = Touch(dataHome + "/hartlyn/pulsedb.sqlite");
+    const TDatabaseLocation found = FindDatabase(QString(), exeDir);
+    EXPECT_EQ(found.Path, builtIn);
+    EXPECT_TRUE(found.Exists);
+    EXPECT_FALSE(found.Named);
+    qputenv("XDG_DATA_HOME", saved);
+}
+#endif
 
 TEST(DatabaseSearch, CommandLinePathIsTheFirstArgumentThatIsNoOption)
 {
@@ -97,5 +140,5 @@ TEST(DatabaseSearch, WithNothingFoundThePathBesideTheProgramRemains)
     EXPECT_FALSE(found.Exists);
     EXPECT_EQ(found.Path, QDir(exeDir).filePath("pulsedb.sqlite"));
     EXPECT_EQ(DatabaseCandidates(QString(), exeDir),
-              QStringList({DefaultDatabasePath, QDir(exeDir).filePath("pulsedb.sqlite")}));
+              QStringList({DefaultDatabasePath(), QDir(exeDir).filePath("pulsedb.sqlite")}));
 }

@@ -3,6 +3,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/cl_trainingevent.h"
 #include "db/sqlite_db.h"
+#include "db/sqlite_reason.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 
@@ -37,31 +38,51 @@ TEST(SQLiteLayer, ReadsColumnsByDeclaredType)
     EXPECT_THROW(t.FieldIndex("missing"), EHartlynError);
 }
 
-TEST(SQLiteLayer, BadFilesAndQueriesRaiseSQLitesMessage)
+// The common causes come in German, SQLite's own text only for the rest.
+TEST(SQLiteLayer, BadFilesAndQueriesRaiseTheirReason)
 {
-    const QString notDb = testenv::TempDir() + "/pulsedb.sqlite";
-    QFile f(notDb);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray(4096, 'x'));
-    f.close();
-    try {
-        TSQLiteDatabase db(notDb);
-        TSQLiteRows(db, "SELECT * FROM trainingevent").Step();
-        FAIL();
-    } catch (const EHartlynError &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("file is not a database"));
+    const auto write = [](const QByteArray &bytes) {
+        const QString path = testenv::TempDir() + "/pulsedb.sqlite";
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(bytes);
+        return path;
+    };
+    const QString good = testdb::Create(testdb::Event(1465801509000, 3600));
+    QFile goodFile(good);
+    ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray goodBytes = goodFile.readAll();
+    const struct
+    {
+        const char *Name;
+        QString Path;
+        const char *Sql;
+        QString Reason;
+    } cases[] = {
+        {"not SQLite", write(QByteArray(4096, 'x')), "SELECT * FROM trainingevent", "keine SQLite-Datenbank"},
+        {"cut after the first page", write(goodBytes.left(4096)), "SELECT * FROM trainingevent",
+         "Datei ist beschädigt"},
+        {"table missing", testdb::Create("DROP TABLE gpstrack;"), "SELECT * FROM gpstrack", "Tabelle fehlt: gpstrack"},
+        {"column missing", good, "SELECT nosuch FROM trainingevent", "Spalte fehlt: nosuch"},
+        {"the rest", good, "SELECT * FROM", "incomplete input"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        try {
+            TSQLiteDatabase db(c.Path);
+            TSQLiteRows(db, c.Sql).Step();
+            ADD_FAILURE() << "no error";
+        } catch (const EHartlynError &e) {
+            EXPECT_EQ(e.Message(), c.Reason);
+        }
     }
-
-    const QString path = testdb::Create("DROP TABLE gpstrack;");
-    TSQLiteDatabase db(path);
-    try {
-        TSQLiteRows(db, "SELECT * FROM gpstrack").Step();
-        FAIL();
-    } catch (const EHartlynError &e) {
-        EXPECT_EQ(e.Message(), QStringLiteral("no such table: gpstrack"));
-    }
+    TSQLiteDatabase db(good);
     EXPECT_THROW(TSQLiteRows(db, "DELETE FROM fbData"), EHartlynError);
     EXPECT_THROW(TSQLiteDatabase(testenv::TempDir() + "/missing.sqlite"), EHartlynError);
+    // Extended codes have their primary code's reason.
+    EXPECT_EQ(SqliteReason(5 | (2 << 8), "database is locked"),
+              QStringLiteral("gesperrt, ein anderes Programm schreibt gerade")); // SQLITE_BUSY_SNAPSHOT
+    EXPECT_EQ(SqliteReason(14 | (1 << 8), "unable to open database file"), QStringLiteral("kein Zugriff"));
 }
 
 TEST(SQLiteLayer, EveryReaderLeavesTheDatabaseUntouched)

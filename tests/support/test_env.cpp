@@ -1,6 +1,7 @@
 #include "tests/support/test_env.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <cctype>
 #include <cstdlib>
@@ -20,6 +21,10 @@ void PrepareProcess()
     // Nothing a test does may depend on the user's own settings.
     unsetenv("HARTLYN_DB");
     unsetenv("HARTLYN_GOOGLE_MAPS_KEY");
+    // The built-in database path lies in the user's data folder: an empty
+    // one of the test's own, for this process and the programs it starts.
+    static QTemporaryDir dataHome;
+    setenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()).constData(), 1);
 }
 
 void PrepareLocale()

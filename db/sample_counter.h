@@ -6,14 +6,25 @@
 // their begin.
 
 #include "db/datetime.h"
+#include "db/time_in_zone.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 #include <vector>
 
 class TfbData;
 class TSQLiteDatabase;
 class TZoneTimer;
+
+// What the training summary adds up per event from its heart-rate samples.
+struct THeartRateSums
+{
+    qint64 BpmSum = 0;
+    // The highest heart rate; meaningful when the event has samples.
+    qint32 MaxBpm = 0;
+    TZoneStream Zones;
+};
 
 class TSampleCounter
 {
@@ -29,6 +40,15 @@ public:
     // the order given), with the zones of the profile in zones.
     void CountHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
                         std::vector<TZoneTimer> &timers);
+
+    // Walks the heart-rate table once, the table itself rather than an index
+    // on its timestamps, counting each window's rows as the other walks do
+    // and adding up their heart rates (a missing one as 0, as in zone 0),
+    // the highest one and the time in zone. progress, when given, hears now
+    // and then how far the walk got (0 to 1, by the timestamps of the rows,
+    // which mostly come in time order).
+    void SumHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
+                      std::vector<THeartRateSums> &sums, const std::function<void(double)> &progress = {});
 
     // Per window, in the order given.
     const std::vector<qint32> &Counts() const { return FCounts; }

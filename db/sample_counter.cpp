@@ -1,4 +1,4 @@
-#include "cli/sample_counter.h"
+#include "db/sample_counter.h"
 
 #include "db/cl_fbData.h"
 #include "db/cl_lib.h"
@@ -6,6 +6,8 @@
 #include "db/sqlite_db.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
 #include <limits>
 #include <numeric>
 
@@ -85,4 +87,68 @@ void TSampleCounter::CountTable(TSQLiteDatabase &db, const QString &tableName)
     TSQLiteRows rows(db, QStringLiteral("SELECT timestamp FROM ") + tableName + QStringLiteral(" WHERE (timestamp > 0)"));
     while (rows.Step())
         Add(cl_Lib::SQLiteStrToInt64(rows, 0));
+}
+
+void TSampleCounter::SumHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
+                                  std::vector<THeartRateSums> &sums, const std::function<void(double)> &progress)
+{
+    sums.assign(FCounts.size(), THeartRateSums());
+    // NOT INDEXED: one pass over the table's pages; an index on the
+    // timestamps would fetch every row through it. The other walks' filter
+    // "timestamp > 0" is applied here on a column declared INTEGER, by
+    // SQLite's rule for it: no NULL, a number above 0, any text or blob
+    // (which sort above every number); on any other column by SQLite.
+    const QString sql = QStringLiteral("SELECT timestamp, correctedHr FROM ") + tableName + QStringLiteral(" NOT INDEXED");
+    auto found = std::make_unique<TSQLiteRows>(db, sql);
+    const bool filterHere = found->DeclaredInteger(0);
+    if (!filterHere)
+        found = std::make_unique<TSQLiteRows>(db, sql + QStringLiteral(" WHERE (timestamp > 0)"));
+    TSQLiteRows &rows = *found;
+    // The zones of the usual heart rates, asked once each.
+    std::array<qint8, 256> zoneOf;
+    zoneOf.fill(-1);
+    const auto zoneFor = [&](qint32 hr) {
+        if (hr < 0 || hr >= qint32(zoneOf.size()))
+            return int(zones.GetPulsZone(hr));
+        qint8 &zone = zoneOf[size_t(hr)];
+        if (zone < 0)
+            zone = qint8(zones.GetPulsZone(hr));
+        return int(zone);
+    };
+    const qint64 first = FLow.empty() ? 0 : FLow.front();
+    const double span = FLow.empty() ? 1.0 : std::max(1.0, double(FHighPrefixMax.back()) - double(first));
+    quint32 stepped = 0;
+    while (rows.Step()) {
+        qint64 timestamp;
+        if (filterHere && rows.IntegerCell(0, timestamp)) {
+            if (timestamp <= 0)
+                continue;
+        } else {
+            if (filterHere && !rows.StoredAboveZero(0))
+                continue;
+            timestamp = cl_Lib::SQLiteStrToInt64(rows, 0);
+        }
+        if (progress && (++stepped & 0xFFFF) == 0)
+            progress(std::clamp((double(timestamp) - double(first)) / span, 0.0, 1.0));
+        bool read = false;
+        qint32 hr = 0;
+        int zone = 0;
+        ForEachWindow(timestamp, [&](int window) {
+            if (!read) {
+                // An integer cell as it is; any other as the readers read it.
+                qint64 cell;
+                if (rows.IntegerCell(1, cell) && cell >= 0 && cell < 65536)
+                    hr = qint32(cell);
+                else
+                    hr = rows.CellKind(1) == TCellKind::Null ? 0 : cl_Lib::_SQLiteStrToInt(rows, 1);
+                zone = zoneFor(hr);
+                read = true;
+            }
+            THeartRateSums &sum = sums[size_t(window)];
+            if (FCounts[size_t(window)]++ == 0 || hr > sum.MaxBpm)
+                sum.MaxBpm = hr;
+            sum.BpmSum += hr;
+            sum.Zones.Add(timestamp / 1000, zone);
+        });
+    }
 }

@@ -1,0 +1,93 @@
+#pragma once
+
+// Training over weeks, months and years: the events of a database added up
+// by the period of their start, for the overview window and
+// `hartlyn-export summary`.
+//
+// An event belongs to the ISO week, month or year of its start's local date
+// (the captions' zone), however long it runs. Its figures are those `list`
+// gives it: duration, distance and calories of the event table, the
+// heart-rate samples `list` counts for it (a sample inside two overlapping
+// events counts in both) and its time in zone by the rule of `zones N`. The
+// heart-rate table is read in one pass over the table.
+
+#include "db/sqlite_db.h"
+
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+#include <vector>
+
+class TEventCatalog;
+
+enum class TPeriodKind
+{
+    Week,
+    Month,
+    Year
+};
+
+// "week", "month", "year"; false for any other text.
+bool PeriodKindFromName(const QString &name, TPeriodKind &kind);
+
+struct TPeriodFigures
+{
+    // "2016-W23", "2016-06" or "2016".
+    QString Period;
+    // The period's first event by its start (the earlier tab of two equal
+    // starts), counted from 0 in tab order.
+    int FirstEvent = -1;
+    qint64 Events = 0;
+    qint64 Seconds = 0;
+    double Distance = 0;
+    double Calories = 0;
+    qint64 Samples = 0;
+    qint64 BpmSum = 0;
+    // The highest heart rate; 0 without samples.
+    qint32 MaxBpm = 0;
+    std::array<qint64, 6> ZoneSeconds{};
+
+    // Sum of bpm / samples, truncated; 0 without samples.
+    qint64 AverageBpm() const { return Samples > 0 ? BpmSum / Samples : 0; }
+    qint64 ZoneTotal() const;
+    // The fourteen fields as `summary` writes them: period, events,
+    // duration as `list` writes one (hours unbounded), distance and
+    // calories with one decimal and a point, samples, average and highest
+    // heart rate, seconds in zones 0 to 5.
+    QStringList Fields() const;
+};
+
+class TTrainingSummary
+{
+public:
+    // Reads the heart-rate samples of the catalog's events (the catalog
+    // read from the same state of the file, as in one TReadSnapshot).
+    // progress hears now and then how far the read got (0 to 1).
+    TTrainingSummary(const TDbSession &dataBase, const TEventCatalog &events,
+                     const std::function<void(double)> &progress = {});
+
+    // One entry per period that holds an event, in time order.
+    std::vector<TPeriodFigures> Periods(TPeriodKind kind) const;
+    int EventCount() const { return int(FEvents.size()); }
+
+private:
+    struct TEvent
+    {
+        // Local start date as year, ISO week year and week, month.
+        int Year = 0;
+        int Month = 0;
+        int WeekYear = 0;
+        int Week = 0;
+        double Start = 0;
+        qint64 Seconds = 0;
+        double Distance = 0;
+        double Calories = 0;
+        qint64 Samples = 0;
+        qint64 BpmSum = 0;
+        qint32 MaxBpm = 0;
+        std::array<qint64, 6> ZoneSeconds{};
+    };
+    std::vector<TEvent> FEvents;
+};

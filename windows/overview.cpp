@@ -1,0 +1,269 @@
+#include "windows/overview.h"
+
+#include "db/errors.h"
+#include "windows/handler_runner.h"
+#include "windows/look.h"
+#include "windows/overview_chart.h"
+#include "windows/overview_model.h"
+#include "windows/overview_worker.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QShortcut>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <exception>
+
+TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
+{
+    setObjectName(QStringLiteral("Overview"));
+    setWindowTitle(QStringLiteral("Übersicht"));
+    setFont(TahomaPixels(11));
+    resize(900, 600);
+
+    auto *layout = new QVBoxLayout(this);
+    auto *choice = new QHBoxLayout;
+    choice->addWidget(new QLabel(QStringLiteral("Zeitraum:"), this));
+    ByWeek = new QRadioButton(QStringLiteral("&Woche"), this);
+    ByMonth = new QRadioButton(QStringLiteral("&Monat"), this);
+    ByYear = new QRadioButton(QStringLiteral("&Jahr"), this);
+    ByWeek->setChecked(true);
+    auto *group = new QButtonGroup(this);
+    for (QRadioButton *button : {ByWeek, ByMonth, ByYear}) {
+        group->addButton(button);
+        choice->addWidget(button);
+    }
+    choice->addStretch(1);
+    Status = new QLabel(this);
+    choice->addWidget(Status);
+    Progress = new QProgressBar(this);
+    Progress->setRange(0, 1000);
+    Progress->setTextVisible(false);
+    Progress->setMaximumWidth(200);
+    Progress->hide();
+    choice->addWidget(Progress);
+    CancelButton = new QPushButton(QStringLiteral("Abbrechen"), this);
+    CancelButton->hide();
+    choice->addWidget(CancelButton);
+    layout->addLayout(choice);
+
+    Chart = new TOverviewChart(this);
+    layout->addWidget(Chart, 2);
+
+    Model = new TOverviewModel(this);
+    Sorted = new QSortFilterProxyModel(this);
+    Sorted->setSourceModel(Model);
+    Sorted->setSortRole(TOverviewModel::SortRole);
+    Table = new QTableView(this);
+    Table->setModel(Sorted);
+    Table->setSortingEnabled(true);
+    Table->sortByColumn(0, Qt::AscendingOrder);
+    Table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Table->setSelectionMode(QAbstractItemView::SingleSelection);
+    Table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Table->verticalHeader()->hide();
+    // Widths fitted to the texts once per set of periods, not on every show.
+    Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    layout->addWidget(Table, 3);
+
+    connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool on) {
+        if (on)
+            ShowPeriods();
+    });
+    connect(Table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
+        Choose(Sorted->data(index, TOverviewModel::PeriodRole).toInt());
+    });
+    connect(Chart, &TOverviewChart::BarActivated, this, &TOverviewWindow::Choose);
+    connect(CancelButton, &QPushButton::clicked, this, [this] {
+        if (Computing())
+            Cancel();
+        else
+            Start();
+    });
+
+    // Escape stops a computation under way, else closes the window.
+    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this, [this] {
+        if (Computing())
+            Cancel();
+        else
+            close();
+    });
+
+    FProgressDelay = new QTimer(this);
+    FProgressDelay->setSingleShot(true);
+    FProgressDelay->setInterval(1000);
+    connect(FProgressDelay, &QTimer::timeout, this, [this] {
+        if (!Computing())
+            return;
+        Progress->show();
+        CancelButton->setText(QStringLiteral("Abbrechen"));
+        CancelButton->show();
+    });
+
+    FWorker = new TOverviewWorker;
+    FWorker->moveToThread(&FThread);
+    connect(&FThread, &QThread::finished, FWorker, &QObject::deleteLater);
+    connect(FWorker, &TOverviewWorker::Progress, this, &TOverviewWindow::OnProgress, Qt::QueuedConnection);
+    connect(FWorker, &TOverviewWorker::Finished, this, &TOverviewWindow::OnFinished, Qt::QueuedConnection);
+    connect(FWorker, &TOverviewWorker::Failed, this, &TOverviewWindow::OnFailed, Qt::QueuedConnection);
+    FThread.setObjectName(QStringLiteral("Overview"));
+    FThread.start(QThread::LowPriority);
+}
+
+TOverviewWindow::~TOverviewWindow()
+{
+    FWorker->Cancel(FJob);
+    FThread.quit();
+    FThread.wait();
+}
+
+TPeriodKind TOverviewWindow::Kind() const
+{
+    return ByYear->isChecked() ? TPeriodKind::Year : ByMonth->isChecked() ? TPeriodKind::Month : TPeriodKind::Week;
+}
+
+void TOverviewWindow::SetDataBase(const QString &dataBase)
+{
+    if (dataBase == FDataBase)
+        return;
+    if (Computing())
+        Cancel();
+    FDataBase = dataBase;
+    FLook = TDbSession(dataBase);
+    FSummary.reset();
+    FStamp = TDatabaseStamp();
+    ShowPeriods();
+    Status->clear();
+    if (isVisible())
+        Start();
+}
+
+void TOverviewWindow::ShowOverview()
+{
+    show();
+    raise();
+    activateWindow();
+    if (Computing())
+        return;
+    if (FSummary) {
+        // The figures stand while no one changed the file.
+        TDatabaseStamp now;
+        try {
+            now = DatabaseStamp(FLook);
+        } catch (const std::exception &) {
+        }
+        if (now == FStamp)
+            return;
+    }
+    Start();
+}
+
+void TOverviewWindow::Start()
+{
+    if (FDataBase.isEmpty())
+        return;
+    if (Computing())
+        FWorker->Cancel(FRunning);
+    // The stamp before the read: a change after it shows at the next look.
+    try {
+        FRunningStamp = DatabaseStamp(FLook);
+    } catch (const std::exception &) {
+        FRunningStamp = TDatabaseStamp();
+    }
+    FRunning = ++FJob;
+    Progress->setValue(0);
+    Progress->hide();
+    CancelButton->hide();
+    Status->setText(QStringLiteral("Berechne …"));
+    FProgressDelay->start();
+    const QString dataBase = FDataBase;
+    const quint64 job = FRunning;
+    TOverviewWorker *worker = FWorker;
+    QMetaObject::invokeMethod(worker, [worker, job, dataBase] { worker->Compute(job, dataBase); }, Qt::QueuedConnection);
+}
+
+void TOverviewWindow::Cancel()
+{
+    if (Computing())
+        FWorker->Cancel(FRunning);
+}
+
+void TOverviewWindow::OnProgress(quint64 job, double fraction)
+{
+    if (job == FRunning)
+        Progress->setValue(int(fraction * 1000));
+}
+
+void TOverviewWindow::Ended(const QString &status)
+{
+    FRunning = 0;
+    FProgressDelay->stop();
+    Progress->hide();
+    Status->setText(status);
+    emit ComputationEnded();
+}
+
+void TOverviewWindow::OnFinished(quint64 job, std::shared_ptr<const TTrainingSummary> summary)
+{
+    if (job != FRunning)
+        return;
+    FSummary = std::move(summary);
+    FStamp = FRunningStamp;
+    CancelButton->hide();
+    Ended(QString());
+    ShowPeriods();
+}
+
+void TOverviewWindow::OnFailed(quint64 job, const QString &message, bool cancelled)
+{
+    if (job != FRunning)
+        return;
+    CancelButton->setText(QStringLiteral("Neu berechnen"));
+    CancelButton->show();
+    Ended(cancelled ? QStringLiteral("Abgebrochen.") : QString());
+    if (!cancelled) {
+        try {
+            throw EHartlynError(message);
+        } catch (...) {
+            THandlerRunner::ShowCaught();
+        }
+    }
+}
+
+void TOverviewWindow::ShowPeriods()
+{
+    std::vector<TPeriodFigures> periods;
+    if (FSummary)
+        periods = FSummary->Periods(Kind());
+    Chart->SetPeriods(periods);
+    Model->SetPeriods(std::move(periods));
+    Table->resizeColumnsToContents();
+}
+
+void TOverviewWindow::Choose(int period)
+{
+    const std::vector<TPeriodFigures> &periods = Model->Periods();
+    if (period < 0 || period >= int(periods.size()))
+        return;
+    const int event = periods[size_t(period)].FirstEvent;
+    close();
+    emit EventChosen(event);
+}
+
+void TOverviewWindow::closeEvent(QCloseEvent *event)
+{
+    // A closed window computes nothing.
+    Cancel();
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+// The window "Übersicht": the training of the open database over weeks,
+// months or years, as a bar chart and a sortable table with the figures of
+// `hartlyn-export summary`. The figures are computed on a thread of the
+// window's own (the main window stays usable), with progress after a second
+// and Escape or "Abbrechen" to stop; computed once per database and shown
+// again at once while the file hasn't changed. A double-click on a row or a
+// bar chooses the period's first event and closes the window.
+
+#include "export/training_summary.h"
+#include "db/sqlite_db.h"
+
+#include <QString>
+#include <QThread>
+#include <QWidget>
+#include <memory>
+
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QSortFilterProxyModel;
+class QTableView;
+class QTimer;
+class TOverviewChart;
+class TOverviewModel;
+class TOverviewWorker;
+
+class TOverviewWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TOverviewWindow(QWidget *parent = nullptr);
+    ~TOverviewWindow() override;
+
+    // The database whose events the window adds up. Another one drops the
+    // figures and stops a computation under way; a shown window computes
+    // anew.
+    void SetDataBase(const QString &dataBase);
+    const QString &DataBase() const { return FDataBase; }
+    // Shows the window: the figures at once when they were computed for the
+    // file as it is now, else computed anew.
+    void ShowOverview();
+    // Stops the computation under way.
+    void Cancel();
+    bool Computing() const { return FRunning != 0; }
+    // Whether figures are shown.
+    bool HasFigures() const { return FSummary != nullptr; }
+
+    TOverviewChart *Chart = nullptr;
+    QTableView *Table = nullptr;
+    TOverviewModel *Model = nullptr;
+    QSortFilterProxyModel *Sorted = nullptr;
+    QRadioButton *ByWeek = nullptr;
+    QRadioButton *ByMonth = nullptr;
+    QRadioButton *ByYear = nullptr;
+    QLabel *Status = nullptr;
+    QProgressBar *Progress = nullptr;
+    QPushButton *CancelButton = nullptr;
+
+signals:
+    // The event (counted from 0 in tab order) a double-click chose.
+    void EventChosen(int event);
+    // A computation ended: with figures, cancelled or failed.
+    void ComputationEnded();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void Start();
+    void ShowPeriods();
+    void Choose(int period);
+    void OnProgress(quint64 job, double fraction);
+    void OnFinished(quint64 job, std::shared_ptr<const TTrainingSummary> summary);
+    void OnFailed(quint64 job, const QString &message, bool cancelled);
+    void Ended(const QString &status);
+    TPeriodKind Kind() const;
+
+    QThread FThread;
+    TOverviewWorker *FWorker = nullptr;
+    QTimer *FProgressDelay = nullptr;
+    QString FDataBase;
+    // The window's own look at the file, for the stamps.
+    TDbSession FLook;
+    // The figures, for the file as FStamp saw it.
+    std::shared_ptr<const TTrainingSummary> FSummary;
+    TDatabaseStamp FStamp;
+    TDatabaseStamp FRunningStamp;
+    quint64 FJob = 0;
+    // The job under way, 0 for none.
+    quint64 FRunning = 0;
+};

@@ -1,0 +1,44 @@
+#include "windows/overview_worker.h"
+
+#include "db/errors.h"
+#include "db/read_cancel.h"
+#include "db/sqlite_db.h"
+#include "export/event_catalog.h"
+
+#include <exception>
+
+void TOverviewWorker::Cancel(quint64 job)
+{
+    quint64 seen = FCancelledUpTo.load();
+    while (seen < job && !FCancelledUpTo.compare_exchange_weak(seen, job)) {
+    }
+    FStop.store(true);
+}
+
+void TOverviewWorker::Compute(quint64 job, const QString &dataBase)
+{
+    // Cleared first, then set again when the job was cancelled meanwhile: a
+    // cancel between the two is never lost.
+    FStop.store(false);
+    if (job <= FCancelledUpTo.load())
+        FStop.store(true);
+    const ReadCancel::TThreadFlag flag(FStop);
+    try {
+        if (ReadCancel::Requested())
+            throw EHartlynError(ReadCancel::Message());
+        TSummaryPtr summary = ReadingDatabase(dataBase, [&] {
+            // A connection of the job's own, on this thread; the events and
+            // their samples from one state of the file.
+            const TDbSession session(dataBase);
+            const TReadSnapshot snapshot(session);
+            const TEventCatalog events(session);
+            return std::make_shared<const TTrainingSummary>(
+                session, events, [this, job](double fraction) { emit Progress(job, fraction); });
+        });
+        emit Finished(job, std::move(summary));
+    } catch (const EHartlynError &e) {
+        emit Failed(job, e.Message(), ReadCancel::Requested());
+    } catch (const std::exception &e) {
+        emit Failed(job, QString::fromUtf8(e.what()), false);
+    }
+}
