@@ -6,6 +6,8 @@
 #include "export/export_formats.h"
 #include "export/gpx_writer.h"
 
+#include "export/tcx_writer.h"
+#include "export/map_page.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -44,7 +46,7 @@ static void BM_ExportTcxDay(benchmark::State &state)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("day.tcx"));
     for (auto _ : state)
-        TfbData().ExportTCX(day.hr, day.gps, file, state.range(0) != 0, 100000, 3000);
+        ExportTCX(day.hr, day.gps, file, state.range(0) != 0, 100000, 3000);
     state.SetItemsProcessed(state.iterations() * day.hr.RecordCount());
 }
 BENCHMARK(BM_ExportTcxDay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -77,7 +79,7 @@ static void BM_MapPageDay(benchmark::State &state)
 {
     TDayTables &day = Day();
     for (auto _ : state)
-        benchmark::DoNotOptimize(TGpsTrack().GetHTML(day.gps).size());
+        benchmark::DoNotOptimize(MapPageHtml(day.gps).size());
     state.SetItemsProcessed(state.iterations() * day.gps.RecordCount());
 }
 BENCHMARK(BM_MapPageDay)->Unit(benchmark::kMillisecond);

@@ -9,6 +9,7 @@
 #include "export/export_formats.h"
 #include "export/gpx_writer.h"
 
+#include "export/tcx_writer.h"
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
@@ -167,7 +168,7 @@ struct TRegistrar
                     TfbData fb;
                     LoadHr(session, MiddleEvent(path), hr, fb);
                     LoadGps(session, MiddleEvent(path), gps);
-                    fb.ExportTCX(hr, gps, dir.filePath(QStringLiteral("day.tcx")), true, 100000, 3000);
+                    ExportTCX(hr, gps, dir.filePath(QStringLiteral("day.tcx")), true, 100000, 3000);
                 }
             });
             Register("fit/day24", day, 0, [](benchmark::State &state, const QString &path) {

@@ -66,8 +66,6 @@ public:
     static QString GetPulsZonenInfo(qint32 zone);
 
     // Writes the event as a TCX file (export/tcx_writer.cpp).
-    void ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString &fileName, bool ExpGps, qint32 dist,
-                   qint32 calo);
 
     // Field definitions of the heart-rate record table.
     static void DefineFields(TRecordTable &_DS);

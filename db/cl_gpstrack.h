@@ -103,8 +103,6 @@ public:
     void SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis);
 
     // The writers of export/ on a filled GPS record table.
-    void ExportGPX(TRecordTable &_DS, const QString &fileName);
-    QString GetHTML(TRecordTable &_DS);
 
     static void DefineFields(TRecordTable &_DS);
 

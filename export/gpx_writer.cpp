@@ -159,4 +159,3 @@ void gpxexport::ExportGPX(const TRecordTable &_DS, const QString &fileName, cons
     SaveExport(*FindExportFormat(u"gpx"), {hr ? *hr : _DS, _DS, 0, 0, false, hr != nullptr, fileName}, fileName);
 }
 
-void TGpsTrack::ExportGPX(TRecordTable &_DS, const QString &fileName) { gpxexport::ExportGPX(_DS, fileName, nullptr); }

@@ -100,7 +100,7 @@ void WriteMapPage(const TExportEvent &event, TLineSink &lines)
     sl.Flush();
 }
 
-QString TGpsTrack::GetHTML(TRecordTable &_DS)
+QString MapPageHtml(const TRecordTable &_DS)
 {
     TLineList page;
     WriteMapPage({_DS, _DS, 0, 0, false, false, QString()}, page);

@@ -6,3 +6,6 @@
 #include "export/export_event.h"
 
 void WriteMapPage(const TExportEvent &event, TLineSink &lines);
+
+// The map page of the GPS samples as one text.
+QString MapPageHtml(const TRecordTable &gps);

@@ -114,8 +114,8 @@ void WriteTcx(const TExportEvent &event, TLineSink &lines)
     sl.Flush();
 }
 
-void TfbData::ExportTCX(TRecordTable &_DSHR, TRecordTable &_DSGP, const QString &fileName, bool ExpGps, qint32 dist,
-                        qint32 calo)
+void ExportTCX(const TRecordTable &_DSHR, const TRecordTable &_DSGP, const QString &fileName, bool ExpGps, qint32 dist,
+               qint32 calo)
 {
     SaveExport(*FindExportFormat(u"tcx"), {_DSHR, _DSGP, dist, calo, ExpGps, false, fileName}, fileName);
 }

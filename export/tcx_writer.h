@@ -7,3 +7,8 @@
 #include "export/export_event.h"
 
 void WriteTcx(const TExportEvent &event, TLineSink &lines);
+
+// The TCX file of the samples, written to fileName: the lap's distance and
+// calories as given, positions merged when withGps.
+void ExportTCX(const TRecordTable &hr, const TRecordTable &gps, const QString &fileName, bool withGps, qint32 dist,
+               qint32 calo);

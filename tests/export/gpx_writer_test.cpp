@@ -23,7 +23,7 @@ QStringList Export(TRecordTable &gps, const QString &name = QStringLiteral("Lauf
     if (hr)
         gpxexport::ExportGPX(gps, file, hr);
     else
-        TGpsTrack().ExportGPX(gps, file);
+        gpxexport::ExportGPX(gps, file, nullptr);
     EXPECT_EQ(SchemaErrors(file, QLatin1String(GpxSchema)), QString());
     return ReadLines(file);
 }
@@ -190,7 +190,7 @@ TEST(GpxWriter, FailedWriteKeepsNothingHalfWritten)
     FillGps(gps, {{At(10, 0, 0), 9.5, 48.1}});
     const QString missing = TempFile(QStringLiteral("gone/x.gpx"));
     try {
-        TGpsTrack().ExportGPX(gps, missing);
+        gpxexport::ExportGPX(gps, missing, nullptr);
         FAIL() << "no error";
     } catch (const EHartlynError &e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Datei kann nicht geschrieben werden: "))) << e.what();

@@ -5,6 +5,7 @@
 
 #include "db/cl_gpstrack.h"
 #include "export/line_list.h"
+#include "export/map_page.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/outside_programs.h"
 #include "tests/support/test_env.h"
@@ -78,7 +79,7 @@ TEST(MapPageBrowser, MarkersBecomeFeatures)
         SCOPED_TRACE(c.markers);
         TRecordTable gps;
         FillGps(gps, c.rows);
-        QString page = TGpsTrack().GetHTML(gps);
+        QString page = MapPageHtml(gps);
         ASSERT_EQ(page.count(QStringLiteral("https://openlayers.org/en/v3.4.0/")), 2);
         page.replace(QStringLiteral("https://openlayers.org/en/v3.4.0/css/ol.css"),
                      QUrl::fromLocalFile(ol + QStringLiteral("/ol.css")).toString());

@@ -1,6 +1,7 @@
 // The map page: its lines, markers and centre, and the page in a browser.
 
 #include "db/cl_gpstrack.h"
+#include "export/map_page.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/test_env.h"
 
@@ -12,7 +13,7 @@ namespace {
 
 QStringList PageLines(TRecordTable &gps)
 {
-    const QString page = TGpsTrack().GetHTML(gps);
+    const QString page = MapPageHtml(gps);
     EXPECT_TRUE(page.endsWith(QLatin1String("\r\n")));
     QStringList lines = page.split(QStringLiteral("\r\n"));
     lines.removeLast();

@@ -6,6 +6,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/cl_trainingevent.h"
 #include "export/gpx_writer.h"
+#include "export/tcx_writer.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/test_env.h"
 #include "tools/import_recording.h"
@@ -51,7 +52,7 @@ TEST_P(RecordingRoundTrip, HeartRatesTimesAndPositionsSurvive)
     gpsReader.SetDataSet(gps, von, bis);
 
     const QString tcx = TempFile(QStringLiteral("roundtrip.tcx"));
-    TfbData().ExportTCX(hr, gps, tcx, true, 1000, 500);
+    ExportTCX(hr, gps, tcx, true, 1000, 500);
     EXPECT_EQ(SchemaErrors(tcx, QStringLiteral("tcx-with-extensions.xsd")), QString());
     const QString gpx = TempFile(QStringLiteral("roundtrip.gpx"));
     gpxexport::ExportGPX(gps, gpx, &hr);

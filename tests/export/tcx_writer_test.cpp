@@ -6,6 +6,7 @@
 #include "db/errors.h"
 #include "db/read_cancel.h"
 #include "export/line_list.h"
+#include "export/tcx_writer.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
@@ -29,8 +30,7 @@ QStringList Split(const char *text) { return QString::fromUtf8(text).split(QLati
 QStringList Export(TRecordTable &hr, TRecordTable &gps, bool expGps, qint32 dist = 1234, qint32 calo = 523)
 {
     const QString file = TempFile(QStringLiteral("a.tcx"));
-    TfbData writer;
-    writer.ExportTCX(hr, gps, file, expGps, dist, calo);
+    ExportTCX(hr, gps, file, expGps, dist, calo);
     EXPECT_EQ(SchemaErrors(file, QLatin1String(TcxSchema)), QString());
     return ReadLines(file);
 }
@@ -336,7 +336,7 @@ TEST(TcxWriter, GpsbabelReadsItBack)
     FillHr(hr, {{At(10, 0, 0), 120}, {At(10, 0, 1), 121}, {At(10, 0, 2), 122}, {At(10, 0, 3), 123}});
     FillGps(gps, {{At(10, 0, 1), 9.5, 48.1, 505.0}, {At(10, 0, 3), -0.654321, 51.123456, 12.5}});
     const QString file = TempFile(QStringLiteral("babel.tcx"));
-    TfbData().ExportTCX(hr, gps, file, true, 100, 10);
+    ExportTCX(hr, gps, file, true, 100, 10);
     ASSERT_EQ(SchemaErrors(file, QLatin1String(TcxSchema)), QString());
 
     const auto points = GpsbabelRead(QStringLiteral("gtrnctr"), file);
@@ -365,7 +365,7 @@ TEST(TcxWriter, FailedWrites)
     FillHr(hr, {{At(10, 0, 0), 120}});
     const QString missing = TempFile(QStringLiteral("no-such-folder/a.tcx"));
     try {
-        TfbData().ExportTCX(hr, gps, missing, false, 0, 0);
+        ExportTCX(hr, gps, missing, false, 0, 0);
         FAIL() << "no error";
     } catch (const EHartlynError &e) {
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Datei kann nicht geschrieben werden: "))) << e.what();
@@ -374,7 +374,7 @@ TEST(TcxWriter, FailedWrites)
     EXPECT_FALSE(hr.ControlsDisabled());
 
     // A folder where the file should be.
-    EXPECT_THROW(TfbData().ExportTCX(hr, gps, testenv::TempDir(), false, 0, 0), EHartlynError);
+    EXPECT_THROW(ExportTCX(hr, gps, testenv::TempDir(), false, 0, 0), EHartlynError);
 
     // A heart-rate table without the UTC field.
     const QString old = TempFile(QStringLiteral("old.tcx"));
@@ -388,7 +388,7 @@ TEST(TcxWriter, FailedWrites)
     bare.FieldDefs.Add(QStringLiteral("puls"), TFieldType::Integer);
     bare.CreateDataSet();
     bare.AppendRecord(42535.0, 100);
-    EXPECT_THROW(TfbData().ExportTCX(bare, gps, old, false, 0, 0), EHartlynError);
+    EXPECT_THROW(ExportTCX(bare, gps, old, false, 0, 0), EHartlynError);
     EXPECT_EQ(ReadBytes(old), QByteArray("old"));
     EXPECT_FALSE(bare.ControlsDisabled());
 
@@ -404,7 +404,7 @@ TEST(TcxWriter, FailedWrites)
     TRecordTable longHr, longGps;
     FillHr(longHr, hrRows);
     FillGps(longGps, gpsRows);
-    EXPECT_THROW(TfbData().ExportTCX(longHr, longGps, old, true, 0, 0), EHartlynError);
+    EXPECT_THROW(ExportTCX(longHr, longGps, old, true, 0, 0), EHartlynError);
     EXPECT_EQ(ReadBytes(old), QByteArray("old"));
     EXPECT_EQ(QFileInfo(old).dir().entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("old.tcx")});
 }
