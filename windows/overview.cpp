@@ -1,7 +1,7 @@
 #include "windows/overview.h"
 
 #include "db/errors.h"
-#include "windows/handler_runner.h"
+#include "app/handler_runner.h"
 #include "windows/look.h"
 #include "windows/overview_chart.h"
 #include "windows/overview_model.h"

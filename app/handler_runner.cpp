@@ -1,4 +1,4 @@
-#include "windows/handler_runner.h"
+#include "app/handler_runner.h"
 
 #include "db/errors.h"
 
