@@ -409,6 +409,14 @@ void TMainForm::FitIntoScreen(const QRect &available)
     setMinimumWidth(minWidth);
     if (width() > room)
         resize(qMax(minWidth, room), height());
+
+    if (FDesignMinHeight == 0)
+        FDesignMinHeight = minimumHeight();
+    const int roomHeight = available.height() - (490 - MinClientHeight);
+    const int minHeight = qBound(0, roomHeight, FDesignMinHeight);
+    setMinimumHeight(minHeight);
+    if (height() > roomHeight)
+        resize(width(), qMax(minHeight, roomHeight));
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)

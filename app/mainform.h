@@ -157,8 +157,9 @@ public:
     TEmptyHint *EmptyHint = nullptr;
 
     // Fits the window into a screen's available area: the designed size
-    // where it fits, else the area's size, and no minimum size wider than
-    // the area (QT_SCALE_FACTOR on a small screen).
+    // where it fits, else the area's size, and no minimum size wider or
+    // taller than the area (QT_SCALE_FACTOR on a small screen); the chart
+    // gives up the height the screen lacks.
     void FitIntoScreen(const QRect &available);
 
 protected:
@@ -214,4 +215,6 @@ private:
     std::vector<TAnchored> FAnchoredRight;
     int FDesignPanelWidth = 907;
     int FDesignLabelWidth = 355;
+    // The smallest height as built, before a screen made it smaller.
+    int FDesignMinHeight = 0;
 };

@@ -243,11 +243,16 @@ TEST_F(MainFormTest, NarrowerThanDesignedNothingOverlapsAndTheWindowFitsTheScree
     EXPECT_LE(f.width() + 16, 800);
     EXPECT_LE(f.minimumWidth() + 16, 800);
     expectApart("800");
+    // Nor taller: the chart gives up the height (a frame of 39 pixels).
+    EXPECT_LE(f.height() + 39, 450);
+    EXPECT_LE(f.minimumHeight() + 39, 450);
+    EXPECT_GT(f.PB_Puls->height(), 0);
     // Wide enough again, the designed layout comes back.
+    const int line = f.ChartZoom->Line()->height();
     f.FitIntoScreen(QRect(0, 0, 1920, 1080));
-    f.resize(907, 453);
+    f.resize(907, 453 + line);
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.minimumSize(), QSize(864, 451));
+    EXPECT_EQ(f.minimumSize(), QSize(864, 451 + line));
     EXPECT_EQ(f.Label1->geometry(), QRect(13, 14, 355, 20));
     EXPECT_EQ(f.Button5->pos(), QPoint(373, 8));
 }

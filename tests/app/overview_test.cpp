@@ -161,6 +161,6 @@ TEST_F(OverviewTest, EscapeStopsAComputationThatNeverEndsAndErrorsGoToTheBox)
     w.CancelButton->click();
     ASSERT_TRUE(WaitFor([&] { return !w.Computing(); }));
     ASSERT_EQ(apptest::ErrorLog().size(), 1);
-    EXPECT_TRUE(apptest::ErrorLog().first().contains(QLatin1String("no such table: fbData")))
+    EXPECT_TRUE(apptest::ErrorLog().first().contains(QLatin1String("Tabelle fehlt: fbData")))
         << apptest::ErrorLog().first().toStdString();
 }
