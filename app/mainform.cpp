@@ -26,6 +26,7 @@
 
 #include "ui_mainform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -174,10 +175,35 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     layout()->activate();
     // Puts its line under the chart: the window grows by it.
     ChartZoom = new TChartZoom(*this);
+
+    // The loader of the selected event's samples, on a thread of its own.
+    FLoader = new TEventLoader;
+    FLoader->moveToThread(&FLoadThread);
+    connect(&FLoadThread, &QThread::finished, FLoader, &QObject::deleteLater);
+    connect(FLoader, &TEventLoader::Finished, this,
+            [this](quint64 job, TEventSamplesPtr samples) {
+                THartlynApplication::RunHandler([&] { EventLoaded(job, samples); });
+            },
+            Qt::QueuedConnection);
+    connect(FLoader, &TEventLoader::Failed, this,
+            [this](quint64 job, const QString &message, bool cancelled) {
+                THartlynApplication::RunHandler([&] { EventLoadFailed(job, message, cancelled); });
+            },
+            Qt::QueuedConnection);
+    FLoadThread.setObjectName(QStringLiteral("EventLoader"));
+    FLoadThread.start();
 }
 
 TMainForm::~TMainForm()
 {
+    // A load under way stops; its result never arrives.
+    FLoader->Cancel(FLoadJob);
+    FLoadThread.quit();
+    FLoadThread.wait();
+    if (FLoadRunning) {
+        qApp->removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+    }
     ADS1.AfterScroll = nullptr;
     // The chart's readout watches the chart, which this form's base class
     // destroys only after this body: it goes first, so that no event of the
@@ -221,6 +247,7 @@ void TMainForm::FormActivate()
             DBName = chosen;
     }
     DB = TDbSession(DBName);
+    ++FDbGeneration;
     if (QFileInfo(DBName).isFile()) {
         GetConfig();
         DataBaseShown();
@@ -326,15 +353,8 @@ void TMainForm::ADS1AfterScroll(TRecordTable &DataSet)
     LabeledEdit11->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("distance")).AsFloat()) + QStringLiteral(" m"));
     LabeledEdit12->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("trainingEffect")).AsFloat()));
 
-    // The chart's readout follows the event, also when a load fails.
-    TScopeExit readout([this] { ChartReadout->SamplesChanged(); });
-    // Heart-rate and GPS samples from one state of the file, also while the
-    // companion app writes to it.
-    ReadingDatabase(DBName, [this] {
-        const TReadSnapshot snapshot(DB);
-        OpenPulsdaten();
-        OpenGPSTrack();
-    });
+    // The samples load on the loader's thread; they show when they come.
+    StartEventLoad();
 }
 
 void TMainForm::TabControl1Change()
@@ -421,6 +441,11 @@ void TMainForm::FitIntoScreen(const QRect &available)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape stops the load under way (the program's only one).
+    if (FLoadRunning && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        FLoader->Cancel(FLoadJob);
+        return true;
+    }
     if (watched == Panel1 && event->type() == QEvent::Resize)
         AnchorRight();
     // Home and End on the tab strip do what "|<" and ">|" do; the arrow keys

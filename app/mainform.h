@@ -3,12 +3,14 @@
 // The main window: the profile line, the export buttons, one tab per
 // training event, the summary of the selected event and its chart.
 
+#include "app/event_loader.h"
 #include "app/hidden_image.h"
 #include "db/cl_gpstrack.h"
 #include "db/record_table.h"
 #include "export/export_formats.h"
 
 #include <QString>
+#include <QThread>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -115,8 +117,9 @@ public:
     void SpeedButton2Click();
     void InitSaveDialog(const QString &Ext, const QString &Filter);
 
-    void OpenPulsdaten();
-    void OpenGPSTrack();
+    // Whether the samples of the selected event are being loaded; a load
+    // ends with LoadFinished, also when it failed or was cancelled.
+    bool Loading() const { return FLoadRunning; }
     void PB_PulsPaint(QPainter &Canvas);
     void PaintOne(QPainter &Canvas);
     void PaintBoth(QPainter &Canvas);
@@ -170,11 +173,34 @@ protected:
     // empty text when the user cancels.
     virtual QString RunSaveDialog();
 
+    // Called when a load of the selected event has started on the loader.
+    virtual void LoadStarted() {}
+
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+signals:
+    // The load of the selected event ended: shown, failed or cancelled.
+    void LoadFinished();
+
 private:
     TTimeWindow EventWindow() const;
+
+    // Loading the selected event on the loader's thread
+    // (mainform_chart.cpp): the last load started is the one shown.
+    void StartEventLoad();
+    void CancelEventLoad();
+    void EventLoaded(quint64 job, const TEventSamplesPtr &samples);
+    void EventLoadFailed(quint64 job, const QString &message, bool cancelled);
+    void EndEventLoad();
+    void ShowPulsdaten(TfbData &reader);
+    void ShowGPSTrack(const TGpsTrackData &track);
+    QThread FLoadThread;
+    TEventLoader *FLoader = nullptr;
+    quint64 FLoadJob = 0;
+    // Counts the databases shown: the loader opens a connection per one.
+    quint64 FDbGeneration = 0;
+    bool FLoadRunning = false;
     // Enables the export buttons whose format needs these samples by the
     // samples loaded.
     void EnableExports(TSamples samples);

@@ -4,8 +4,10 @@
 
 #include "app/mainform.h"
 
+#include "app/chart_readout.h"
 #include "app/chart_zoom.h"
-#include "app/hourglass.h"
+#include "app/hartlyn_application.h"
+#include "app/scope_exit.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
 #include "app/screen_format.h"
@@ -18,7 +20,10 @@
 #include "export/export_formats.h"
 #include "windows/look.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
+#include <QMetaObject>
 #include <QColor>
 #include <QFontMetrics>
 #include <QPainter>
@@ -52,15 +57,6 @@ void CurveTo(THiddenImage &image, int x, int y)
     } else {
         image.LineTo(x, y);
     }
-}
-
-// Loads the samples of an event's time window into the table with a reader
-// of their table.
-template <class TReader>
-void LoadSamples(TReader &reader, const TDbSession &dataBase, const TTimeWindow &window, TRecordTable &table)
-{
-    reader.SetDataBase(dataBase);
-    reader.SetDataSet(table, window.utc_von, window.utc_bis);
 }
 
 QRgb ToQRgb(TColor color) { return ToQColor(color).rgb(); }
@@ -155,13 +151,81 @@ void TMainForm::DrawAltiCurve(THiddenImage &image, const TSpanRows &rows, const 
 
 void TMainForm::RepaintChart() { PB_Puls->repaint(); }
 
-void TMainForm::OpenPulsdaten()
+void TMainForm::StartEventLoad()
 {
-    THourglass hourglass;
+    // The last click wins: a load under way stops, its result is dropped.
+    CancelEventLoad();
+    // Until the new event shows, nothing exports the previous one.
+    for (QPushButton *button : {Button5, Button3, Button6, Button7, Button8})
+        button->setEnabled(false);
+    const quint64 job = ++FLoadJob;
+    if (!FLoadRunning) {
+        FLoadRunning = true;
+        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+        // Escape anywhere in the program stops the load.
+        qApp->installEventFilter(this);
+    }
+    QMetaObject::invokeMethod(FLoader, [loader = FLoader, job, name = DBName, generation = FDbGeneration,
+                                        window = EventWindow()] { loader->Load(job, name, generation, window); },
+                              Qt::QueuedConnection);
+    LoadStarted();
+}
+
+void TMainForm::CancelEventLoad()
+{
+    if (!FLoadRunning)
+        return;
+    FLoader->Cancel(FLoadJob);
+    // A result still on its way belongs to no load any more.
+    ++FLoadJob;
+}
+
+void TMainForm::EndEventLoad()
+{
+    if (!FLoadRunning)
+        return;
+    FLoadRunning = false;
+    qApp->removeEventFilter(this);
+    QApplication::restoreOverrideCursor();
+    ChartReadout->SamplesChanged();
+    emit LoadFinished();
+}
+
+void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
+{
+    if (job != FLoadJob)
+        return;
+    // The readout follows the event, also when showing it fails.
+    TScopeExit end([this] { EndEventLoad(); });
+    ADS2 = std::move(samples->HeartRate);
+    ADS3 = std::move(samples->Gps);
+    // The loader's connection stays the loader's: whatever the zones still
+    // read, they read through the window's.
+    samples->Pulse.SetDataBase(DB);
+    ShowPulsdaten(samples->Pulse);
+    ShowGPSTrack(samples->Track);
+    RepaintChart();
+}
+
+void TMainForm::EventLoadFailed(quint64 job, const QString &message, bool cancelled)
+{
+    if (job != FLoadJob)
+        return;
+    TScopeExit end([this] { EndEventLoad(); });
+    // Nothing of the samples read stays: an event half read isn't shown.
+    ChartZoom->Forget();
+    TfbData::DefineFields(ADS2);
+    TGpsTrack::DefineFields(ADS3);
+    // Only Escape's cancel is reported; a load stopped for another click
+    // never gets here.
+    Q_UNUSED(cancelled);
+    THartlynApplication::ShowException(message);
+}
+
+void TMainForm::ShowPulsdaten(TfbData &reader)
+{
     // A new load shows the event whole.
     ChartZoom->Forget();
-    TfbData reader;
-    LoadSamples(reader, DB, EventWindow(), ADS2);
     ADS2.First();
 
     DrawPulsCurve(PD_Img, TSpanRows(0, ADS2.RecordCount()), TCurvePlace::Of(reader.Data().anzahl, width(), false),
@@ -173,19 +237,15 @@ void TMainForm::OpenPulsdaten()
     LabeledEdit4->setText(QString::number(reader.Data().puls_min));
     LabeledEdit13->setText(QString::number(reader.Data().puls_max));
     LabeledEdit14->setText(QString::number(reader.Data().puls_avg));
-    RepaintChart();
     EnableExports(TSamples::HeartRate);
 }
 
-void TMainForm::OpenGPSTrack()
+void TMainForm::ShowGPSTrack(const TGpsTrackData &track)
 {
-    THourglass hourglass;
     ChartZoom->Forget();
-    TGpsTrack reader;
-    LoadSamples(reader, DB, EventWindow(), ADS3);
 
     // The reader's start value stands for "no value" and shows as 0.
-    GpsTrackData = reader.Data();
+    GpsTrackData = track;
     if (GpsTrackData.speed_min > 9000)
         GpsTrackData.speed_min = 0;
     if (GpsTrackData.alt_min > 9000)
@@ -215,7 +275,6 @@ void TMainForm::OpenGPSTrack()
     Button6->setEnabled(Button3->isEnabled());
     CheckBox1->setChecked(TcxWithGpsByDefault(GpsTrackData));
     CheckBox1->setEnabled(Button3->isEnabled());
-    RepaintChart();
 }
 
 void TMainForm::PB_PulsPaint(QPainter &Canvas)

@@ -132,6 +132,7 @@ bool TMainForm::OpenDataBase(const QString &path)
         FActivated = true;
         DBName = path;
         DB = session;
+        ++FDbGeneration;
         ClearEvent();
         GetConfig();
         DataBaseShown();
@@ -148,6 +149,9 @@ bool TMainForm::OpenDataBase(const QString &path)
 
 void TMainForm::ClearEvent()
 {
+    // A load of the previous database's event never shows.
+    CancelEventLoad();
+    EndEventLoad();
     // The window as the start leaves it before the first event: nothing of
     // the previous database's event stays for the exports or the windows.
     for (TLabeledEdit *box : findChildren<TLabeledEdit *>())

@@ -46,7 +46,7 @@ std::unique_ptr<TMainForm> OpenWindow(const QString &path)
     auto form = std::make_unique<TMainForm>();
     form->Arguments = QStringList{QStringLiteral("hartlyn-reader"), path};
     form->show();
-    while (!form->Activated())
+    while (!form->Activated() || form->Loading())
         QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     form->repaint();
@@ -91,9 +91,13 @@ void Click(benchmark::State &state, const QString &path, bool last)
     for (auto _ : state) {
         state.PauseTiming();
         form->TabControl1->setCurrentIndex(neighbour);
+        while (form->Loading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         state.ResumeTiming();
         form->TabControl1->setCurrentIndex(target);
+        while (form->Loading())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         form->TabControl1->repaint();
     }

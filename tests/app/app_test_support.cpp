@@ -47,6 +47,17 @@ void TTestForm::Start(const QString &path)
     QCoreApplication::processEvents();
 }
 
+bool TTestForm::WaitForLoad()
+{
+    return WaitFor([this] { return !Loading(); }, 60000);
+}
+
+void TTestForm::LoadStarted()
+{
+    if (WaitForLoads)
+        WaitForLoad();
+}
+
 QString TTestForm::RunOpenDialog()
 {
     ++OpenDialogRuns;

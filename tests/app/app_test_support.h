@@ -50,7 +50,16 @@ public:
     // (given as on the command line; empty: nothing given).
     void Start(const QString &path);
 
+    // Whether whatever starts a load of the selected event (the start, a
+    // click on a tab, an opened database) returns only once it has ended,
+    // as the window's tests expect; off for tests of the loads themselves.
+    bool WaitForLoads = true;
+    // Processes events until no load runs; false when it still runs after
+    // a minute.
+    bool WaitForLoad();
+
 protected:
+    void LoadStarted() override;
     QString RunOpenDialog() override;
     QString RunSaveDialog() override;
 };

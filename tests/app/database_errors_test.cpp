@@ -4,6 +4,7 @@
 
 #include "db/read_cancel.h"
 #include "tests/app/app_test_support.h"
+#include "app/labeled_edit.h"
 #include "app/paint_box.h"
 #include "app/tab_strip.h"
 #include "tests/support/test_db.h"
@@ -97,34 +98,76 @@ TEST_F(DatabaseErrorsTest, AFileThatIsNoActivityDatabaseGivesOneBoxNamingIt)
 // A view in place of the heart-rate table that recurses without end: Escape
 // while the hourglass shows ends the load with a German message; a click
 // on a tab meanwhile starts no second load.
+// Escape stops the load on the loader's thread: the window stays usable
+// meanwhile (a click on another tab goes through and replaces the load
+// without a word), Escape's cancel says so once.
 TEST_F(DatabaseErrorsTest, EscapeCancelsAReadThatNeverEnds)
 {
     const QString db = testdb::Create(testdb::Event(T0, 600) + testdb::Event(T0 + 3600000, 600));
     testdb::Exec(db, "DROP TABLE fbData; CREATE VIEW fbData AS WITH RECURSIVE r(timestamp, correctedHr) "
                      "AS (SELECT -1, 1 UNION ALL SELECT timestamp - 1, 1 FROM r) SELECT * FROM r;");
     TTestForm f;
-    int escapes = 0;
-    QTimer escape;
-    QObject::connect(&escape, &QTimer::timeout, &f, [&] {
-        if (QApplication::overrideCursor() == nullptr)
-            return;
-        // A click on the second tab first: held off while the load runs.
-        const QPoint tab = f.TabControl1->tabRect(1).center();
-        QCoreApplication::postEvent(f.TabControl1, new QMouseEvent(QEvent::MouseButtonPress, tab, f.TabControl1->mapToGlobal(tab),
-                                                                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(&f, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
-        ++escapes;
-    });
-    escape.start(300);
+    f.WaitForLoads = false;
     QElapsedTimer timer;
     timer.start();
     f.Start(db);
-    escape.stop();
+    ASSERT_TRUE(f.Loading());
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    const QString firstDate = f.LabeledEdit1->text();
+
+    // A click on the second tab while the first one loads.
+    QTest::mouseClick(f.TabControl1, Qt::LeftButton, Qt::NoModifier, f.TabControl1->tabRect(1).center());
+    EXPECT_EQ(f.TabControl1->currentIndex(), 1);
+    EXPECT_NE(f.LabeledEdit1->text(), firstDate);
+    EXPECT_TRUE(f.Loading());
+    // The window paints while the load runs.
+    f.PB_Puls->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join('\n').toStdString();
+
+    QCoreApplication::postEvent(f.TabControl1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_TRUE(f.WaitForLoad());
     EXPECT_LT(timer.elapsed(), 20000);
-    EXPECT_GE(escapes, 1);
     EXPECT_EQ(apptest::ErrorLog(), QStringList{ReadCancel::Message()});
     EXPECT_EQ(f.TabControl1->count(), 2);
-    EXPECT_EQ(f.TabControl1->currentIndex(), 0);
+    EXPECT_EQ(f.TabControl1->currentIndex(), 1);
+    EXPECT_EQ(f.ADS2.RecordCount(), 0);
+    for (QPushButton *button : {f.Button5, f.Button3, f.Button6, f.Button7, f.Button8})
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// Clicks faster than the loads: the last one wins, an event clicked past
+// never shows, not even for a moment.
+TEST_F(DatabaseErrorsTest, TheLastClickDuringALoadWins)
+{
+    QString sql;
+    const int pulses[] = {100, 120, 140};
+    for (int e = 0; e < 3; ++e) {
+        const qint64 start = T0 + e * 7200000LL;
+        sql += testdb::Event(start, 600);
+        for (int i = 0; i < 300; ++i)
+            sql += testdb::Hr(start + i * 2000LL, pulses[e] + i % 7);
+    }
+    const QString db = testdb::Create(sql);
+    TTestForm f;
+    f.Start(db);
+    ASSERT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join('\n').toStdString();
+    ASSERT_EQ(f.LabeledEdit4->text(), QStringLiteral("100"));
+
+    f.WaitForLoads = false;
+    QStringList shown;
+    QObject::connect(f.LabeledEdit4, &TLabeledEdit::textChanged, &f, [&](const QString &text) { shown << text; });
+    int finished = 0;
+    QObject::connect(&f, &TMainForm::LoadFinished, &f, [&] { ++finished; });
+    QTest::mouseClick(f.TabControl1, Qt::LeftButton, Qt::NoModifier, f.TabControl1->tabRect(1).center());
+    QTest::mouseClick(f.TabControl1, Qt::LeftButton, Qt::NoModifier, f.TabControl1->tabRect(2).center());
+    EXPECT_TRUE(f.WaitForLoad());
+    EXPECT_EQ(finished, 1);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("140")});
+    EXPECT_EQ(f.TabControl1->currentIndex(), 2);
+    EXPECT_EQ(f.ADS2.RecordCount(), 300);
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join('\n').toStdString();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 

@@ -1,0 +1,55 @@
+#include "app/event_loader.h"
+
+#include "db/errors.h"
+#include "db/read_cancel.h"
+#include "db/sqlite_db.h"
+
+#include <exception>
+
+void TEventLoader::Cancel(quint64 job)
+{
+    quint64 seen = FCancelledUpTo.load();
+    while (seen < job && !FCancelledUpTo.compare_exchange_weak(seen, job)) {
+    }
+    FStop.store(true);
+}
+
+void TEventLoader::Load(quint64 job, const QString &dataBase, quint64 generation, TTimeWindow window)
+{
+    // Cleared first, then set again when the job was cancelled meanwhile: a
+    // cancel between the two is never lost.
+    FStop.store(false);
+    if (job <= FCancelledUpTo.load())
+        FStop.store(true);
+    const ReadCancel::TThreadFlag flag(FStop);
+    try {
+        if (ReadCancel::Requested())
+            throw EHartlynError(ReadCancel::Message());
+        // Another database shown in the window: a connection of its own.
+        if (generation != FGeneration || FSession.FileName() != dataBase) {
+            FSession = TDbSession(dataBase);
+            FGeneration = generation;
+        }
+        auto samples = std::make_shared<TEventSamples>();
+        ReadingDatabase(dataBase, [&] {
+            // Heart-rate and GPS samples from one state of the file, also
+            // while the companion app writes to it.
+            const TReadSnapshot snapshot(FSession);
+            samples->Pulse.SetDataBase(FSession);
+            samples->Pulse.SetDataSet(samples->HeartRate, window.utc_von, window.utc_bis);
+            // The profile's zones, for the curve's colours: read as drawing
+            // the first sample reads them.
+            if (samples->HeartRate.RecordCount() > 0)
+                samples->Pulse.GetPulsZone(0);
+            TGpsTrack track;
+            track.SetDataBase(FSession);
+            track.SetDataSet(samples->Gps, window.utc_von, window.utc_bis);
+            samples->Track = track.Data();
+        });
+        emit Finished(job, std::move(samples));
+    } catch (const EHartlynError &e) {
+        emit Failed(job, e.Message(), ReadCancel::Requested());
+    } catch (const std::exception &e) {
+        emit Failed(job, QString::fromUtf8(e.what()), false);
+    }
+}
