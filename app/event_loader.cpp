@@ -5,6 +5,7 @@
 #include "db/sqlite_db.h"
 
 #include <exception>
+#include <mutex>
 
 void TEventLoader::Cancel(quint64 job)
 {
@@ -12,6 +13,13 @@ void TEventLoader::Cancel(quint64 job)
     while (seen < job && !FCancelledUpTo.compare_exchange_weak(seen, job)) {
     }
     FStop.store(true);
+    // The statement under way stops at once; the flag stops those after it.
+    TDbSession session;
+    {
+        const std::lock_guard<std::mutex> lock(FSessionLock);
+        session = FSession;
+    }
+    session.Interrupt();
 }
 
 void TEventLoader::Load(quint64 job, const QString &dataBase, quint64 generation, TTimeWindow window)
@@ -27,6 +35,7 @@ void TEventLoader::Load(quint64 job, const QString &dataBase, quint64 generation
             throw EHartlynError(ReadCancel::Message());
         // Another database shown in the window: a connection of its own.
         if (generation != FGeneration || FSession.FileName() != dataBase) {
+            const std::lock_guard<std::mutex> lock(FSessionLock);
             FSession = TDbSession(dataBase);
             FGeneration = generation;
         }

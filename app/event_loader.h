@@ -4,8 +4,8 @@
 // thread and its own connection to the window's database, both sample tables
 // from one read transaction, the result handed back by queued signals into
 // fresh record tables. A load stops when cancelled (a click on another event,
-// Escape): through the read-cancel flag of the loader's thread, which makes
-// SQLite's progress handler interrupt the statement under way.
+// Escape): sqlite3_interrupt on the loader's connection stops the statement
+// under way, the read-cancel flag of the loader's thread any that follows.
 
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
@@ -15,6 +15,7 @@
 #include <QObject>
 #include <QString>
 #include <atomic>
+#include <mutex>
 #include <memory>
 
 // What one load read: the heart-rate and GPS samples with their readers'
@@ -36,8 +37,9 @@ public:
     // database and emits Finished or Failed for the job. Loads of the same
     // opening of the database (the same generation) share one connection.
     void Load(quint64 job, const QString &dataBase, quint64 generation, TTimeWindow window);
-    // Any thread: stops the job and every earlier one as soon as its read
-    // looks at the flag; a job not started yet doesn't start reading.
+    // Any thread: stops the job and every earlier one: the statement it
+    // runs is interrupted (sqlite3_interrupt on the loader's connection),
+    // and a job not started yet doesn't start reading.
     void Cancel(quint64 job);
 
 signals:
@@ -48,6 +50,8 @@ signals:
 private:
     std::atomic<bool> FStop{false};
     std::atomic<quint64> FCancelledUpTo{0};
+    // Replaced on the loader's thread, read by Cancel on the window's.
+    std::mutex FSessionLock;
     TDbSession FSession;
     quint64 FGeneration = 0;
 };

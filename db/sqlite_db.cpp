@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -283,6 +284,8 @@ TFileStamp FileStampOf(const QString &fileName)
 struct TDbSession::TState
 {
     QString FileName;
+    // Guards replacing the connection against Interrupt from another thread.
+    std::mutex ConnectionLock;
     std::shared_ptr<TSQLiteConnection> Connection;
     TFileStamp Stamp;
     int SnapshotDepth = 0;
@@ -292,6 +295,15 @@ struct TDbSession::TState
 TDbSession::TDbSession(const QString &fileName) : FState(std::make_shared<TState>())
 {
     FState->FileName = fileName;
+}
+
+void TDbSession::Interrupt() const
+{
+    if (!FState)
+        return;
+    const std::lock_guard<std::mutex> lock(FState->ConnectionLock);
+    if (FState->Connection && FState->Connection->Db != nullptr)
+        sqlite3_interrupt(FState->Connection->Db);
 }
 
 const QString &TDbSession::FileName() const
@@ -310,10 +322,14 @@ TSQLiteDatabase::TSQLiteDatabase(const TDbSession &session)
         return;
     }
     const TFileStamp now = FileStampOf(state.FileName);
-    if (state.Connection && (now == TFileStamp() || !(now == state.Stamp)))
+    if (state.Connection && (now == TFileStamp() || !(now == state.Stamp))) {
+        const std::lock_guard<std::mutex> lock(state.ConnectionLock);
         state.Connection.reset();
+    }
     if (!state.Connection) {
-        state.Connection = OpenReadOnly(state.FileName);
+        std::shared_ptr<TSQLiteConnection> opened = OpenReadOnly(state.FileName);
+        const std::lock_guard<std::mutex> lock(state.ConnectionLock);
+        state.Connection = std::move(opened);
         state.Stamp = now;
     } else if (state.Connection.use_count() == 1 && !sqlite3_get_autocommit(state.Connection->Db)) {
         // An idle connection holds no transaction: one that a failed read

@@ -39,6 +39,10 @@ public:
 
     const QString &FileName() const;
 
+    // Any thread: stops the statement the session's connection runs now
+    // (sqlite3_interrupt); a statement started later runs as usual.
+    void Interrupt() const;
+
 private:
     friend class TSQLiteDatabase;
     friend class TReadSnapshot;

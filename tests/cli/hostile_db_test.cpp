@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <iostream>
@@ -394,6 +396,29 @@ TEST(HostileDatabases, AQueryThatNeverEndsCanBeCancelled)
         EXPECT_EQ(ReadAll(db), ReadCancel::Message());
         ReadCancel::SetPoll(nullptr);
         ReadCancel::Reset();
+    }
+    {
+        // Another thread interrupts the session's connection (the window
+        // stops its loader so): no flag set, the statement stops all the
+        // same, and the session reads again afterwards.
+        ReadCancel::Reset();
+        const TDbSession session(db);
+        std::atomic<bool> reading{true};
+        std::thread stopper([&] {
+            while (reading.load()) {
+                session.Interrupt();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        TRecordTable hr;
+        TfbData reader;
+        reader.SetDataBase(session);
+        EXPECT_THROW(reader.SetDataSet(hr, 0, 0), EHartlynError);
+        reading.store(false);
+        stopper.join();
+        TConfig config;
+        config.SetDataBase(session);
+        EXPECT_NO_THROW(config.GetCaptionText());
     }
     // Ctrl+C once hartlyn-export catches it: in the endless read, and while
     // it waits in open() for the reader of a pipe that has none.
