@@ -441,8 +441,11 @@ void TMainForm::FitIntoScreen(const QRect &available)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // Escape stops the load under way (the program's only one).
-    if (FLoadRunning && event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+    // Escape in this window stops the load under way; the other windows
+    // keep their Escape.
+    const auto *widget = qobject_cast<const QWidget *>(watched);
+    if (FLoadRunning && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && widget != nullptr && widget->window() == this) {
         FLoader->Cancel(FLoadJob);
         return true;
     }
