@@ -46,8 +46,11 @@ std::unique_ptr<TMainForm> OpenWindow(const QString &path)
     auto form = std::make_unique<TMainForm>();
     form->Arguments = QStringList{QStringLiteral("hartlyn-reader"), path};
     form->show();
-    while (!form->Activated() || form->Loading())
+    while (!form->Activated())
         QCoreApplication::processEvents();
+    // The first event loads on the window's loader thread.
+    while (form->Loading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     form->repaint();
     return form;
