@@ -62,7 +62,9 @@ hartlyn_install_packages() {
     set -- "${HARTLYN_PACKAGES[@]}"
   fi
   for p in "$@"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed'; then
+    # No pipe into grep -q: under pipefail a writer killed by SIGPIPE
+    # would count as missing.
+    if [[ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" != *"ok installed" ]]; then
       missing+=("$p")
     fi
   done
@@ -85,7 +87,7 @@ hartlyn_install_window_packages() {
 
 # The German UTF-8 locale, for running the program as its users do.
 hartlyn_install_locale() {
-  if locale -a 2>/dev/null | grep -qiE '^de_DE\.utf-?8$'; then
+  if grep -qiE '^de_DE\.utf-?8$' <<<"$(locale -a 2>/dev/null)"; then
     return 0
   fi
   hartlyn_log "Erzeuge die Locale de_DE.UTF-8"
@@ -106,73 +108,54 @@ hartlyn_install_test_packages() {
     "${HARTLYN_TEST_PACKAGES[@]}" "${extra[@]}"
 }
 
-# OpenLayers 3.4.0 from the npm registry into build/ol/node_modules/openlayers,
-# for the test that opens the map page in Chromium. Only the package itself
-# is needed (dist/ol.js, dist/ol.css), not its build tools: fetch it with
-# npm pack and unpack it. Without the registry the one test skips; the build
-# and the other tests go on.
+# A package from the npm registry unpacked into DIR (npm pack, then tar):
+# only the package itself, not its build tools or dependencies. Without the
+# registry it warns that WHAT is skipped and goes on.
+#   hartlyn_npm_unpack NAME VERSION DIR WHAT
+hartlyn_npm_unpack() {
+  local name="$1" version="$2" dir="$3" what="$4" tmp try
+  hartlyn_log "Hole ${name}@${version} (npm)"
+  tmp="$(mktemp -d)"
+  for try in 1 2 3; do
+    if (cd "$tmp" && npm pack "${name}@${version}" --silent --no-audit --no-fund >/dev/null); then
+      break
+    fi
+    if [ "$try" -eq 3 ]; then
+      rm -rf "$tmp"
+      echo "Warnung: ${name}@${version} konnte nicht geladen werden; ${what} wird übersprungen." >&2
+      return 0
+    fi
+    sleep 5
+  done
+  rm -rf "$dir"
+  mkdir -p "$dir"
+  if ! tar -xzf "$tmp"/*.tgz -C "$dir" --strip-components=1; then
+    rm -rf "$dir"
+    echo "Warnung: ${name}@${version} ließ sich nicht entpacken; ${what} wird übersprungen." >&2
+  fi
+  rm -rf "$tmp"
+}
+
+# OpenLayers 3.4.0 into build/ol/node_modules/openlayers, for the test that
+# opens the map page in Chromium (dist/ol.js, dist/ol.css).
 hartlyn_install_openlayers() {
   if [ -f "${HARTLYN_OL_DIR}/dist/ol.js" ] && [ -f "${HARTLYN_OL_DIR}/dist/ol.css" ] &&
      grep -q "\"version\": \"${HARTLYN_OL_VERSION}\"" "${HARTLYN_OL_DIR}/package.json" 2>/dev/null; then
     return 0
   fi
-  hartlyn_log "Hole openlayers@${HARTLYN_OL_VERSION} (npm)"
-  local tmp try
-  tmp="$(mktemp -d)"
-  for try in 1 2 3; do
-    if (cd "$tmp" && npm pack "openlayers@${HARTLYN_OL_VERSION}" --silent --no-audit --no-fund >/dev/null); then
-      break
-    fi
-    if [ "$try" -eq 3 ]; then
-      rm -rf "$tmp"
-      echo "Warnung: openlayers@${HARTLYN_OL_VERSION} konnte nicht geladen werden;" \
-        "der Test der Kartenseite im Browser wird übersprungen." >&2
-      return 0
-    fi
-    sleep 5
-  done
-  rm -rf "${HARTLYN_OL_DIR}"
-  mkdir -p "${HARTLYN_OL_DIR}"
-  if ! tar -xzf "$tmp/openlayers-${HARTLYN_OL_VERSION}.tgz" -C "${HARTLYN_OL_DIR}" --strip-components=1; then
-    rm -rf "${HARTLYN_OL_DIR}"
-    echo "Warnung: openlayers@${HARTLYN_OL_VERSION} ließ sich nicht entpacken;" \
-      "der Test der Kartenseite im Browser wird übersprungen." >&2
-  fi
-  rm -rf "$tmp"
+  hartlyn_npm_unpack openlayers "${HARTLYN_OL_VERSION}" "${HARTLYN_OL_DIR}" \
+    "der Test der Kartenseite im Browser"
 }
 
-# Garmin's FIT JavaScript SDK from the npm registry into
-# build/fitsdk/node_modules/@garmin/fitsdk, for the test that decodes our FIT
-# files with it. The package has no dependencies: npm pack, then unpack.
-# Without the registry that test skips; the build and the other tests go on.
+# Garmin's FIT JavaScript SDK into build/fitsdk/node_modules/@garmin/fitsdk,
+# for the test that decodes our FIT files with it (no dependencies).
 hartlyn_install_fitsdk() {
   if [ -f "${HARTLYN_FITSDK_DIR}/src/index.js" ] &&
      grep -q "\"version\": \"${HARTLYN_FITSDK_VERSION}\"" "${HARTLYN_FITSDK_DIR}/package.json" 2>/dev/null; then
     return 0
   fi
-  hartlyn_log "Hole @garmin/fitsdk@${HARTLYN_FITSDK_VERSION} (npm)"
-  local tmp try
-  tmp="$(mktemp -d)"
-  for try in 1 2 3; do
-    if (cd "$tmp" && npm pack "@garmin/fitsdk@${HARTLYN_FITSDK_VERSION}" --silent --no-audit --no-fund >/dev/null); then
-      break
-    fi
-    if [ "$try" -eq 3 ]; then
-      rm -rf "$tmp"
-      echo "Warnung: @garmin/fitsdk@${HARTLYN_FITSDK_VERSION} konnte nicht geladen werden;" \
-        "der Test mit Garmins FIT-Decoder wird übersprungen." >&2
-      return 0
-    fi
-    sleep 5
-  done
-  rm -rf "${HARTLYN_FITSDK_DIR}"
-  mkdir -p "${HARTLYN_FITSDK_DIR}"
-  if ! tar -xzf "$tmp/garmin-fitsdk-${HARTLYN_FITSDK_VERSION}.tgz" -C "${HARTLYN_FITSDK_DIR}" --strip-components=1; then
-    rm -rf "${HARTLYN_FITSDK_DIR}"
-    echo "Warnung: @garmin/fitsdk@${HARTLYN_FITSDK_VERSION} ließ sich nicht entpacken;" \
-      "der Test mit Garmins FIT-Decoder wird übersprungen." >&2
-  fi
-  rm -rf "$tmp"
+  hartlyn_npm_unpack @garmin/fitsdk "${HARTLYN_FITSDK_VERSION}" "${HARTLYN_FITSDK_DIR}" \
+    "der Test mit Garmins FIT-Decoder"
 }
 
 # Configures the build folder (Ninja, release build); further arguments go
