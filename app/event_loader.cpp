@@ -9,10 +9,7 @@
 
 void TEventLoader::Cancel(quint64 job)
 {
-    quint64 seen = FCancelledUpTo.load();
-    while (seen < job && !FCancelledUpTo.compare_exchange_weak(seen, job)) {
-    }
-    FStop.store(true);
+    FStop.Cancel(job);
     // The statement under way stops at once; the flag stops those after it.
     TDbSession session;
     {
@@ -24,12 +21,7 @@ void TEventLoader::Cancel(quint64 job)
 
 void TEventLoader::Load(quint64 job, const QString &dataBase, quint64 generation, TTimeWindow window)
 {
-    // Cleared first, then set again when the job was cancelled meanwhile: a
-    // cancel between the two is never lost.
-    FStop.store(false);
-    if (job <= FCancelledUpTo.load())
-        FStop.store(true);
-    const ReadCancel::TThreadFlag flag(FStop);
+    const ReadCancel::TThreadFlag flag(FStop.Begin(job));
     try {
         if (ReadCancel::Requested())
             throw EHartlynError(ReadCancel::Message());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/read_cancel.h"
+
 // Loads the samples of the selected event off the window's thread: its own
 // thread and its own connection to the window's database, both sample tables
 // from one read transaction, the result handed back by queued signals into
@@ -48,8 +50,7 @@ signals:
     void Failed(quint64 job, const QString &message, bool cancelled);
 
 private:
-    std::atomic<bool> FStop{false};
-    std::atomic<quint64> FCancelledUpTo{0};
+    ReadCancel::TJobStop FStop;
     // Replaced on the loader's thread, read by Cancel on the window's.
     std::mutex FSessionLock;
     TDbSession FSession;

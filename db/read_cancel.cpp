@@ -58,4 +58,20 @@ bool Check()
 
 QString Message() { return QStringLiteral("Lesen der Datenbank abgebrochen."); }
 
+void TJobStop::Cancel(quint64 job)
+{
+    quint64 seen = FCancelledUpTo.load();
+    while (seen < job && !FCancelledUpTo.compare_exchange_weak(seen, job)) {
+    }
+    FStop.store(true);
+}
+
+std::atomic<bool> &TJobStop::Begin(quint64 job)
+{
+    FStop.store(false);
+    if (job <= FCancelledUpTo.load())
+        FStop.store(true);
+    return FStop;
+}
+
 } // namespace ReadCancel

@@ -9,20 +9,12 @@
 
 void TOverviewWorker::Cancel(quint64 job)
 {
-    quint64 seen = FCancelledUpTo.load();
-    while (seen < job && !FCancelledUpTo.compare_exchange_weak(seen, job)) {
-    }
-    FStop.store(true);
+    FStop.Cancel(job);
 }
 
 void TOverviewWorker::Compute(quint64 job, const QString &dataBase)
 {
-    // Cleared first, then set again when the job was cancelled meanwhile: a
-    // cancel between the two is never lost.
-    FStop.store(false);
-    if (job <= FCancelledUpTo.load())
-        FStop.store(true);
-    const ReadCancel::TThreadFlag flag(FStop);
+    const ReadCancel::TThreadFlag flag(FStop.Begin(job));
     try {
         if (ReadCancel::Requested())
             throw EHartlynError(ReadCancel::Message());

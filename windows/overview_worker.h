@@ -1,5 +1,7 @@
 #pragma once
 
+#include "db/read_cancel.h"
+
 // Computes the training overview off the window's thread: its own thread,
 // its own connection to the database (as hartlyn-export reads it), results
 // handed back by queued signals. A computation stops when cancelled, through
@@ -34,6 +36,5 @@ signals:
     void Failed(quint64 job, const QString &message, bool cancelled);
 
 private:
-    std::atomic<bool> FStop{false};
-    std::atomic<quint64> FCancelledUpTo{0};
+    ReadCancel::TJobStop FStop;
 };
