@@ -488,6 +488,7 @@ TEST(ExportFile, LinksAreWrittenThroughAndOddTargetsRefused)
         }
     }
     EXPECT_EQ(refused.value(0), QStringLiteral("Datei kann nicht geschrieben werden: %1/neu (ist ein Ordner)").arg(dir));
-    if (refused.size() > 1)
+    if (refused.size() > 1) {
         EXPECT_EQ(refused[1], QStringLiteral("Datei kann nicht geschrieben werden: /dev/loop0 (ist ein Blockgerät)"));
+    }
 }
