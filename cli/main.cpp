@@ -160,13 +160,13 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
     for (int i = 0; i < events.Count(); ++i)
         windows.push_back(events.Window(i));
     TSampleCounter hr(windows), gps(windows);
-    std::vector<TZoneTimer> timers;
+    std::vector<TTimeInZone> times;
     Reading(dataBase.FileName(), [&] {
         TSQLiteDatabase db(dataBase);
         if (withZones) {
             TfbData zones;
             zones.SetDataBase(dataBase);
-            hr.CountHeartRate(db, zones.TableName(), zones, timers);
+            hr.CountHeartRateZones(db, zones.TableName(), zones, times);
         } else {
             hr.CountTable(db, QStringLiteral("fbData"));
         }
@@ -182,8 +182,7 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
                    .arg(hr.Counts()[size_t(i)])
                    .arg(gps.Counts()[size_t(i)]);
         if (withZones) {
-            const TTimeInZone inZone = timers[size_t(i)].Result();
-            for (const qint64 seconds : inZone.Seconds)
+            for (const qint64 seconds : times[size_t(i)].Seconds)
                 out += QLatin1Char('\t') + QString::number(seconds);
         }
         out += QLatin1Char('\n');

@@ -4,6 +4,7 @@
 #include "db/cl_lib.h"
 #include "db/time_in_zone.h"
 #include "db/sqlite_db.h"
+#include "db/window_query.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +12,7 @@
 #include <limits>
 #include <numeric>
 
-TSampleCounter::TSampleCounter(const std::vector<TTimeWindow> &windows) : FCounts(windows.size(), 0)
+TSampleCounter::TSampleCounter(const std::vector<TTimeWindow> &windows) : FWindows(windows), FCounts(windows.size(), 0)
 {
     // The readers' rule, the windows' own.
     const auto low = [](const TTimeWindow &w) { return w.Low(); };
@@ -84,15 +85,22 @@ void TSampleCounter::CountHeartRate(TSQLiteDatabase &db, const QString &tableNam
 
 void TSampleCounter::CountTable(TSQLiteDatabase &db, const QString &tableName)
 {
+    // SQLite counts each window's rows where it can, without handing a row
+    // out; otherwise every timestamp is read here.
+    if (const auto counts = CountWindowRows(db, tableName, FWindows)) {
+        for (size_t i = 0; i < counts->size(); ++i)
+            FCounts[i] += qint32((*counts)[i]);
+        return;
+    }
     TSQLiteRows rows(db, QStringLiteral("SELECT timestamp FROM ") + tableName + QStringLiteral(" WHERE (timestamp > 0)"));
     while (rows.Step())
         Add(cl_Lib::SQLiteStrToInt64(rows, 0));
 }
 
-void TSampleCounter::SumHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
-                                  std::vector<THeartRateSums> &sums, const std::function<void(double)> &progress)
+template <class F>
+void TSampleCounter::WalkHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
+                                   const std::function<void(double)> &progress, F &&f)
 {
-    sums.assign(FCounts.size(), THeartRateSums());
     // NOT INDEXED: one pass over the table's pages; an index on the
     // timestamps would fetch every row through it. The other walks' filter
     // "timestamp > 0" is applied here on a column declared INTEGER, by
@@ -144,11 +152,61 @@ void TSampleCounter::SumHeartRate(TSQLiteDatabase &db, const QString &tableName,
                 zone = zoneFor(hr);
                 read = true;
             }
-            THeartRateSums &sum = sums[size_t(window)];
-            if (FCounts[size_t(window)]++ == 0 || hr > sum.MaxBpm)
-                sum.MaxBpm = hr;
-            sum.BpmSum += hr;
-            sum.Zones.Add(timestamp / 1000, zone);
+            ++FCounts[size_t(window)];
+            f(window, timestamp, hr, zone);
         });
     }
+}
+
+void TSampleCounter::SumHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
+                                  std::vector<THeartRateSums> &sums, const std::function<void(double)> &progress)
+{
+    sums.assign(FCounts.size(), THeartRateSums());
+    WalkHeartRate(db, tableName, zones, progress, [&](int window, qint64 timestamp, qint32 hr, int zone) {
+        THeartRateSums &sum = sums[size_t(window)];
+        if (FCounts[size_t(window)] == 1 || hr > sum.MaxBpm)
+            sum.MaxBpm = hr;
+        sum.BpmSum += hr;
+        sum.Zones.Add(timestamp / 1000, zone);
+    });
+}
+
+void TSampleCounter::CountHeartRateZones(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
+                                         std::vector<TTimeInZone> &times)
+{
+    const size_t n = FCounts.size();
+    std::vector<TZoneStream> streams(n);
+    // The last timestamp of each window; a window whose samples come out of
+    // order by the millisecond is summed up again by the second walk.
+    std::vector<qint64> last(n, std::numeric_limits<qint64>::min());
+    std::vector<bool> unordered(n, false);
+    WalkHeartRate(db, tableName, zones, {}, [&](int window, qint64 timestamp, qint32, int zone) {
+        const size_t w = size_t(window);
+        if (timestamp < last[w])
+            unordered[w] = true;
+        last[w] = timestamp;
+        // The readers' whole seconds: the milliseconds dropped.
+        streams[w].Add(timestamp / 1000, zone);
+    });
+    times.assign(n, TTimeInZone());
+    std::vector<TTimeWindow> again;
+    std::vector<size_t> which;
+    for (size_t w = 0; w < n; ++w) {
+        if (unordered[w]) {
+            again.push_back(FWindows[w]);
+            which.push_back(w);
+        } else {
+            times[w] = streams[w].Result();
+        }
+    }
+    if (again.empty())
+        return;
+    // Samples out of order: those windows' time in zone from a second walk
+    // that keeps their samples and takes them as the readers do (by time
+    // through an index on the timestamps).
+    TSampleCounter second(again);
+    std::vector<TZoneTimer> timers;
+    second.CountHeartRate(db, tableName, zones, timers);
+    for (size_t k = 0; k < which.size(); ++k)
+        times[which[k]] = timers[k].Result();
 }

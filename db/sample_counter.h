@@ -7,6 +7,7 @@
 
 #include "db/datetime.h"
 #include "db/time_in_zone.h"
+#include "db/time_window.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -33,7 +34,10 @@ public:
 
     // Counts the rows of one timestamp (milliseconds since 1970).
     void Add(qint64 timestamp);
-    // Walks the table once and counts its rows.
+    // Counts the rows of the table in each window: SQLite counts those of
+    // each window (through an index on the timestamps, or the stretches of
+    // rows that hold them), or, where it can't, one walk over the table
+    // reads every timestamp.
     void CountTable(TSQLiteDatabase &db, const QString &tableName);
     // Walks the heart-rate table ("fbData") once, counting its rows and
     // adding each to the zone timer of its windows (one timer per window, in
@@ -50,6 +54,14 @@ public:
     void SumHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
                       std::vector<THeartRateSums> &sums, const std::function<void(double)> &progress = {});
 
+    // Walks the heart-rate table once, as SumHeartRate does, counting each
+    // window's rows and adding up each window's time in zone (in the order
+    // given). The windows whose samples the walk meets out of time order (by
+    // the millisecond) take their time in zone from a second walk, that of
+    // CountHeartRate.
+    void CountHeartRateZones(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
+                             std::vector<TTimeInZone> &times);
+
     // Per window, in the order given.
     const std::vector<qint32> &Counts() const { return FCounts; }
 
@@ -58,6 +70,13 @@ private:
     // the timestamp.
     template <class F>
     void ForEachWindow(qint64 timestamp, F &&f);
+    // The walk of SumHeartRate: counts each row of a window and calls
+    // f(window, timestamp, heart rate, zone) for each window holding it.
+    template <class F>
+    void WalkHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
+                       const std::function<void(double)> &progress, F &&f);
+
+    std::vector<TTimeWindow> FWindows;
 
     // Windows as inclusive bounds in milliseconds, sorted by the lower bound.
     std::vector<qint64> FLow;

@@ -429,3 +429,53 @@ bool TWindowRows::Step()
         ++FNextRange;
     }
 }
+
+std::optional<std::vector<qint64>> CountWindowRows(TSQLiteDatabase &db, const QString &tableName,
+                                                   const std::vector<TTimeWindow> &windows)
+{
+    for (const TTimeWindow &window : windows)
+        if (!window.BoundsFit())
+            return std::nullopt;
+    sqlite3 *handle = db.Connection().Db;
+    // The schema and the counts from one state of the file.
+    const bool ownTransaction =
+        sqlite3_get_autocommit(handle) && sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    const auto counted = [&]() -> std::optional<std::vector<qint64>> {
+        if (!TimestampIndexed(handle, tableName))
+            return std::nullopt;
+        // Every timestamp a whole number (the highest one, which the index
+        // gives at once, is one): a bound's parameter then compares as its
+        // literal in the query does.
+        {
+            TSQLiteRows highest(db, QStringLiteral("SELECT max(timestamp) FROM ") + tableName);
+            if (!highest.Step() || (highest.CellKind(0) != TCellKind::Integer && highest.CellKind(0) != TCellKind::Null))
+                return std::nullopt;
+        }
+        // "timestamp > 0" for an open begin, no bound for an open end (no
+        // whole number lies above the highest).
+        const QString where = QStringLiteral(" AND (timestamp <= ?2)");
+        TSQLiteRows from(db, QStringLiteral("SELECT count(*) FROM ") + tableName + QStringLiteral(" WHERE (timestamp >= ?1)") + where);
+        TSQLiteRows open(db, QStringLiteral("SELECT count(*) FROM ") + tableName + QStringLiteral(" WHERE (timestamp > ?1)") + where);
+        std::vector<qint64> counts;
+        counts.reserve(windows.size());
+        for (const TTimeWindow &window : windows) {
+            TSQLiteRows &count = window.utc_von > 0 ? from : open;
+            count.Restart(window.utc_von > 0 ? window.Low() : 0, window.High());
+            if (!count.Step())
+                return std::nullopt;
+            counts.push_back(count.CellInteger(0));
+        }
+        return counts;
+    };
+    try {
+        auto counts = counted();
+        if (ownTransaction && !sqlite3_get_autocommit(handle) &&
+            sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        return counts;
+    } catch (...) {
+        if (ownTransaction && !sqlite3_get_autocommit(handle))
+            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
