@@ -1,6 +1,10 @@
 // hartlyn-export zones N and list --zones: the time in each pulse zone, as
 // worked by hand on the zone fixture, and the same figures from both.
 
+#include "db/cl_fbData.h"
+#include "db/cl_gpstrack.h"
+#include "db/cl_trainingevent.h"
+#include "db/datetime.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
@@ -177,4 +181,73 @@ TEST(CliZones, PartOfTheEventFromTo)
                                         QStringLiteral("--from"), QStringLiteral("0:00:00")}));
     EXPECT_EQ(other.Code, 2);
     EXPECT_TRUE(other.Err.startsWith(QStringLiteral("Die Option --from gilt nur für zones.\n"))) << other.Err.toStdString();
+}
+
+// Samples out of time order, with and without an index on the timestamps:
+// list counts what the loaders load, and list --zones gives each event the
+// time in zone of zones N. The zone fixture's event has a late row and an
+// overlapping second event; a third has two samples of one second in
+// falling milliseconds (by time zone 1 then 5, by rowid 5 then 1); the
+// fourth lies before every sample.
+TEST(CliZones, ListAgreesWithTheLoadersAndZonesOnSamplesOutOfOrder)
+{
+    const qint64 b = zonefixture::Begin;
+    const qint64 c = b + 7200000;
+    const QString sql = zonefixture::Sql() + testdb::Event(b + 20000, 60) + testdb::Event(c, 60) +
+                        testdb::Event(b - 7200000, 60) + testdb::Hr(c, 100) + testdb::Hr(c + 5700, 180) +
+                        testdb::Hr(c + 5200, 100) + testdb::Hr(c + 9000, 120) + testdb::Hr(b + 30500, 140) +
+                        testdb::Gps(b + 2000, 9.5, 48.1, 500) + testdb::Gps(b + 1000, 9.5, 48.1, 500) +
+                        testdb::Gps(c + 1000, 9.5, 48.1, 500);
+    for (const bool indexed : {false, true}) {
+        SCOPED_TRACE(indexed ? "index" : "no index");
+        const QString db = testdb::Create(
+            sql + (indexed ? QStringLiteral("CREATE INDEX fbData_timestamp ON fbData (timestamp);"
+                                            "CREATE INDEX gpstrack_timestamp ON gpstrack (timestamp);")
+                           : QString()));
+        const TRun plain = RunCli(Args(db, {QStringLiteral("list")}));
+        const TRun zones = RunCli(Args(db, {QStringLiteral("list"), QStringLiteral("--zones")}));
+        ASSERT_EQ(plain.Code, 0) << plain.Err.toStdString();
+        ASSERT_EQ(zones.Code, 0) << zones.Err.toStdString();
+        const QStringList lines = zones.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 4);
+        TRecordTable events;
+        TTrainingevent reader;
+        reader.SetDataBase(TDbSession(db));
+        reader.SetDataSet(events);
+        QString counts;
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const QStringList cells = lines[i].split(QLatin1Char('\t'));
+            ASSERT_EQ(cells.size(), 13);
+            counts += cells.mid(0, 7).join(QLatin1Char('\t')) + QLatin1Char('\n');
+            const qint64 von = dt::ToUnixSeconds(events.FloatAt(events.FieldIndex(QStringLiteral("utcDateBegin")), i));
+            const qint64 bis = dt::ToUnixSeconds(events.FloatAt(events.FieldIndex(QStringLiteral("utcDateEnded")), i));
+            TRecordTable hr, gps;
+            TfbData h;
+            h.SetDataBase(TDbSession(db));
+            h.SetDataSet(hr, von, bis);
+            TGpsTrack g;
+            g.SetDataBase(TDbSession(db));
+            g.SetDataSet(gps, von, bis);
+            EXPECT_EQ(cells[5].toInt(), hr.RecordCount());
+            EXPECT_EQ(cells[6].toInt(), gps.RecordCount());
+            const TRun one = RunCli(Args(db, {QStringLiteral("zones"), cells[0]}));
+            if (hr.RecordCount() == 0) {
+                EXPECT_EQ(one.Code, 1);
+                EXPECT_EQ(cells.mid(7).join(QLatin1Char(' ')), QStringLiteral("0 0 0 0 0 0"));
+                continue;
+            }
+            ASSERT_EQ(one.Code, 0) << one.Err.toStdString();
+            QStringList seconds;
+            for (const QString &zoneLine : one.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                seconds << zoneLine.section(QLatin1Char('\t'), 4, 4);
+            EXPECT_EQ(seconds, cells.mid(7));
+        }
+        // list's counts are list --zones's.
+        EXPECT_EQ(plain.Out, counts);
+        // The third event's second 5 ends in zone 5 by time (index), in
+        // zone 1 by rowid.
+        EXPECT_EQ(lines[2].section(QLatin1Char('\t'), 7),
+                  indexed ? QStringLiteral("0\t5\t1\t0\t0\t4") : QStringLiteral("0\t9\t1\t0\t0\t0"));
+    }
 }

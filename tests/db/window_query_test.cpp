@@ -284,3 +284,58 @@ TEST(WindowRows, ReadersGiveTheSameTablesAndFiguresWithAndWithoutTheIndex)
             EXPECT_EQ(a.*field, b.*field);
     }
 }
+
+// list's counts through the index: as many rows as the plain query
+// delivers, for every window; a table they can't be counted in leaves them
+// to the caller's walk.
+TEST(WindowCounts, AsManyAsThePlainQueryDeliversOrNone)
+{
+    const QString index = QStringLiteral("CREATE INDEX s_t ON s (timestamp);");
+    const QString table = QStringLiteral("CREATE TABLE s (id INTEGER PRIMARY KEY, timestamp INTEGER, correctedHr INTEGER);");
+    const struct
+    {
+        const char *Name;
+        QString Sql;
+        bool Counted;
+    } cases[] = {
+        // Out of rowid order: a run back, repeats, a late row with an old timestamp.
+        {"index, rows out of order", table + index + Samples("s"), true},
+        {"holes in the rowids", table + index + Samples("s") + "UPDATE s SET id = -id; UPDATE s SET id = -id * 997 + (-id % 3) * 100;", true},
+        {"an index on timestamp and more", table + "CREATE INDEX s_th ON s (timestamp, correctedHr);" + Samples("s"), true},
+        {"no rows", table + index, true},
+        // A real compares by its value in the query, as the readers load it.
+        {"reals, NULL and numbers below 1",
+         table + index + Samples("s") +
+             QStringLiteral("INSERT INTO s (timestamp) VALUES (%1.5), (%2.5), (0.5), (NULL), (0), (-7);")
+                 .arg(Base + 99999)
+                 .arg(Base + 100000),
+         true},
+        {"no index", table + Samples("s"), false},
+        {"an index that begins with another column", table + "CREATE INDEX s_ht ON s (correctedHr, timestamp);" + Samples("s"), false},
+        {"a text timestamp", table + index + Samples("s") + "INSERT INTO s (timestamp) VALUES ('x');", false},
+        {"a blob timestamp", table + index + Samples("s") + "INSERT INTO s (timestamp) VALUES (X'00');", false},
+        {"a real highest timestamp", table + index + Samples("s") + "INSERT INTO s (timestamp) VALUES (9.3e18);", false},
+    };
+    std::vector<TTimeWindow> windows;
+    for (const auto &[von, bis] : Windows)
+        windows.push_back({von, bis});
+    // Between the runs, and after every row.
+    windows.push_back({Base / 1000 + 5000, Base / 1000 + 6000});
+    windows.push_back({Base / 1000 + 2000000, 0});
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString path = testdb::Create(c.Sql);
+        TSQLiteDatabase db(path);
+        const auto counts = CountWindowRows(db, QStringLiteral("s"), windows);
+        ASSERT_EQ(counts.has_value(), c.Counted);
+        if (!counts)
+            continue;
+        ASSERT_EQ(counts->size(), windows.size());
+        for (size_t i = 0; i < windows.size(); ++i) {
+            SCOPED_TRACE(windows[i].Sql(QStringLiteral("s")).toStdString());
+            EXPECT_EQ((*counts)[i], qint64(Bare(path, QStringLiteral("s"), windows[i].utc_von, windows[i].utc_bis).size()));
+        }
+        // A bound beyond 64 bits of milliseconds is a real in the query.
+        EXPECT_FALSE(CountWindowRows(db, QStringLiteral("s"), {TTimeWindow{Base / 1000, 0}, TTimeWindow{0, 9300000000000000}}));
+    }
+}
