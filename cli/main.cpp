@@ -354,7 +354,13 @@ int RunCommand(const QStringList &arguments)
 
     try {
         // The run's session: every read goes through its one connection.
-        const TDbSession dataBase(LocateDataBase(cmd));
+        TDbSession dataBase(LocateDataBase(cmd));
+        // One event's samples: a table without an index on its timestamps
+        // is read once as it is (a second window would pay for learning
+        // where its rows lie).
+        if (cmd.Command != TCommandLine::TCommand::List && cmd.Command != TCommandLine::TCommand::Summary &&
+            cmd.Command != TCommandLine::TCommand::All)
+            dataBase.ReadOneWindowEach();
         // What one listing or one export reads comes from one state of the
         // file, also while the companion app writes to it; `all` reads each
         // event on its own, so that a writer waits at most for one.

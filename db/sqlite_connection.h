@@ -23,6 +23,9 @@ struct TSQLiteConnection
     // What the window queries learnt about each sample table (by name),
     // valid while no other connection has changed the file.
     std::map<QString, std::shared_ptr<TStretchMap>> StretchMaps;
+    // Whether a window query of a table without an index on its timestamps
+    // first learns the table's stretches of rows (TDbSession::ReadOneWindowEach).
+    bool LearnStretches = true;
 
     ~TSQLiteConnection();
 };

@@ -290,6 +290,7 @@ struct TDbSession::TState
     TFileStamp Stamp;
     int SnapshotDepth = 0;
     bool SnapshotBegun = false;
+    bool OneWindowEach = false;
 };
 
 TDbSession::TDbSession(const QString &fileName) : FState(std::make_shared<TState>())
@@ -304,6 +305,15 @@ void TDbSession::Interrupt() const
     const std::lock_guard<std::mutex> lock(FState->ConnectionLock);
     if (FState->Connection && FState->Connection->Db != nullptr)
         sqlite3_interrupt(FState->Connection->Db);
+}
+
+void TDbSession::ReadOneWindowEach()
+{
+    if (!FState)
+        return;
+    FState->OneWindowEach = true;
+    if (FState->Connection)
+        FState->Connection->LearnStretches = false;
 }
 
 const QString &TDbSession::FileName() const
@@ -328,6 +338,7 @@ TSQLiteDatabase::TSQLiteDatabase(const TDbSession &session)
     }
     if (!state.Connection) {
         std::shared_ptr<TSQLiteConnection> opened = OpenReadOnly(state.FileName);
+        opened->LearnStretches = !state.OneWindowEach;
         const std::lock_guard<std::mutex> lock(state.ConnectionLock);
         state.Connection = std::move(opened);
         state.Stamp = now;

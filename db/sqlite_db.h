@@ -43,6 +43,13 @@ public:
     // (sqlite3_interrupt); a statement started later runs as usual.
     void Interrupt() const;
 
+    // For a run that reads one time window of each sample table (one event
+    // exported from the command line): a window query of a table without an
+    // index on its timestamps then reads the table as it is instead of
+    // first learning its stretches of rows, which pays off over many
+    // windows only (TWindowRows).
+    void ReadOneWindowEach();
+
 private:
     friend class TSQLiteDatabase;
     friend class TReadSnapshot;

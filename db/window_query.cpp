@@ -365,7 +365,7 @@ TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, const TT
                 sqlite3_exec(connection.Db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
                 FOwnTransaction = true;
             std::shared_ptr<TStretchMap> map;
-            if (!sqlite3_get_autocommit(connection.Db))
+            if (!sqlite3_get_autocommit(connection.Db) && connection.LearnStretches)
                 map = StretchMap(connection, tableName);
             const QString stretched = sql + QStringLiteral(" AND (%1 BETWEEN ?1 AND ?2)").arg(map ? map->RowId : QString());
             if (map) {

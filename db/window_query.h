@@ -16,7 +16,9 @@
 // and table, not once per event. Any table the stretches can't describe
 // exactly (an index that begins with "timestamp", as PRAGMA index_list and
 // index_info tell; no rowid, a view, timestamps kept as text) is read by the
-// plain query.
+// plain query, as is every table of a session that reads one window of each
+// (TDbSession::ReadOneWindowEach): learning the stretches reads the whole
+// table, as the plain query does, and pays off over many windows only.
 //
 // The readers name the columns they use: only those are read, looked up by
 // the names of the whole row, so that a missing column fails at the first

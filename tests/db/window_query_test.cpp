@@ -339,3 +339,24 @@ TEST(WindowCounts, AsManyAsThePlainQueryDeliversOrNone)
         EXPECT_FALSE(CountWindowRows(db, QStringLiteral("s"), {TTimeWindow{Base / 1000, 0}, TTimeWindow{0, 9300000000000000}}));
     }
 }
+
+// An export of one event reads a table without an index as the plain query
+// does, learning nothing; the window's session learns the stretches.
+TEST(WindowRows, ASessionReadingOneWindowEachReadsThePlainQuery)
+{
+    const QString path = testdb::Create("CREATE TABLE s (timestamp INTEGER, correctedHr INTEGER);" + Samples("s") +
+                                        "UPDATE s SET rowid = -rowid; UPDATE s SET rowid = -rowid * 997;");
+    for (const bool once : {true, false}) {
+        SCOPED_TRACE(once);
+        TDbSession session(path);
+        if (once)
+            session.ReadOneWindowEach();
+        for (const auto &[von, bis] : Windows) {
+            SCOPED_TRACE(TTimeWindow({von, bis}).Sql(QStringLiteral("s")).toStdString());
+            bool stretched = false;
+            EXPECT_EQ(Ours(session, QStringLiteral("s"), von, bis, &stretched, {"timestamp", "correctedHr"}),
+                      Bare(path, QStringLiteral("s"), von, bis));
+            EXPECT_EQ(stretched, !once);
+        }
+    }
+}
