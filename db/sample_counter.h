@@ -34,10 +34,9 @@ public:
 
     // Counts the rows of one timestamp (milliseconds since 1970).
     void Add(qint64 timestamp);
-    // Counts the rows of the table in each window: SQLite counts those of
-    // each window (through an index on the timestamps, or the stretches of
-    // rows that hold them), or, where it can't, one walk over the table
-    // reads every timestamp.
+    // Counts the rows of the table in each window: SQLite counts each
+    // window's rows through an index on the timestamps (CountWindowRows);
+    // without one, one walk over the table reads every timestamp.
     void CountTable(TSQLiteDatabase &db, const QString &tableName);
     // Walks the heart-rate table ("fbData") once, counting its rows and
     // adding each to the zone timer of its windows (one timer per window, in

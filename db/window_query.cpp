@@ -443,27 +443,29 @@ std::optional<std::vector<qint64>> CountWindowRows(TSQLiteDatabase &db, const QS
     const auto counted = [&]() -> std::optional<std::vector<qint64>> {
         if (!TimestampIndexed(handle, tableName))
             return std::nullopt;
-        // Every timestamp a whole number (the highest one, which the index
-        // gives at once, is one): a bound's parameter then compares as its
-        // literal in the query does.
+        // The highest timestamp, which the index gives at once, a whole
+        // number: no text or blob (they sort above every number, and the
+        // walk reads them as the readers do) and nothing above 64 bits.
         {
             TSQLiteRows highest(db, QStringLiteral("SELECT max(timestamp) FROM ") + tableName);
-            if (!highest.Step() || (highest.CellKind(0) != TCellKind::Integer && highest.CellKind(0) != TCellKind::Null))
+            const bool whole = highest.Step() && (highest.CellKind(0) == TCellKind::Integer ||
+                                                  highest.CellKind(0) == TCellKind::Null);
+            if (!whole)
                 return std::nullopt;
         }
-        // "timestamp > 0" for an open begin, no bound for an open end (no
-        // whole number lies above the highest).
-        const QString where = QStringLiteral(" AND (timestamp <= ?2)");
-        TSQLiteRows from(db, QStringLiteral("SELECT count(*) FROM ") + tableName + QStringLiteral(" WHERE (timestamp >= ?1)") + where);
-        TSQLiteRows open(db, QStringLiteral("SELECT count(*) FROM ") + tableName + QStringLiteral(" WHERE (timestamp > ?1)") + where);
+        // "timestamp > 0" for an open begin; for an open end the highest
+        // 64-bit number, above every timestamp.
+        const QString count = QStringLiteral("SELECT count(*) FROM ") + tableName;
+        TSQLiteRows from(db, count + QStringLiteral(" WHERE (timestamp >= ?1) AND (timestamp <= ?2)"));
+        TSQLiteRows open(db, count + QStringLiteral(" WHERE (timestamp > ?1) AND (timestamp <= ?2)"));
         std::vector<qint64> counts;
         counts.reserve(windows.size());
         for (const TTimeWindow &window : windows) {
-            TSQLiteRows &count = window.utc_von > 0 ? from : open;
-            count.Restart(window.utc_von > 0 ? window.Low() : 0, window.High());
-            if (!count.Step())
+            TSQLiteRows &rows = window.utc_von > 0 ? from : open;
+            rows.Restart(window.utc_von > 0 ? window.Low() : 0, window.High());
+            if (!rows.Step())
                 return std::nullopt;
-            counts.push_back(count.CellInteger(0));
+            counts.push_back(rows.CellInteger(0));
         }
         return counts;
     };

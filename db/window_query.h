@@ -81,7 +81,8 @@ private:
 // The number of rows the window query above delivers for each window, in the
 // order given, counted by SQLite through an index that begins with
 // "timestamp" (a range of the index a window, no row handed out). Empty
-// when the table has no such index, holds a timestamp that isn't a whole
-// number, or a bound lies beyond 64 bits: the caller then walks the table.
+// when the table has no such index, its highest timestamp isn't a whole
+// number (a text or a blob sorts above every number), or a bound lies
+// beyond 64 bits: the caller then walks the table.
 std::optional<std::vector<qint64>> CountWindowRows(TSQLiteDatabase &db, const QString &tableName,
                                                    const std::vector<TTimeWindow> &windows);
