@@ -456,8 +456,17 @@ std::optional<std::vector<qint64>> CountWindowRows(TSQLiteDatabase &db, const QS
         // "timestamp > 0" for an open begin; for an open end the highest
         // 64-bit number, above every timestamp.
         const QString count = QStringLiteral("SELECT count(*) FROM ") + tableName;
-        TSQLiteRows from(db, count + QStringLiteral(" WHERE (timestamp >= ?1) AND (timestamp <= ?2)"));
-        TSQLiteRows open(db, count + QStringLiteral(" WHERE (timestamp > ?1) AND (timestamp <= ?2)"));
+        const QString fromSql = count + QStringLiteral(" WHERE (timestamp >= ?1) AND (timestamp <= ?2)");
+        const QString openSql = count + QStringLiteral(" WHERE (timestamp > ?1) AND (timestamp <= ?2)");
+        // Each count a range of the index, not a pass over the table (an
+        // index of another collation, a partial one).
+        for (const QString &sql : {fromSql, openSql}) {
+            const QString plan = Plan(handle, sql).join(QLatin1Char(' '));
+            if (!plan.startsWith(QLatin1String("SEARCH ")) || !plan.contains(QLatin1String(" USING COVERING INDEX ")))
+                return std::nullopt;
+        }
+        TSQLiteRows from(db, fromSql);
+        TSQLiteRows open(db, openSql);
         std::vector<qint64> counts;
         counts.reserve(windows.size());
         for (const TTimeWindow &window : windows) {

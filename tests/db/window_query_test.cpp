@@ -315,6 +315,9 @@ TEST(WindowCounts, AsManyAsThePlainQueryDeliversOrNone)
         {"a text timestamp", table + index + Samples("s") + "INSERT INTO s (timestamp) VALUES ('x');", false},
         {"a blob timestamp", table + index + Samples("s") + "INSERT INTO s (timestamp) VALUES (X'00');", false},
         {"a real highest timestamp", table + index + Samples("s") + "INSERT INTO s (timestamp) VALUES (9.3e18);", false},
+        // An index the counts can't search: each would read the whole table.
+        {"a partial index", table + "CREATE INDEX s_p ON s (timestamp) WHERE timestamp > 5;" + Samples("s"), false},
+        {"an index of another collation", table + "CREATE INDEX s_c ON s (timestamp COLLATE NOCASE);" + Samples("s"), false},
     };
     std::vector<TTimeWindow> windows;
     for (const auto &[von, bis] : Windows)
