@@ -21,7 +21,7 @@
 #include "db/datetime.h"
 #include "db/errors.h"
 #include "windows/look.h"
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 #include "export/file_name.h"
 
 #include "ui_mainform.h"

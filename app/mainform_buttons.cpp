@@ -7,7 +7,7 @@
 #include "app/labeled_edit.h"
 #include "app/scope_exit.h"
 #include "db/read_cancel.h"
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 #include "export/export_formats.h"
 #include "export/line_list.h"
 #include "windows/dlg_pulszonen.h"

@@ -16,7 +16,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/datetime.h"
 #include "db/event_span.h"
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 #include "export/export_formats.h"
 #include "windows/look.h"
 

@@ -3,7 +3,7 @@
 #include "db/errors.h"
 #include "db/read_cancel.h"
 #include "db/sqlite_db.h"
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 
 #include <exception>
 
