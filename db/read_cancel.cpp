@@ -1,7 +1,6 @@
 #include "db/read_cancel.h"
 
 #include <atomic>
-#include <chrono>
 
 namespace {
 
@@ -12,12 +11,6 @@ static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a si
 // the window's Escape and Reset on the main thread don't touch its read,
 // and its cancel doesn't stop the window's.
 thread_local std::atomic<bool> *OwnStop = nullptr;
-
-// The poll belongs to the thread that set it: another thread's read never
-// runs it.
-thread_local ReadCancel::TPoll Poll = nullptr;
-thread_local bool Polling = false;
-thread_local std::chrono::steady_clock::time_point LastPoll;
 
 std::atomic<bool> &Flag() { return OwnStop != nullptr ? *OwnStop : Stop; }
 
@@ -34,27 +27,6 @@ void Reset() { Flag().store(false, std::memory_order_relaxed); }
 TThreadFlag::TThreadFlag(std::atomic<bool> &flag) : FPrevious(OwnStop) { OwnStop = &flag; }
 
 TThreadFlag::~TThreadFlag() { OwnStop = FPrevious; }
-
-void SetPoll(TPoll poll)
-{
-    Poll = poll;
-    LastPoll = std::chrono::steady_clock::now();
-}
-
-bool Check()
-{
-    // The poll may let the window paint, which must not poll again.
-    if (Poll != nullptr && !Polling) {
-        const auto now = std::chrono::steady_clock::now();
-        if (now - LastPoll >= std::chrono::milliseconds(50)) {
-            LastPoll = now;
-            Polling = true;
-            Poll();
-            Polling = false;
-        }
-    }
-    return Requested();
-}
 
 QString Message() { return QStringLiteral("Lesen der Datenbank abgebrochen."); }
 

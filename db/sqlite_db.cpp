@@ -135,7 +135,7 @@ constexpr int BusySleepMs = 10;
 // Virtual-machine steps between two looks at the cancel flag.
 constexpr int ProgressSteps = 10000;
 
-int OnProgress(void *) { return ReadCancel::Check() ? 1 : 0; }
+int OnProgress(void *) { return ReadCancel::Requested() ? 1 : 0; }
 
 // The start of the wait under way; SQLite counts the calls of one wait from 0.
 thread_local std::chrono::steady_clock::time_point BusySince;
@@ -145,7 +145,7 @@ int OnBusy(void *, int count)
     const auto now = std::chrono::steady_clock::now();
     if (count == 0)
         BusySince = now;
-    if (ReadCancel::Check() || now - BusySince >= BusyWait)
+    if (ReadCancel::Requested() || now - BusySince >= BusyWait)
         return 0;
     sqlite3_sleep(BusySleepMs);
     return 1;

@@ -337,23 +337,22 @@ TEST(HostileDatabases, AWriterIsWaitedForAndASnapshotHoldsStill)
 {
     {
         const QString db = testdb::Create(OneEvent());
-        static sqlite3 *writer = nullptr;
+        sqlite3 *writer = nullptr;
         ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &writer), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE; INSERT INTO fbData (timestamp, correctedHr) VALUES (1, 1);",
                                nullptr, nullptr, nullptr), SQLITE_OK);
-        // The writer gives up its lock once the reader waits for it: the
-        // poll runs while a read waits.
-        static bool waited = false;
-        waited = false;
+        // The writer gives up its lock while the reader waits for it.
         ReadCancel::Reset();
-        ReadCancel::SetPoll([] {
-            if (!waited)
-                sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
-            waited = true;
+        std::atomic<bool> reading{false};
+        std::thread releaser([&] {
+            while (!reading.load())
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
         });
+        reading.store(true);
         EXPECT_EQ(ReadAll(db), QStringLiteral("1/30/30"));
-        ReadCancel::SetPoll(nullptr);
-        EXPECT_TRUE(waited);
+        releaser.join();
         sqlite3_close(writer);
     }
     {
@@ -389,12 +388,19 @@ TEST(HostileDatabases, AQueryThatNeverEndsCanBeCancelled)
                                     "AS (SELECT -1, 1 UNION ALL SELECT timestamp - 1, 1 FROM r) SELECT * FROM r;"));
     const QByteArray before = testdb::Hash(db);
     {
-        // The poll runs only while a statement runs: the stop comes in the
-        // middle of the endless query.
+        // The stop comes from another thread in the middle of the endless
+        // query.
         ReadCancel::Reset();
-        ReadCancel::SetPoll([] { ReadCancel::Request(); });
+        std::atomic<bool> reading{true};
+        std::thread stopper([&] {
+            while (reading.load()) {
+                ReadCancel::Request();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
         EXPECT_EQ(ReadAll(db), ReadCancel::Message());
-        ReadCancel::SetPoll(nullptr);
+        reading.store(false);
+        stopper.join();
         ReadCancel::Reset();
     }
     {
