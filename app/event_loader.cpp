@@ -3,40 +3,8 @@
 #include "db/cl_config.h"
 #include "db/cl_trainingevent.h"
 #include "db/db_search.h"
-#include "db/errors.h"
 
 #include <QFileInfo>
-#include <exception>
-
-void TReadWorker::Cancel(quint64 job)
-{
-    FStop.Cancel(job);
-    // The statement under way stops at once; the flag stops those after it.
-    TDbSession session;
-    {
-        const std::lock_guard<std::mutex> lock(FSessionLock);
-        session = FSession;
-    }
-    session.Interrupt();
-}
-
-void TReadWorker::Run(quint64 job, const TDbSession &session, const std::function<void()> &read)
-{
-    const ReadCancel::TThreadFlag flag(FStop.Begin(job));
-    {
-        const std::lock_guard<std::mutex> lock(FSessionLock);
-        FSession = session;
-    }
-    try {
-        if (ReadCancel::Requested())
-            throw EHartlynError(ReadCancel::Message());
-        read();
-    } catch (const EHartlynError &e) {
-        emit Failed(job, e.Message(), ReadCancel::Requested());
-    } catch (const std::exception &e) {
-        emit Failed(job, QString::fromUtf8(e.what()), false);
-    }
-}
 
 void TEventLoader::Load(quint64 job, const QString &dataBase, quint64 generation, TTimeWindow window)
 {

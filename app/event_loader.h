@@ -2,47 +2,40 @@
 
 // The window's reads of its database off the window's thread, each worker on
 // a thread of its own with a connection of its own: opening a database (the
-// profile and the events) and loading the selected event's samples. Results
-// come back by queued signals. Jobs are numbered; a job stops when cancelled
-// (a later request, Escape): sqlite3_interrupt on the worker's connection
-// stops the statement under way, the read-cancel flag of the worker's thread
-// any that follows.
+// profile and the events) and loading the selected event's samples.
 
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
-#include "db/read_cancel.h"
+#include "db/read_worker.h"
 #include "db/record_table.h"
-#include "db/sqlite_db.h"
 #include "db/time_window.h"
 
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 class TReadWorker : public QObject
 {
     Q_OBJECT
 public:
-    // Any thread: stops the job and every earlier one: the statement it
-    // runs is interrupted, and a job not started yet doesn't start reading.
-    void Cancel(quint64 job);
+    // Any thread: stops the job and every earlier one.
+    void Cancel(quint64 job) { FJobs.Cancel(job); }
 
 signals:
     // The German message; cancelled when the job was stopped.
     void Failed(quint64 job, const QString &message, bool cancelled);
 
 protected:
-    // The worker's thread: runs the job's read through session, the
-    // connection Cancel interrupts; an error it raises becomes Failed.
-    void Run(quint64 job, const TDbSession &session, const std::function<void()> &read);
+    // The worker's thread: runs the job's read through session; an error
+    // it raises becomes Failed.
+    void Run(quint64 job, const TDbSession &session, const std::function<void()> &read)
+    {
+        FJobs.Run(job, session, read, [&](const QString &message, bool cancelled) { emit Failed(job, message, cancelled); });
+    }
 
 private:
-    ReadCancel::TJobStop FStop;
-    // Replaced on the worker's thread, read by Cancel on the window's.
-    std::mutex FSessionLock;
-    TDbSession FSession;
+    TReadJobs FJobs;
 };
 
 // What one load read: the heart-rate and GPS samples with their readers'

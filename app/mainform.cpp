@@ -215,16 +215,13 @@ TMainForm::~TMainForm()
 {
     // A read under way stops; its result never arrives.
     FOpenHourglass.reset();
+    FLoadHourglass.reset();
     FOpener->Cancel(FOpenJob);
     FOpenThread.quit();
     FOpenThread.wait();
     FLoader->Cancel(FLoadJob);
     FLoadThread.quit();
     FLoadThread.wait();
-    if (FLoadRunning) {
-        qApp->removeEventFilter(this);
-        QApplication::restoreOverrideCursor();
-    }
     ADS1.AfterScroll = nullptr;
     // The chart's readout watches the chart, which this form's base class
     // destroys only after this body: it goes first, so that no event of the
@@ -405,14 +402,6 @@ void TMainForm::FitIntoScreen(const QRect &available)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // Escape in this window stops the load under way; the other windows
-    // keep their Escape.
-    const auto *widget = qobject_cast<const QWidget *>(watched);
-    if (FLoadRunning && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && widget != nullptr && widget->window() == this) {
-        FLoader->Cancel(FLoadJob);
-        return true;
-    }
     if (watched == Panel1 && event->type() == QEvent::Resize)
         AnchorRight();
     // Home and End on the tab strip do what "|<" and ">|" do; the arrow keys

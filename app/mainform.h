@@ -119,7 +119,7 @@ public:
     // Whether the window reads: a database being opened, or the samples of
     // the selected event being loaded; a load of the samples ends with
     // LoadFinished, also when it failed or was cancelled.
-    bool Loading() const { return FLoadRunning || Opening(); }
+    bool Loading() const { return FLoadHourglass != nullptr || Opening(); }
     bool Opening() const { return FOpenHourglass != nullptr; }
     void PB_PulsPaint(QPainter &Canvas);
     void PaintOne(QPainter &Canvas);
@@ -204,7 +204,7 @@ private:
     quint64 FLoadJob = 0;
     // Counts the databases shown: the loader opens a connection per one.
     quint64 FDbGeneration = 0;
-    bool FLoadRunning = false;
+    std::unique_ptr<THourglass> FLoadHourglass;
     // Enables the export buttons whose format needs these samples by the
     // samples loaded.
     void EnableExports(TSamples samples);
