@@ -33,23 +33,6 @@ private:
     std::atomic<bool> *FPrevious;
 };
 
-// The stop of a worker's numbered jobs (numbers rising): Cancel stops a job
-// and every earlier one, also one not started yet.
-class TJobStop
-{
-public:
-    // Any thread.
-    void Cancel(quint64 job);
-    // The worker's thread, as a job starts: the flag for its TThreadFlag,
-    // cleared first and set again when the job was cancelled meanwhile, so
-    // that a cancel between the two is never lost.
-    std::atomic<bool> &Begin(quint64 job);
-
-private:
-    std::atomic<bool> FStop{false};
-    std::atomic<quint64> FCancelledUpTo{0};
-};
-
 // "Lesen der Datenbank abgebrochen."
 QString Message();
 

@@ -6,7 +6,10 @@
 
 void TReadJobs::Cancel(quint64 job)
 {
-    FStop.Cancel(job);
+    quint64 seen = FCancelledUpTo.load();
+    while (seen < job && !FCancelledUpTo.compare_exchange_weak(seen, job)) {
+    }
+    FStop.store(true);
     // The statement under way stops at once; the flag stops those after it.
     TDbSession session;
     {
@@ -19,7 +22,12 @@ void TReadJobs::Cancel(quint64 job)
 void TReadJobs::Run(quint64 job, const TDbSession &session, const std::function<void()> &read,
                     const std::function<void(const QString &message, bool cancelled)> &failed)
 {
-    const ReadCancel::TThreadFlag flag(FStop.Begin(job));
+    // Cleared first and set again when the job was cancelled meanwhile, so
+    // that a cancel between the two is never lost.
+    FStop.store(false);
+    if (job <= FCancelledUpTo.load())
+        FStop.store(true);
+    const ReadCancel::TThreadFlag flag(FStop);
     {
         const std::lock_guard<std::mutex> lock(FSessionLock);
         FSession = session;

@@ -10,6 +10,7 @@
 #include "db/sqlite_db.h"
 
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <mutex>
 
@@ -27,7 +28,10 @@ public:
              const std::function<void(const QString &message, bool cancelled)> &failed);
 
 private:
-    ReadCancel::TJobStop FStop;
+    // The flag of the job under way, set for a cancel of it or a later job;
+    // a job not above FCancelledUpTo doesn't start.
+    std::atomic<bool> FStop{false};
+    std::atomic<quint64> FCancelledUpTo{0};
     // Replaced on the worker's thread, read by Cancel on another.
     std::mutex FSessionLock;
     TDbSession FSession;
