@@ -14,19 +14,14 @@
 #include "app/scope_exit.h"
 #include "app/tab_strip.h"
 #include "app/screen_format.h"
-#include "db/cl_config.h"
 #include "db/cl_fbData.h"
-#include "db/cl_trainingevent.h"
-#include "db/sqlite_db.h"
 #include "db/datetime.h"
 #include "db/errors.h"
 #include "windows/look.h"
-#include "db/event_catalog.h"
 #include "export/file_name.h"
 
 #include "ui_mainform.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
