@@ -1,6 +1,5 @@
 #include "app/chart_readout.h"
 
-#include "app/hourglass.h"
 #include "app/chart_zoom.h"
 #include "app/mainform.h"
 #include "app/paint_box.h"
@@ -59,16 +58,7 @@ TChartReadout::TChartReadout(TMainForm &form) : QObject(&form), FForm(form)
 
 TChartReadout::~TChartReadout() = default;
 
-void TChartReadout::SetZones(const TDbSession &dataBase)
-{
-    auto zones = std::make_unique<TfbData>();
-    zones->SetDataBase(dataBase);
-    // Reads the profile and keeps HRmax: the readout itself reads nothing.
-    // A read of its own: Escape of an earlier one doesn't stop it.
-    THourglass hourglass;
-    zones->GetPulsZoneRange(0);
-    FZones = std::move(zones);
-}
+void TChartReadout::SetZones(const TfbData &zones) { FZones = std::make_unique<TfbData>(zones); }
 
 QString TChartReadout::TextAt(int x) const
 {

@@ -4,7 +4,7 @@
 // vertical line marks its column, and a tooltip names the sample drawn
 // there: its local time, its heart rate with the zone's name and, when the
 // event has a track, the altitude. Everything comes from the loaded record
-// tables; only SetZones reads the database (the profile, for the zones).
+// tables and the zones of the profile the window read.
 
 #include <QObject>
 #include <QPoint>
@@ -12,7 +12,6 @@
 #include <memory>
 
 class QWidget;
-class TDbSession;
 class TfbData;
 class TMainForm;
 
@@ -33,8 +32,9 @@ public:
     explicit TChartReadout(TMainForm &form);
     ~TChartReadout() override;
 
-    // The zones of the profile of the database shown, for the zone names.
-    void SetZones(const TDbSession &dataBase);
+    // The zones of the profile of the database shown (its HRmax read), for
+    // the zone names.
+    void SetZones(const TfbData &zones);
 
     // The tooltip's text for the chart's column x; empty where no sample is
     // drawn.

@@ -1,24 +1,42 @@
 #pragma once
 
-#include "db/read_cancel.h"
-
-// Loads the samples of the selected event off the window's thread: its own
-// thread and its own connection to the window's database, both sample tables
-// from one read transaction, the result handed back by queued signals into
-// fresh record tables. A load stops when cancelled (a click on another event,
-// Escape): sqlite3_interrupt on the loader's connection stops the statement
-// under way, the read-cancel flag of the loader's thread any that follows.
+// The window's reads of its database off the window's thread, each worker on
+// a thread of its own with a connection of its own: opening a database (the
+// profile and the events) and loading the selected event's samples.
 
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
+#include "db/read_worker.h"
 #include "db/record_table.h"
 #include "db/time_window.h"
 
 #include <QObject>
 #include <QString>
-#include <atomic>
-#include <mutex>
+#include <functional>
 #include <memory>
+
+class TReadWorker : public QObject
+{
+    Q_OBJECT
+public:
+    // Any thread: stops the job and every earlier one.
+    void Cancel(quint64 job) { FJobs.Cancel(job); }
+
+signals:
+    // The German message; cancelled when the job was stopped.
+    void Failed(quint64 job, const QString &message, bool cancelled);
+
+protected:
+    // The worker's thread: runs the job's read through session; an error
+    // it raises becomes Failed.
+    void Run(quint64 job, const TDbSession &session, const std::function<void()> &read)
+    {
+        FJobs.Run(job, session, read, [&](const QString &message, bool cancelled) { emit Failed(job, message, cancelled); });
+    }
+
+private:
+    TReadJobs FJobs;
+};
 
 // What one load read: the heart-rate and GPS samples with their readers'
 // figures; the heart-rate reader knows the zones of the profile.
@@ -31,28 +49,45 @@ struct TEventSamples
 };
 using TEventSamplesPtr = std::shared_ptr<TEventSamples>;
 
-class TEventLoader : public QObject
+class TEventLoader : public TReadWorker
 {
     Q_OBJECT
 public:
-    // Runs on the loader's thread: reads the samples of the window from the
-    // database and emits Finished or Failed for the job. Loads of the same
-    // opening of the database (the same generation) share one connection.
+    // Reads the samples of the window from the database and emits Finished
+    // or Failed for the job. Loads of the same opening of the database (the
+    // same generation) share one connection.
     void Load(quint64 job, const QString &dataBase, quint64 generation, TTimeWindow window);
-    // Any thread: stops the job and every earlier one: the statement it
-    // runs is interrupted (sqlite3_interrupt on the loader's connection),
-    // and a job not started yet doesn't start reading.
-    void Cancel(quint64 job);
 
 signals:
     void Finished(quint64 job, TEventSamplesPtr samples);
-    // The German message; cancelled when the job was stopped.
-    void Failed(quint64 job, const QString &message, bool cancelled);
 
 private:
-    ReadCancel::TJobStop FStop;
-    // Replaced on the loader's thread, read by Cancel on the window's.
-    std::mutex FSessionLock;
-    TDbSession FSession;
+    TDbSession FShown;
     quint64 FGeneration = 0;
+};
+
+// What the window shows of a database before its first event: the profile
+// line, the profile's zones (read) and the events.
+struct TOpenedDataBase
+{
+    QString Profile;
+    TfbData Zones;
+    TRecordTable Events;
+    // At the start only: why the events couldn't be read; the profile shows.
+    QString EventsError;
+};
+using TOpenedDataBasePtr = std::shared_ptr<TOpenedDataBase>;
+
+class TDataBaseOpener : public TReadWorker
+{
+    Q_OBJECT
+public:
+    // Reads what the window shows of the file, from one state of it, and
+    // emits Opened or Failed for the job, with the error the window shows.
+    // Opened with another database (not at the start), the sample tables
+    // must be there too, and any failure keeps the window as it was.
+    void Open(quint64 job, const QString &dataBase, bool atStart);
+
+signals:
+    void Opened(quint64 job, TOpenedDataBasePtr opened);
 };

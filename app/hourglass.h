@@ -1,21 +1,24 @@
 #pragma once
 
-// The hourglass cursor for the time a handler reads the database on the
-// window's thread (the event list, the profile, a database opened; the
-// selected event's samples load on a thread of their own): set and
-// the pending window messages processed once when it is made, the default
-// cursor back when it ends, also when an error passes.
-//
-// While it shows, a read that takes long can be cancelled with Escape: now
-// and then during a statement the window processes its messages, with the
-// user's input held off (no click starts a second read in the middle of
-// one) and Escape asking the read to stop.
+// The hourglass cursor while the window waits for a read on a worker
+// thread, from its making to its end; Escape in the window meanwhile asks
+// the read to stop. The window stays usable all the while.
 
-class THourglass
+#include <QObject>
+#include <functional>
+
+class QWidget;
+
+class THourglass : public QObject
 {
 public:
-    THourglass();
-    ~THourglass();
-    THourglass(const THourglass &) = delete;
-    THourglass &operator=(const THourglass &) = delete;
+    THourglass(QWidget &window, std::function<void()> onEscape);
+    ~THourglass() override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QWidget &FWindow;
+    std::function<void()> FOnEscape;
 };

@@ -14,19 +14,14 @@
 #include "app/scope_exit.h"
 #include "app/tab_strip.h"
 #include "app/screen_format.h"
-#include "db/cl_config.h"
 #include "db/cl_fbData.h"
-#include "db/cl_trainingevent.h"
-#include "db/sqlite_db.h"
 #include "db/datetime.h"
 #include "db/errors.h"
 #include "windows/look.h"
-#include "export/event_catalog.h"
 #include "export/file_name.h"
 
 #include "ui_mainform.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -192,18 +187,36 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
             Qt::QueuedConnection);
     FLoadThread.setObjectName(QStringLiteral("EventLoader"));
     FLoadThread.start();
+
+    // The opener of databases, on a thread of its own.
+    FOpener = new TDataBaseOpener;
+    FOpener->moveToThread(&FOpenThread);
+    connect(&FOpenThread, &QThread::finished, FOpener, &QObject::deleteLater);
+    connect(FOpener, &TDataBaseOpener::Opened, this,
+            [this](quint64 job, TOpenedDataBasePtr opened) {
+                THartlynApplication::RunHandler([&] { DataBaseOpened(job, *opened); });
+            },
+            Qt::QueuedConnection);
+    connect(FOpener, &TDataBaseOpener::Failed, this,
+            [this](quint64 job, const QString &message) {
+                THartlynApplication::RunHandler([&] { OpenFailed(job, message); });
+            },
+            Qt::QueuedConnection);
+    FOpenThread.setObjectName(QStringLiteral("DataBaseOpener"));
+    FOpenThread.start();
 }
 
 TMainForm::~TMainForm()
 {
-    // A load under way stops; its result never arrives.
+    // A read under way stops; its result never arrives.
+    FOpenHourglass.reset();
+    FLoadHourglass.reset();
+    FOpener->Cancel(FOpenJob);
+    FOpenThread.quit();
+    FOpenThread.wait();
     FLoader->Cancel(FLoadJob);
     FLoadThread.quit();
     FLoadThread.wait();
-    if (FLoadRunning) {
-        qApp->removeEventFilter(this);
-        QApplication::restoreOverrideCursor();
-    }
     ADS1.AfterScroll = nullptr;
     // The chart's readout watches the chart, which this form's base class
     // destroys only after this body: it goes first, so that no event of the
@@ -233,7 +246,7 @@ void TMainForm::FormActivate()
         return;
     FActivated = true;
     // Whatever ends the start, an empty window says how to open a database.
-    TScopeExit hint([this] { EmptyHint->setVisible(!FDataBaseShown); });
+    TScopeExit hint([this] { EmptyHint->setVisible(!FDataBaseShown && !Opening()); });
 
     const TDatabaseLocation found = FindDatabase(CommandLineDatabasePath(Arguments));
     DBName = found.Path;
@@ -248,11 +261,8 @@ void TMainForm::FormActivate()
     }
     DB = TDbSession(DBName);
     ++FDbGeneration;
-    if (QFileInfo(DBName).isFile()) {
-        GetConfig();
-        DataBaseShown();
-        OpenEvents();
-    }
+    if (QFileInfo(DBName).isFile())
+        StartOpen(DBName, true);
 }
 
 QString TMainForm::RunOpenDialog()
@@ -269,26 +279,6 @@ QString TMainForm::RunSaveDialog()
     return SaveDialog1->selectedFiles().value(0);
 }
 
-void TMainForm::GetConfig()
-{
-    // The chart's zone lines come from this read of the profile, so that a
-    // profile that can't be read is reported here once and not on every
-    // paint.
-    FZoneLineMins = DefaultZoneLineMins();
-    THourglass hourglass;
-    ReadingDatabase(DBName, [this] {
-        TConfig config;
-        config.SetDataBase(DB);
-        // The line shows far fewer characters than a cell may hold, and laying
-        // out megabytes would freeze the window: at most 200 of them.
-        Label1->setText(QuotedValue(config.GetCaptionText()));
-        TfbData zones;
-        zones.SetDataBase(DB);
-        for (size_t i = 0; i < ZoneLineZones.size(); ++i)
-            FZoneLineMins[i] = zones.GetPulsZoneRange(ZoneLineZones[i]).min;
-    });
-}
-
 std::array<int, 3> TMainForm::DefaultZoneLineMins()
 {
     // Without a profile: the zones of the maximum heart rate for no age.
@@ -300,40 +290,6 @@ std::array<int, 3> TMainForm::DefaultZoneLineMins()
 }
 
 // --- events and summary ----------------------------------------------------
-
-void TMainForm::OpenEvents()
-{
-    // Tabs are added while the strip is hidden: it lays itself out and
-    // scrolls to the current tab once, when shown again.
-    const bool stripVisible = !TabControl1->isHidden();
-    TabControl1->hide();
-    TScopeExit showStrip([this, stripVisible] { TabControl1->setVisible(stripVisible); });
-    const QSignalBlocker blockTabs(TabControl1);
-
-    TabControl1->RemoveAllTabs();
-
-    TTrainingevent events;
-    events.SetDataBase(DB);
-    {
-        TScopeExit resetTag([this] { ADS1.Tag = 0; });
-        THourglass hourglass;
-        ADS1.Tag = 1;
-        ReadingDatabase(DBName, [&] { events.SetDataSet(ADS1); });
-        ADS1.First();
-        while (!ADS1.Eof()) {
-            TabControl1->AppendTab(EventCaption(ADS1, ADS1.RecNo()));
-            ADS1.Next();
-        }
-        ADS1.First();
-        ADS1.EnableControls();
-    }
-
-    // An empty event table shows no event; its summary has nothing to read.
-    if (ADS1.RecordCount() == 0)
-        return;
-    TabControl1->setCurrentIndex(0);
-    ADS1AfterScroll(ADS1);
-}
 
 void TMainForm::ADS1AfterScroll(TRecordTable &DataSet)
 {
@@ -441,14 +397,6 @@ void TMainForm::FitIntoScreen(const QRect &available)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    // Escape in this window stops the load under way; the other windows
-    // keep their Escape.
-    const auto *widget = qobject_cast<const QWidget *>(watched);
-    if (FLoadRunning && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape && widget != nullptr && widget->window() == this) {
-        FLoader->Cancel(FLoadJob);
-        return true;
-    }
     if (watched == Panel1 && event->type() == QEvent::Resize)
         AnchorRight();
     // Home and End on the tab strip do what "|<" and ">|" do; the arrow keys

@@ -31,6 +31,7 @@ class TSpanRows;
 class TfbData;
 struct TCurvePlace;
 class TEmptyHint;
+class THourglass;
 class TLabeledEdit;
 class TOverviewWindow;
 class TPaintBox;
@@ -109,17 +110,17 @@ public:
 
     // --- handlers ----------------------------------------------------------
     void FormActivate();
-    void GetConfig();
-    void OpenEvents();
     void ADS1AfterScroll(TRecordTable &DataSet);
     void TabControl1Change();
     void SpeedButton1Click();
     void SpeedButton2Click();
     void InitSaveDialog(const QString &Ext, const QString &Filter);
 
-    // Whether the samples of the selected event are being loaded; a load
-    // ends with LoadFinished, also when it failed or was cancelled.
-    bool Loading() const { return FLoadRunning; }
+    // Whether the window reads: a database being opened, or the samples of
+    // the selected event being loaded; a load of the samples ends with
+    // LoadFinished, also when it failed or was cancelled.
+    bool Loading() const { return FLoadHourglass != nullptr || Opening(); }
+    bool Opening() const { return FOpenHourglass != nullptr; }
     void PB_PulsPaint(QPainter &Canvas);
     void PaintOne(QPainter &Canvas);
     void PaintBoth(QPainter &Canvas);
@@ -139,8 +140,9 @@ public:
     QString ExportClick(const TExportFormat &format);
 
     // Another database, chosen with Ctrl+O in the open dialog of the start
-    // or dropped on the window: read like the start reads the database, or
-    // the window stays as it was and the error box says why. False then.
+    // or dropped on the window: read like the start reads the database, on
+    // the opener's thread, or the window stays as it was and the error box
+    // says why. False for no path or an open that failed before it returned.
     void OpenDataBaseClick();
     bool OpenDataBase(const QString &path);
 
@@ -175,6 +177,8 @@ protected:
 
     // Called when a load of the selected event has started on the loader.
     virtual void LoadStarted() {}
+    // Called when an open of a database has started on the opener.
+    virtual void OpenStarted() {}
 
     void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -200,7 +204,7 @@ private:
     quint64 FLoadJob = 0;
     // Counts the databases shown: the loader opens a connection per one.
     quint64 FDbGeneration = 0;
-    bool FLoadRunning = false;
+    std::unique_ptr<THourglass> FLoadHourglass;
     // Enables the export buttons whose format needs these samples by the
     // samples loaded.
     void EnableExports(TSamples samples);
@@ -217,11 +221,26 @@ private:
     void SetupOverview();
     void OverviewDataBaseShown();
 
-    // Opening another database (mainform_open.cpp).
+    // Opening a database on the opener's thread (mainform_open.cpp): the
+    // last open started is the one shown.
     void SetupDataBaseOpening();
     void PrepareOpenDialog();
+    void StartOpen(const QString &path, bool atStart);
+    void DataBaseOpened(quint64 job, TOpenedDataBase &opened);
+    void OpenFailed(quint64 job, const QString &message);
+    void EndOpen();
+    void ShowEvents(TRecordTable &events);
     void DataBaseShown();
     void ClearEvent();
+    QThread FOpenThread;
+    TDataBaseOpener *FOpener = nullptr;
+    quint64 FOpenJob = 0;
+    quint64 FFailedOpenJob = 0;
+    QString FOpenPath;
+    bool FOpenAtStart = false;
+    std::unique_ptr<THourglass> FOpenHourglass;
+    // The profile's zones as the last open read them.
+    std::shared_ptr<TfbData> FProfile;
 
     // Notes the folder of a confirmed save; InitSaveDialog opens there.
     void SaveDialogConfirmed(const QString &fileName);

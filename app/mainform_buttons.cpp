@@ -6,8 +6,6 @@
 #include "app/chart_zoom.h"
 #include "app/labeled_edit.h"
 #include "app/scope_exit.h"
-#include "db/read_cancel.h"
-#include "export/event_catalog.h"
 #include "export/export_formats.h"
 #include "export/line_list.h"
 #include "windows/dlg_pulszonen.h"
@@ -20,15 +18,13 @@
 
 void TMainForm::Button1Click()
 {
-    // The window reads the profile: an Escape of an earlier read doesn't
-    // stop it.
-    ReadCancel::Reset();
     DlgPulszonen = new TDlgPulszonen(this);
     TScopeExit release([] {
         DlgPulszonen->deleteLater();
         DlgPulszonen = nullptr;
     });
     DlgPulszonen->FDataBase = DB;
+    DlgPulszonen->FProfile = FProfile.get();
     DlgPulszonen->FSamples = &ADS2;
     // While the chart is zoomed: the time in zone of the span's samples.
     if (ChartZoom->Zoomed()) {
@@ -52,8 +48,6 @@ QString TMainForm::ExportClick(const TExportFormat &format)
     SaveDialogConfirmed(fileName);
     // Never the database the window reads, nor a file SQLite keeps beside it.
     RefuseDatabaseTarget(fileName, DBName);
-    // Escape during an earlier read of the window stops no write.
-    ReadCancel::Reset();
     const TExportEvent event{ADS2,
                              ADS3,
                              TcxLapFigure(LabeledEdit11->text()),

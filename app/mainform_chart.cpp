@@ -7,6 +7,7 @@
 #include "app/chart_readout.h"
 #include "app/chart_zoom.h"
 #include "app/hartlyn_application.h"
+#include "app/hourglass.h"
 #include "app/scope_exit.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
@@ -16,7 +17,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/datetime.h"
 #include "db/event_span.h"
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 #include "export/export_formats.h"
 #include "windows/look.h"
 
@@ -159,12 +160,8 @@ void TMainForm::StartEventLoad()
     for (QPushButton *button : {Button5, Button3, Button6, Button7, Button8})
         button->setEnabled(false);
     const quint64 job = ++FLoadJob;
-    if (!FLoadRunning) {
-        FLoadRunning = true;
-        QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-        // Escape anywhere in the program stops the load.
-        qApp->installEventFilter(this);
-    }
+    if (!FLoadHourglass)
+        FLoadHourglass = std::make_unique<THourglass>(*this, [this] { FLoader->Cancel(FLoadJob); });
     QMetaObject::invokeMethod(FLoader, [loader = FLoader, job, name = DBName, generation = FDbGeneration,
                                         window = EventWindow()] { loader->Load(job, name, generation, window); },
                               Qt::QueuedConnection);
@@ -173,7 +170,7 @@ void TMainForm::StartEventLoad()
 
 void TMainForm::CancelEventLoad()
 {
-    if (!FLoadRunning)
+    if (!FLoadHourglass)
         return;
     FLoader->Cancel(FLoadJob);
     // A result still on its way belongs to no load any more.
@@ -182,11 +179,9 @@ void TMainForm::CancelEventLoad()
 
 void TMainForm::EndEventLoad()
 {
-    if (!FLoadRunning)
+    if (!FLoadHourglass)
         return;
-    FLoadRunning = false;
-    qApp->removeEventFilter(this);
-    QApplication::restoreOverrideCursor();
+    FLoadHourglass.reset();
     ChartReadout->SamplesChanged();
     emit LoadFinished();
 }

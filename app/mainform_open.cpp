@@ -1,7 +1,9 @@
-// Opening another database while the window runs: Ctrl+O shows the open
-// dialog of the start, a file dropped on the window is opened directly.
-// The file is read as far as the window needs it before anything on the
-// window changes, so a file that can't be read leaves the window as it was.
+// Opening a database, at the start and while the window runs: Ctrl+O shows
+// the open dialog of the start, a file dropped on the window is opened
+// directly. The opener reads the file on its thread as far as the window
+// needs it before anything on the window changes, so a file that can't be
+// read leaves the window as it was; meanwhile the window stays usable, and
+// Escape or another open stops the read.
 
 #include "app/mainform.h"
 
@@ -14,13 +16,13 @@
 #include "app/hourglass.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
-#include "db/cl_config.h"
+#include "app/scope_exit.h"
+#include "app/tab_strip.h"
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
-#include "db/cl_trainingevent.h"
 #include "db/db_search.h"
 #include "db/errors.h"
-#include "db/sqlite_db.h"
+#include "db/event_catalog.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -28,46 +30,11 @@
 #include <QFileInfo>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMetaObject>
 #include <QPushButton>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QTextDocument>
-#include <exception>
-
-namespace {
-
-// Reads what the start reads (the profile and the events) and makes sure
-// the sample tables are there.
-void ReadWhatTheStartReads(const TDbSession &session)
-{
-    {
-        TConfig config;
-        config.SetDataBase(session);
-        config.GetCaptionText();
-    }
-    {
-        TRecordTable events;
-        TTrainingevent reader;
-        reader.SetDataBase(session);
-        reader.SetDataSet(events);
-    }
-    TSQLiteDatabase db(session);
-    for (const QString &table : {TfbData().TableName(), TGpsTrack().TableName()})
-        TSQLiteRows(db, QStringLiteral("SELECT * FROM ") + table + QStringLiteral(" LIMIT 0")).Step();
-}
-
-// Raises the error the start would show for the file, naming it.
-void CheckDataBase(const TDbSession &session)
-{
-    const QString &path = session.FileName();
-    if (!QFileInfo(path).isFile())
-        throw EHartlynError(DatabaseNotFoundMessage(path));
-    ReadingDatabase(path, [&] {
-        const TReadSnapshot snapshot(session);
-        ReadWhatTheStartReads(session);
-    });
-}
-
-} // namespace
 
 void TMainForm::SetupDataBaseOpening()
 {
@@ -101,7 +68,7 @@ void TMainForm::DataBaseShown()
     Label1->setToolTip(Qt::mightBeRichText(path)
                            ? QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(path.toHtmlEscaped())
                            : path);
-    ChartReadout->SetZones(DB);
+    ChartReadout->SetZones(*FProfile);
     OverviewDataBaseShown();
 }
 
@@ -121,30 +88,99 @@ bool TMainForm::OpenDataBase(const QString &path)
 {
     if (path.isEmpty())
         return false;
-    try {
-        // A session of its own: the same path opened again is read afresh.
-        const TDbSession session(path);
-        {
-            THourglass hourglass;
-            CheckDataBase(session);
-        }
+    StartOpen(path, false);
+    return FFailedOpenJob != FOpenJob;
+}
+
+void TMainForm::StartOpen(const QString &path, bool atStart)
+{
+    // The last open wins: one under way stops, its result is dropped.
+    if (Opening())
+        FOpener->Cancel(FOpenJob);
+    else
+        FOpenHourglass = std::make_unique<THourglass>(*this, [this] { FOpener->Cancel(FOpenJob); });
+    const quint64 job = ++FOpenJob;
+    FOpenPath = path;
+    FOpenAtStart = atStart;
+    QMetaObject::invokeMethod(
+        FOpener, [opener = FOpener, job, path, atStart] { opener->Open(job, path, atStart); }, Qt::QueuedConnection);
+    OpenStarted();
+}
+
+void TMainForm::EndOpen()
+{
+    FOpenHourglass.reset();
+    EmptyHint->setVisible(!FDataBaseShown);
+}
+
+void TMainForm::OpenFailed(quint64 job, const QString &message)
+{
+    if (job != FOpenJob)
+        return;
+    FFailedOpenJob = job;
+    EndOpen();
+    THartlynApplication::ShowException(message);
+}
+
+void TMainForm::DataBaseOpened(quint64 job, TOpenedDataBase &opened)
+{
+    if (job != FOpenJob)
+        return;
+    EndOpen();
+    if (!FOpenAtStart) {
         // The start has nothing left to do.
         FActivated = true;
-        DBName = path;
-        DB = session;
+        DBName = FOpenPath;
+        DB = TDbSession(DBName);
         ++FDbGeneration;
         ClearEvent();
-        GetConfig();
-        DataBaseShown();
-        OpenEvents();
-    } catch (const EHartlynError &e) {
-        THartlynApplication::ShowException(e.Message());
-        return false;
-    } catch (const std::exception &e) {
-        THartlynApplication::ShowException(QString::fromUtf8(e.what()));
-        return false;
     }
-    return true;
+    // The line shows far fewer characters than a cell may hold, and laying
+    // out megabytes would freeze the window: at most 200 of them.
+    Label1->setText(QuotedValue(opened.Profile));
+    // The chart's zone lines come from this read of the profile, so that a
+    // profile that can't be read is reported here once and not on every
+    // paint.
+    FProfile = std::make_shared<TfbData>(opened.Zones);
+    FProfile->SetDataBase(DB);
+    for (size_t i = 0; i < ZoneLineZones.size(); ++i)
+        FZoneLineMins[i] = FProfile->GetPulsZoneRange(ZoneLineZones[i]).min;
+    DataBaseShown();
+    if (!opened.EventsError.isEmpty())
+        throw EHartlynError(opened.EventsError);
+    ShowEvents(opened.Events);
+}
+
+void TMainForm::ShowEvents(TRecordTable &events)
+{
+    // Tabs are added while the strip is hidden: it lays itself out and
+    // scrolls to the current tab once, when shown again.
+    const bool stripVisible = !TabControl1->isHidden();
+    TabControl1->hide();
+    TScopeExit showStrip([this, stripVisible] { TabControl1->setVisible(stripVisible); });
+    const QSignalBlocker blockTabs(TabControl1);
+
+    TabControl1->RemoveAllTabs();
+    {
+        TScopeExit resetTag([this] { ADS1.Tag = 0; });
+        auto afterScroll = std::move(ADS1.AfterScroll);
+        ADS1 = std::move(events);
+        ADS1.AfterScroll = std::move(afterScroll);
+        ADS1.Tag = 1;
+        ADS1.First();
+        while (!ADS1.Eof()) {
+            TabControl1->AppendTab(EventCaption(ADS1, ADS1.RecNo()));
+            ADS1.Next();
+        }
+        ADS1.First();
+        ADS1.EnableControls();
+    }
+
+    // An empty event table shows no event; its summary has nothing to read.
+    if (ADS1.RecordCount() == 0)
+        return;
+    TabControl1->setCurrentIndex(0);
+    ADS1AfterScroll(ADS1);
 }
 
 void TMainForm::ClearEvent()

@@ -21,7 +21,7 @@
 #include "db/cl_fbData.h"
 #include "db/event_span.h"
 #include "db/sqlite_db.h"
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 #include "export/training_summary.h"
 #include "windows/overview.h"
 

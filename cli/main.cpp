@@ -4,8 +4,9 @@
 #include "cli/command_line.h"
 #include "db/db_search.h"
 #include "db/screen_locale.h"
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 #include "export/event_export.h"
+#include "export/file_name.h"
 #include "export/training_summary.h"
 #include "cli/progress_bar.h"
 #include "db/sample_counter.h"
@@ -280,7 +281,7 @@ void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalo
         Error(text);
     };
     for (int i = 0; i < events.Count(); ++i) {
-        const QString base = events.FileBaseName(i);
+        const QString base = ProposedFileName(events.Caption(i));
         const int seen = ++taken[base];
         const QString name = seen == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(seen);
         const QString label = EventLabel(events, i);

@@ -135,7 +135,7 @@ constexpr int BusySleepMs = 10;
 // Virtual-machine steps between two looks at the cancel flag.
 constexpr int ProgressSteps = 10000;
 
-int OnProgress(void *) { return ReadCancel::Check() ? 1 : 0; }
+int OnProgress(void *) { return ReadCancel::Requested() ? 1 : 0; }
 
 // The start of the wait under way; SQLite counts the calls of one wait from 0.
 thread_local std::chrono::steady_clock::time_point BusySince;
@@ -145,7 +145,7 @@ int OnBusy(void *, int count)
     const auto now = std::chrono::steady_clock::now();
     if (count == 0)
         BusySince = now;
-    if (ReadCancel::Check() || now - BusySince >= BusyWait)
+    if (ReadCancel::Requested() || now - BusySince >= BusyWait)
         return 0;
     sqlite3_sleep(BusySleepMs);
     return 1;
@@ -484,14 +484,16 @@ bool TSQLiteRows::Step()
     return true;
 }
 
-void TSQLiteRows::Restart(qint64 first, qint64 second)
+void TSQLiteRows::Restart(std::initializer_list<qint64> parameters)
 {
     sqlite3_stmt *stmt = FStmt->Stmt;
     sqlite3_reset(stmt);
     FOnRow = false;
     FDone = false;
-    if (sqlite3_bind_int64(stmt, 1, first) != SQLITE_OK || sqlite3_bind_int64(stmt, 2, second) != SQLITE_OK)
-        Raise(sqlite3_db_handle(stmt));
+    int index = 0;
+    for (const qint64 value : parameters)
+        if (sqlite3_bind_int64(stmt, ++index, value) != SQLITE_OK)
+            Raise(sqlite3_db_handle(stmt));
 }
 
 int TSQLiteRows::FieldIndex(const QString &name) const
@@ -559,18 +561,36 @@ bool TSQLiteRows::DeclaredInteger(int column) const
 
 bool TSQLiteRows::StoredAboveZero(int column) const
 {
+    qint64 integer = 0;
+    double real = 0;
+    switch (StoredCell(column, integer, real)) {
+    case TCellKind::Null:
+        return false;
+    case TCellKind::Integer:
+        return integer > 0;
+    case TCellKind::Float:
+        return real > 0;
+    default:
+        return true;
+    }
+}
+
+TCellKind TSQLiteRows::StoredCell(int column, qint64 &integer, double &real) const
+{
     if (!FOnRow)
         throw EHartlynError(QStringLiteral("Lesen hinter der letzten Zeile der Abfrage"));
     sqlite3_value *cell = sqlite3_column_value(FStmt->Stmt, column);
     switch (sqlite3_value_type(cell)) {
     case SQLITE_NULL:
-        return false;
+        return TCellKind::Null;
     case SQLITE_INTEGER:
-        return sqlite3_value_int64(cell) > 0;
+        integer = sqlite3_value_int64(cell);
+        return TCellKind::Integer;
     case SQLITE_FLOAT:
-        return sqlite3_value_double(cell) > 0;
+        real = sqlite3_value_double(cell);
+        return TCellKind::Float;
     default:
-        return true;
+        return TCellKind::Text;
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QtGlobal>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -97,9 +98,9 @@ public:
 
     // The next row; false past the last one.
     bool Step();
-    // Runs the query again from its start with the integer parameters ?1
-    // and ?2; the kinds learnt from the first row stay.
-    void Restart(qint64 first, qint64 second);
+    // Runs the query again from its start with the integer parameters ?1,
+    // ?2, ...; the kinds learnt from the first row stay.
+    void Restart(std::initializer_list<qint64> parameters);
 
     int ColumnCount() const { return int(FNames.size()); }
     QString ColumnName(int column) const { return FNames[column]; }
@@ -125,6 +126,10 @@ public:
     // column of integer affinity: false for NULL, a number compared as
     // stored, true for a text or blob (which sort above every number).
     bool StoredAboveZero(int column) const;
+    // The cell as SQLite stores it, whatever its column declares: Integer
+    // with its value in integer, Float with its value in real, Text for a
+    // text or a blob, or Null.
+    TCellKind StoredCell(int column, qint64 &integer, double &real) const;
 
 private:
     struct TCell

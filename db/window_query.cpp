@@ -46,100 +46,59 @@ struct TStretchMap
 
 namespace {
 
-class TStatement
+// Runs a read of our own: a cancelled read stops the load; any other failure
+// gives `otherwise`, leaving the table to the plain query, which reports it
+// as it would.
+template <class T, class F>
+T OrElse(T otherwise, F &&read)
 {
-public:
-    TStatement(sqlite3 *db, const QString &sql)
-    {
-        if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &FStmt, nullptr) != SQLITE_OK) {
-            sqlite3_finalize(FStmt);
-            FStmt = nullptr;
-        }
+    try {
+        return read();
+    } catch (const EHartlynError &) {
+        if (ReadCancel::Requested())
+            throw;
+        return otherwise;
     }
-    ~TStatement() { sqlite3_finalize(FStmt); }
-    TStatement(const TStatement &) = delete;
-    TStatement &operator=(const TStatement &) = delete;
-
-    bool Ok() const { return FStmt != nullptr; }
-    sqlite3_stmt *Get() const { return FStmt; }
-    // SQLITE_ROW, SQLITE_DONE or the error.
-    int Step() { return FStmt ? sqlite3_step(FStmt) : SQLITE_ERROR; }
-    QString Text(int column) const
-    {
-        return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(FStmt, column)),
-                                 sqlite3_column_bytes(FStmt, column));
-    }
-
-private:
-    sqlite3_stmt *FStmt = nullptr;
-};
-
-// A failed step of our own: a cancelled read stops the load; anything else
-// leaves the table to the plain query, which reports it as it would.
-bool StepFailed(int rc)
-{
-    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
-        return false;
-    if (ReadCancel::Requested())
-        throw EHartlynError(ReadCancel::Message());
-    return true;
 }
 
-QString Quoted(const QString &name)
+QString Quoted(const QString &name, QChar quote = QLatin1Char('"'))
 {
     QString q = name;
-    q.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + q + QLatin1Char('"');
+    q.replace(quote, QString(2, quote));
+    return quote + q + quote;
 }
 
 // The lines of SQLite's plan for a query; empty when it can't be prepared.
-QStringList Plan(sqlite3 *db, const QString &sql)
+QStringList Plan(TSQLiteDatabase &db, const QString &sql)
 {
-    TStatement eqp(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
-    QStringList lines;
-    int rc;
-    while ((rc = eqp.Step()) == SQLITE_ROW)
-        lines << eqp.Text(3);
-    if (StepFailed(rc))
-        return {};
-    return lines;
+    return OrElse(QStringList(), [&] {
+        TSQLiteRows eqp(db, QStringLiteral("EXPLAIN QUERY PLAN ") + sql);
+        QStringList lines;
+        while (eqp.Step())
+            lines << eqp.FieldAsString(3);
+        return lines;
+    });
 }
 
 // Whether an index of the table begins with its column "timestamp" (any
 // index, a partial one too): SQLite may then answer the window's query
 // through it, in the index's order, which the stretches don't describe.
-// True also when the schema can't be read, so that the plain query runs.
-bool TimestampIndexed(sqlite3 *db, const QString &table)
+bool TimestampIndexed(TSQLiteDatabase &db, const QString &table)
 {
-    TStatement list(db, QStringLiteral("PRAGMA index_list(") + Quoted(table) + QLatin1Char(')'));
-    if (!list.Ok())
-        return true;
-    int rc;
-    while ((rc = list.Step()) == SQLITE_ROW) {
-        TStatement info(db, QStringLiteral("PRAGMA index_info(") + Quoted(list.Text(1)) + QLatin1Char(')'));
-        if (!info.Ok())
+    TSQLiteRows list(db, QStringLiteral("PRAGMA index_list(") + Quoted(table) + QLatin1Char(')'));
+    while (list.Step()) {
+        TSQLiteRows info(db, QStringLiteral("PRAGMA index_info(") + Quoted(list.FieldAsString(1)) + QLatin1Char(')'));
+        if (info.Step() && info.CellInteger(0) == 0 &&
+            info.FieldAsString(2).compare(QLatin1String("timestamp"), Qt::CaseInsensitive) == 0)
             return true;
-        const int first = info.Step();
-        if (first == SQLITE_ROW) {
-            if (sqlite3_column_int(info.Get(), 0) == 0 &&
-                info.Text(2).compare(QLatin1String("timestamp"), Qt::CaseInsensitive) == 0)
-                return true;
-        } else if (StepFailed(first)) {
-            return true;
-        }
     }
-    return StepFailed(rc);
+    return false;
 }
 
-qint64 DataVersion(sqlite3 *db)
+qint64 DataVersion(TSQLiteDatabase &db)
 {
-    TStatement pragma(db, QStringLiteral("PRAGMA data_version"));
-    const int rc = pragma.Step();
-    if (rc != SQLITE_ROW) {
-        StepFailed(rc);
-        return -1;
-    }
-    return sqlite3_column_int64(pragma.Get(), 0);
+    TSQLiteRows pragma(db, QStringLiteral("PRAGMA data_version"));
+    return pragma.Step() ? pragma.CellInteger(0) : -1;
 }
 
 // A declared type of text affinity (SQLite's rules): the query's numbers are
@@ -154,43 +113,36 @@ bool TextAffinity(const QString &declared)
 
 // Whether the table's window query can be described by stretches, and the
 // name that reaches its rowid.
-bool Describable(sqlite3 *db, const QString &table, QString &rowId)
+bool Describable(TSQLiteDatabase &db, const QString &table, QString &rowId)
 {
     {
         // An ordinary table, not a view or virtual table of that name.
-        TStatement master(db, QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = ?1 COLLATE NOCASE"));
-        if (!master.Ok())
+        TSQLiteRows master(db, QStringLiteral("SELECT type, sql FROM sqlite_master WHERE name = %1 COLLATE NOCASE")
+                                   .arg(Quoted(table, QLatin1Char('\''))));
+        if (!master.Step())
             return false;
-        const QByteArray name = table.toUtf8();
-        sqlite3_bind_text(master.Get(), 1, name.constData(), name.size(), SQLITE_TRANSIENT);
-        const int rc = master.Step();
-        if (rc != SQLITE_ROW) {
-            StepFailed(rc);
-            return false;
-        }
         // A table without rowid keeps its rows in the order of its key.
-        const QString create = master.Text(1).simplified();
-        if (master.Text(0) != QLatin1String("table") ||
+        const QString create = master.FieldAsString(1).simplified();
+        if (master.FieldAsString(0) != QLatin1String("table") ||
             create.startsWith(QStringLiteral("CREATE VIRTUAL"), Qt::CaseInsensitive) ||
             create.contains(QStringLiteral("WITHOUT ROWID"), Qt::CaseInsensitive))
             return false;
     }
     if (TimestampIndexed(db, table))
         return false;
-    TStatement info(db, QStringLiteral("PRAGMA table_info(") + Quoted(table) + QLatin1Char(')'));
+    TSQLiteRows info(db, QStringLiteral("PRAGMA table_info(") + Quoted(table) + QLatin1Char(')'));
     QStringList columns;
     bool timestampFound = false;
-    int rc;
-    while ((rc = info.Step()) == SQLITE_ROW) {
-        const QString name = info.Text(1);
+    while (info.Step()) {
+        const QString name = info.FieldAsString(1);
         columns << name;
         if (!timestampFound && name.compare(QLatin1String("timestamp"), Qt::CaseInsensitive) == 0) {
             timestampFound = true;
-            if (TextAffinity(info.Text(2)))
+            if (TextAffinity(info.FieldAsString(2)))
                 return false;
         }
     }
-    if (StepFailed(rc) || !timestampFound)
+    if (!timestampFound)
         return false;
     for (const char *candidate : {"rowid", "_rowid_", "oid"}) {
         if (!columns.contains(QLatin1String(candidate), Qt::CaseInsensitive)) {
@@ -202,23 +154,22 @@ bool Describable(sqlite3 *db, const QString &table, QString &rowId)
 }
 
 // Widens a stretch's bounds by the timestamp in column 1 of a row.
-void Widen(TStretch &stretch, sqlite3_stmt *stmt)
+void Widen(TStretch &stretch, const TSQLiteRows &row)
 {
-    switch (sqlite3_column_type(stmt, 1)) {
-    case SQLITE_INTEGER: {
-        const qint64 t = sqlite3_column_int64(stmt, 1);
-        stretch.Min = std::min(stretch.Min, t);
-        stretch.Max = std::max(stretch.Max, t);
+    qint64 integer = 0;
+    double real = 0;
+    switch (row.StoredCell(1, integer, real)) {
+    case TCellKind::Integer:
+        stretch.Min = std::min(stretch.Min, integer);
+        stretch.Max = std::max(stretch.Max, integer);
         break;
-    }
-    case SQLITE_FLOAT: {
-        const double t = sqlite3_column_double(stmt, 1);
-        const double low = std::floor(t), high = std::ceil(t);
+    case TCellKind::Float: {
+        const double low = std::floor(real), high = std::ceil(real);
         stretch.Min = std::min(stretch.Min, low <= -9.2e18 ? Int64Min : low >= 9.2e18 ? Int64Max : qint64(low));
         stretch.Max = std::max(stretch.Max, high >= 9.2e18 ? Int64Max : high <= -9.2e18 ? Int64Min : qint64(high));
         break;
     }
-    case SQLITE_NULL:
+    case TCellKind::Null:
         // No comparison holds for NULL: never in a window.
         break;
     default:
@@ -232,80 +183,70 @@ void Widen(TStretch &stretch, sqlite3_stmt *stmt)
 // by rowid) give its likely bounds, and the rows outside them (none where the
 // rows come in time order) widen them. So the pass costs about what the
 // plain query's scan does, not a step out of SQLite per row.
-bool Learn(sqlite3 *db, const QString &table, TStretchMap &map)
+void Learn(TSQLiteDatabase &db, const QString &table, TStretchMap &map)
 {
-    TStatement next(db, QStringLiteral("SELECT %1, timestamp FROM %2 WHERE %1 >= ?1 ORDER BY %1 LIMIT 1")
-                            .arg(map.RowId, table));
-    TStatement last(db, QStringLiteral("SELECT %1, timestamp FROM %2 WHERE %1 >= ?1 ORDER BY %1 DESC LIMIT 1")
-                            .arg(map.RowId, table));
-    TStatement outside(db, QStringLiteral("SELECT %1, timestamp FROM %2 WHERE (%1 BETWEEN ?1 AND ?2) AND "
-                                          "(timestamp < ?3 OR timestamp > ?4)")
-                               .arg(map.RowId, table));
-    if (!next.Ok() || !last.Ok() || !outside.Ok())
-        return false;
-    // Steps a statement to its first row: SQLITE_ROW, SQLITE_DONE, or a failure.
-    const auto first = [](TStatement &statement, qint64 from) {
-        sqlite3_reset(statement.Get());
-        sqlite3_bind_int64(statement.Get(), 1, from);
-        return statement.Step();
+    TSQLiteRows next(db, QStringLiteral("SELECT %1, timestamp FROM %2 WHERE %1 >= ?1 ORDER BY %1 LIMIT 1")
+                             .arg(map.RowId, table));
+    TSQLiteRows last(db, QStringLiteral("SELECT %1, timestamp FROM %2 WHERE %1 >= ?1 ORDER BY %1 DESC LIMIT 1")
+                             .arg(map.RowId, table));
+    TSQLiteRows outside(db, QStringLiteral("SELECT %1, timestamp FROM %2 WHERE (%1 BETWEEN ?1 AND ?2) AND "
+                                           "(timestamp < ?3 OR timestamp > ?4)")
+                                .arg(map.RowId, table));
+    // Steps a statement to its first row from a rowid on.
+    const auto first = [](TSQLiteRows &rows, qint64 from) {
+        rows.Restart({from});
+        return rows.Step();
     };
-    int rc = first(next, Int64Min);
-    while (rc == SQLITE_ROW) {
+    bool more = first(next, Int64Min);
+    while (more) {
         TStretch current;
-        current.RowFirst = sqlite3_column_int64(next.Get(), 0);
-        Widen(current, next.Get());
+        current.RowFirst = next.CellInteger(0);
+        Widen(current, next);
         // Rowids ahead of the stretch's end: the next stretch starts at the
         // first row there.
         const qint64 end = current.RowFirst > Int64Max - RowsPerStretch ? Int64Max
                                                                          : current.RowFirst + RowsPerStretch - 1;
-        rc = end == Int64Max ? SQLITE_DONE : first(next, end + 1);
-        if (rc == SQLITE_ROW) {
-            current.RowLast = sqlite3_column_int64(next.Get(), 0) - 1;
-            Widen(current, next.Get());
-        } else if (rc == SQLITE_DONE) {
-            const int lastRc = first(last, current.RowFirst);
-            if (lastRc != SQLITE_ROW) {
-                StepFailed(lastRc);
-                return false;
-            }
-            current.RowLast = sqlite3_column_int64(last.Get(), 0);
-            Widen(current, last.Get());
+        more = end != Int64Max && first(next, end + 1);
+        if (more) {
+            current.RowLast = next.CellInteger(0) - 1;
+            Widen(current, next);
         } else {
-            break;
+            if (!first(last, current.RowFirst))
+                throw EHartlynError(QString());
+            current.RowLast = last.CellInteger(0);
+            Widen(current, last);
         }
         // Its rows lie within RowsPerStretch rowids from its first; the
         // rowids from there to the next row are unused.
         current.Rows = current.RowLast >= end ? RowsPerStretch : qint32(current.RowLast - current.RowFirst + 1);
-        sqlite3_stmt *check = outside.Get();
-        sqlite3_reset(check);
-        sqlite3_bind_int64(check, 1, current.RowFirst);
-        sqlite3_bind_int64(check, 2, current.RowLast);
         // No bound from the two rows (no number there): every row is outside.
-        sqlite3_bind_int64(check, 3, current.Min <= current.Max ? current.Min : Int64Max);
-        sqlite3_bind_int64(check, 4, current.Min <= current.Max ? current.Max : Int64Min);
-        int checkRc;
-        while ((checkRc = outside.Step()) == SQLITE_ROW)
-            Widen(current, check);
-        if (StepFailed(checkRc))
-            return false;
+        const bool bounded = current.Min <= current.Max;
+        outside.Restart({current.RowFirst, current.RowLast, bounded ? current.Min : Int64Max,
+                         bounded ? current.Max : Int64Min});
+        while (outside.Step())
+            Widen(current, outside);
         map.Stretches.push_back(current);
     }
-    return !StepFailed(rc);
 }
 
-std::shared_ptr<TStretchMap> StretchMap(TSQLiteConnection &connection, const QString &table)
+std::shared_ptr<TStretchMap> StretchMap(TSQLiteDatabase &db, const QString &table)
 {
-    const qint64 version = DataVersion(connection.Db);
+    const qint64 version = OrElse(qint64(-1), [&] { return DataVersion(db); });
     if (version < 0)
         return nullptr;
-    std::shared_ptr<TStretchMap> &slot = connection.StretchMaps[table];
+    std::shared_ptr<TStretchMap> &slot = db.Connection().StretchMaps[table];
     if (!slot || slot->DataVersion != version) {
         // Learnt anew after any change by another connection: rows may have
         // been added, deleted or changed anywhere, an index made or dropped.
         slot.reset();
         auto map = std::make_shared<TStretchMap>();
         map->DataVersion = version;
-        map->Usable = Describable(connection.Db, table, map->RowId) && Learn(connection.Db, table, *map);
+        map->Usable = OrElse(false, [&] {
+            if (!Describable(db, table, map->RowId))
+                return false;
+            Learn(db, table, *map);
+            return true;
+        });
         if (!map->Usable)
             map->Stretches = {};
         slot = map;
@@ -339,9 +280,8 @@ QString Projection(TSQLiteDatabase &db, const QString &sql, const QStringList &c
     if (!sql.startsWith(star))
         return {};
     const QString projected = QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + sql.mid(star.size() - 1);
-    sqlite3 *handle = db.Connection().Db;
-    const QStringList plan = Plan(handle, sql);
-    if (plan.isEmpty() || Plan(handle, projected) != plan)
+    const QStringList plan = Plan(db, sql);
+    if (plan.isEmpty() || Plan(db, projected) != plan)
         return {};
     return projected;
 }
@@ -366,7 +306,7 @@ TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, const TT
                 FOwnTransaction = true;
             std::shared_ptr<TStretchMap> map;
             if (!sqlite3_get_autocommit(connection.Db) && connection.LearnStretches)
-                map = StretchMap(connection, tableName);
+                map = StretchMap(db, tableName);
             const QString stretched = sql + QStringLiteral(" AND (%1 BETWEEN ?1 AND ?2)").arg(map ? map->RowId : QString());
             if (map) {
                 const qint64 low = window.Low();
@@ -425,7 +365,7 @@ bool TWindowRows::Step()
             return true;
         if (FNextRange >= FRanges.size())
             return false;
-        FRows->Restart(FRanges[FNextRange].first, FRanges[FNextRange].second);
+        FRows->Restart({FRanges[FNextRange].first, FRanges[FNextRange].second});
         ++FNextRange;
     }
 }
@@ -441,7 +381,7 @@ std::optional<std::vector<qint64>> CountWindowRows(TSQLiteDatabase &db, const QS
     const bool ownTransaction =
         sqlite3_get_autocommit(handle) && sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
     const auto counted = [&]() -> std::optional<std::vector<qint64>> {
-        if (!TimestampIndexed(handle, tableName))
+        if (!TimestampIndexed(db, tableName))
             return std::nullopt;
         // The highest timestamp, which the index gives at once, a whole
         // number: no text or blob (they sort above every number, and the
@@ -461,7 +401,7 @@ std::optional<std::vector<qint64>> CountWindowRows(TSQLiteDatabase &db, const QS
         // Each count a range of the index, not a pass over the table (an
         // index of another collation, a partial one).
         for (const QString &sql : {fromSql, openSql}) {
-            const QString plan = Plan(handle, sql).join(QLatin1Char(' '));
+            const QString plan = Plan(db, sql).join(QLatin1Char(' '));
             if (!plan.startsWith(QLatin1String("SEARCH ")) || !plan.contains(QLatin1String(" USING COVERING INDEX ")))
                 return std::nullopt;
         }
@@ -471,7 +411,7 @@ std::optional<std::vector<qint64>> CountWindowRows(TSQLiteDatabase &db, const QS
         counts.reserve(windows.size());
         for (const TTimeWindow &window : windows) {
             TSQLiteRows &rows = window.utc_von > 0 ? from : open;
-            rows.Restart(window.utc_von > 0 ? window.Low() : 0, window.High());
+            rows.Restart({window.utc_von > 0 ? window.Low() : 0, window.High()});
             if (!rows.Step())
                 return std::nullopt;
             counts.push_back(rows.CellInteger(0));

@@ -1,7 +1,7 @@
 #include "export/event_export.h"
 
 #include "db/cl_fbData.h"
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 #include "export/line_list.h"
 
 TEventExport::TEventExport(const TDbSession &dataBase, const TEventCatalog &events, int event, bool loadHr,
@@ -28,8 +28,8 @@ void TEventExport::Write(const TExportFormat &format, const QString &fileName, i
 {
     const TExportEvent event{FHr,
                              FGps,
-                             FEvents.TcxDistance(FEvent),
-                             FEvents.TcxCalories(FEvent),
+                             TcxLapFigure(FEvents.Distance(FEvent)),
+                             TcxLapFigure(FEvents.Calories(FEvent)),
                              WithPositions(format, useGps, GpsByDefault()),
                              withHeartRate,
                              fileName};

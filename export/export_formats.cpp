@@ -1,5 +1,6 @@
 #include "export/export_formats.h"
 
+#include "db/cl_lib.h"
 #include "export/fit_writer.h"
 #include "export/gpx_writer.h"
 #include "export/line_list.h"
@@ -50,3 +51,7 @@ void SaveExport(const TExportFormat &format, const TExportEvent &event, const QS
     format.Write(event, lines);
     lines.Commit();
 }
+
+qint32 TcxLapFigure(const QString &boxText) { return cl_Lib::_varStr2Int(boxText); }
+
+qint32 TcxLapFigure(double value) { return TcxLapFigure(QString::number(value, 'f', 1)); }

@@ -55,3 +55,11 @@ bool WithPositions(const TExportFormat &format, int choice, bool checkBox);
 // Writes the event's lines in the format to fileName in one go (see
 // TLineList::SaveToFile).
 void SaveExport(const TExportFormat &format, const TExportEvent &event, const QString &fileName);
+
+// The whole number the TCX lap takes from a summary box ("1235,0 m",
+// "523,4 Kcal"): the digits before the decimal separator (_varStr2Int).
+qint32 TcxLapFigure(const QString &boxText);
+// The same from the figure itself: the box shows one decimal, so the
+// rounding to one decimal counts (1234.96 shows as 1235.0 and exports as
+// 1235).
+qint32 TcxLapFigure(double value);

@@ -5,7 +5,7 @@
 #include "db/sample_counter.h"
 #include "db/sqlite_db.h"
 #include "db/time_in_zone.h"
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 
 #include <map>
 

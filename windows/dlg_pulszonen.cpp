@@ -58,8 +58,9 @@ void TDlgPulszonen::FormActivate() { ShowImage(); }
 
 void TDlgPulszonen::ShowImage()
 {
-    TfbData zones;
-    zones.SetDataBase(FDataBase);
+    TfbData zones = FProfile != nullptr ? *FProfile : TfbData();
+    if (FProfile == nullptr)
+        zones.SetDataBase(FDataBase);
 
     const int W = Image->width();
     const int H = Image->height();

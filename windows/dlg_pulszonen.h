@@ -15,6 +15,7 @@
 class QLabel;
 class TRecordTable;
 class TSpanRows;
+class TfbData;
 
 namespace Ui {
 class TDlgPulszonen;
@@ -27,8 +28,11 @@ public:
     explicit TDlgPulszonen(QWidget *owner = nullptr);
     ~TDlgPulszonen() override;
 
-    // The activity database; set by the opener before showing.
+    // The activity database; set by the opener before showing. The zones
+    // of its profile as the window read them, when it did: then the
+    // profile isn't read again.
     TDbSession FDataBase;
+    const TfbData *FProfile = nullptr;
     // The selected event's heart-rate samples, for the time in each zone;
     // none: the bands show no times.
     const TRecordTable *FSamples = nullptr;

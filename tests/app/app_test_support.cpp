@@ -52,6 +52,17 @@ bool TTestForm::WaitForLoad()
     return WaitFor([this] { return !Loading(); }, 60000);
 }
 
+bool TTestForm::WaitForOpen()
+{
+    return WaitFor([this] { return !Opening(); }, 60000);
+}
+
+void TTestForm::OpenStarted()
+{
+    if (WaitForOpens)
+        WaitForOpen();
+}
+
 void TTestForm::LoadStarted()
 {
     if (WaitForLoads)

@@ -57,9 +57,15 @@ public:
     // Processes events until no load runs; false when it still runs after
     // a minute.
     bool WaitForLoad();
+    // Whether whatever opens a database (the start, Ctrl+O, a drop) returns
+    // only once the open has ended, as the window's tests expect; off for
+    // tests of the opens themselves.
+    bool WaitForOpens = true;
+    bool WaitForOpen();
 
 protected:
     void LoadStarted() override;
+    void OpenStarted() override;
     QString RunOpenDialog() override;
     QString RunSaveDialog() override;
 };

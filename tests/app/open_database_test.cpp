@@ -6,10 +6,12 @@
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
 #include "app/tab_strip.h"
+#include "db/read_cancel.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDate>
 #include <QDir>
@@ -17,8 +19,10 @@
 #include <QFileDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -331,4 +335,68 @@ TEST_F(OpenDatabaseTest, AFileCopiedOverTheOpenOneIsReadAsTheNewFile)
     EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join(" | ").toStdString();
     EXPECT_EQ(f.TabControl1->count(), 3);
     EXPECT_EQ(f.ADS2.RecordCount(), 200);
+}
+
+namespace {
+
+// Database B with a profile that never ends to read.
+QString EndlessProfile()
+{
+    const QString path = DatabaseB();
+    testdb::Exec(path, "ALTER TABLE config RENAME TO c0; CREATE VIEW config AS SELECT confName, confVal FROM c0 "
+                       "UNION ALL SELECT 'pad', x FROM (WITH RECURSIVE r(x) AS (SELECT 1 UNION ALL SELECT x + 1 "
+                       "FROM r) SELECT x FROM r);");
+    return path;
+}
+
+} // namespace
+
+// The opener reads on its own thread: the window paints meanwhile, and
+// Escape stops the read, said once, the window as it was.
+TEST_F(OpenDatabaseTest, EscapeStopsAnOpenWhileTheWindowPaints)
+{
+    TTestForm f;
+    f.Start(DatabaseA());
+    const TState before = StateOf(f);
+    int paints = 0;
+    const auto paint = f.PB_Puls->OnPaint;
+    f.PB_Puls->OnPaint = [&](QPainter &canvas) {
+        ++paints;
+        paint(canvas);
+    };
+
+    f.WaitForOpens = false;
+    ASSERT_TRUE(f.OpenDataBase(EndlessProfile()));
+    ASSERT_TRUE(f.Opening());
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    f.PB_Puls->update();
+    EXPECT_TRUE(apptest::WaitFor([&] { return paints > 0; }));
+    EXPECT_TRUE(f.Opening());
+
+    QCoreApplication::postEvent(f.TabControl1, new QKeyEvent(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier));
+    EXPECT_TRUE(f.WaitForOpen());
+    EXPECT_EQ(apptest::ErrorLog(), QStringList{ReadCancel::Message()});
+    EXPECT_EQ(StateOf(f), before);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+// A second open (Ctrl+O, a drop) while one reads: the first stops without
+// a word, the second shows.
+TEST_F(OpenDatabaseTest, TheLastOpenWins)
+{
+    TTestForm f;
+    f.Start(DatabaseA());
+    f.WaitForOpens = false;
+    ASSERT_TRUE(f.OpenDataBase(EndlessProfile()));
+    ASSERT_TRUE(f.Opening());
+    const QString b = DatabaseB();
+    DropFile(&f, b);
+    EXPECT_TRUE(f.WaitForOpen());
+    EXPECT_TRUE(f.WaitForLoad());
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join(" | ").toStdString();
+    EXPECT_EQ(f.DBName, b);
+    EXPECT_EQ(f.Label1->text(), QStringLiteral("Männlich (36), Größe: , Gewicht: 0"));
+    EXPECT_EQ(f.TabControl1->count(), 3);
+    EXPECT_EQ(f.ADS2.RecordCount(), 5);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }

@@ -153,9 +153,9 @@ bool CatchesSignal(qint64 pid, int signal)
 }
 
 // Whether the process waits in the system call (its number in /proc/PID/syscall).
-bool InSystemCall(qint64 pid, long call)
+bool InSystemCall(const QString &process, long call)
 {
-    QFile syscall(QStringLiteral("/proc/%1/syscall").arg(pid));
+    QFile syscall(QStringLiteral("/proc/%1/syscall").arg(process));
     if (!syscall.open(QIODevice::ReadOnly))
         return false;
     return syscall.readAll().split(' ').value(0) == QByteArray::number(qlonglong(call));
@@ -302,10 +302,11 @@ TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
             const TRun r = RunCli(args);
             EXPECT_TRUE(r.Code == 0 || (r.Code == 1 && r.Err.count('\n') == 1)) << command << r.Err.toStdString();
             // Whatever the database holds, a file written is valid.
-            if (r.Code == 0 && QLatin1String(command) != QLatin1String("html"))
+            if (r.Code == 0 && QLatin1String(command) != QLatin1String("html")) {
                 EXPECT_EQ(testenv::SchemaErrors(file, QLatin1String(command) + QStringLiteral("-with-extensions.xsd")),
                           QString())
                     << command;
+            }
         }
         const TRun zones = RunCli({QStringLiteral("--db"), db, QStringLiteral("zones"), QStringLiteral("1")});
         EXPECT_TRUE(zones.Code == 0 || (zones.Code == 1 && zones.Err.count('\n') == 1)) << zones.Err.toStdString();
@@ -337,23 +338,26 @@ TEST(HostileDatabases, AWriterIsWaitedForAndASnapshotHoldsStill)
 {
     {
         const QString db = testdb::Create(OneEvent());
-        static sqlite3 *writer = nullptr;
+        sqlite3 *writer = nullptr;
         ASSERT_EQ(sqlite3_open(db.toUtf8().constData(), &writer), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(writer, "BEGIN EXCLUSIVE; INSERT INTO fbData (timestamp, correctedHr) VALUES (1, 1);",
                                nullptr, nullptr, nullptr), SQLITE_OK);
-        // The writer gives up its lock once the reader waits for it: the
-        // poll runs while a read waits.
-        static bool waited = false;
-        waited = false;
+        // The writer gives up its lock once the reader sleeps in its wait
+        // for it (the busy handler's sleep, seen in /proc).
         ReadCancel::Reset();
-        ReadCancel::SetPoll([] {
-            if (!waited)
-                sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
-            waited = true;
+        std::atomic<pid_t> readerTid{0};
+        QString read;
+        std::thread reader([&] {
+            readerTid.store(pid_t(::syscall(SYS_gettid)));
+            read = ReadAll(db);
         });
-        EXPECT_EQ(ReadAll(db), QStringLiteral("1/30/30"));
-        ReadCancel::SetPoll(nullptr);
-        EXPECT_TRUE(waited);
+        WaitUntil([&] {
+            const pid_t tid = readerTid.load();
+            return tid != 0 && InSystemCall(QStringLiteral("%1/task/%2").arg(getpid()).arg(tid), SYS_clock_nanosleep);
+        });
+        sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+        reader.join();
+        EXPECT_EQ(read, QStringLiteral("1/30/30"));
         sqlite3_close(writer);
     }
     {
@@ -389,12 +393,19 @@ TEST(HostileDatabases, AQueryThatNeverEndsCanBeCancelled)
                                     "AS (SELECT -1, 1 UNION ALL SELECT timestamp - 1, 1 FROM r) SELECT * FROM r;"));
     const QByteArray before = testdb::Hash(db);
     {
-        // The poll runs only while a statement runs: the stop comes in the
-        // middle of the endless query.
+        // The stop comes from another thread in the middle of the endless
+        // query.
         ReadCancel::Reset();
-        ReadCancel::SetPoll([] { ReadCancel::Request(); });
+        std::atomic<bool> reading{true};
+        std::thread stopper([&] {
+            while (reading.load()) {
+                ReadCancel::Request();
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
         EXPECT_EQ(ReadAll(db), ReadCancel::Message());
-        ReadCancel::SetPoll(nullptr);
+        reading.store(false);
+        stopper.join();
         ReadCancel::Reset();
     }
     {
@@ -442,7 +453,7 @@ TEST(HostileDatabases, AQueryThatNeverEndsCanBeCancelled)
         SCOPED_TRACE(c.Args.join(' ').toStdString());
         const TRun r = RunCli(c.Args, {}, QStringLiteral(HARTLYN_EXPORT_EXE), [&](QProcess &p) {
             const qint64 pid = p.processId();
-            WaitUntil([&] { return CatchesSignal(pid, SIGINT) && (c.WaitIn < 0 || InSystemCall(pid, c.WaitIn)); });
+            WaitUntil([&] { return CatchesSignal(pid, SIGINT) && (c.WaitIn < 0 || InSystemCall(QString::number(pid), c.WaitIn)); });
             ::kill(pid_t(pid), SIGINT);
         });
         EXPECT_EQ(r.Code, 130);

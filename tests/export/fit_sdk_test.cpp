@@ -3,7 +3,7 @@
 // decoder reports no error, and every record equals the trackpoint of the
 // TCX file of the same event. Every demo event, and a real recording.
 
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 #include "export/event_export.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/test_env.h"

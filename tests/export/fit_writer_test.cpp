@@ -3,7 +3,7 @@
 // the times FIT can't hold, and gpsbabel reading it back.
 
 #include "db/errors.h"
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 #include "export/event_export.h"
 #include "export/export_formats.h"
 #include "export/fit_writer.h"

@@ -1,8 +1,7 @@
-#include "export/event_catalog.h"
+#include "db/event_catalog.h"
 
-#include "db/cl_lib.h"
 #include "db/cl_trainingevent.h"
-#include "export/file_name.h"
+#include "db/datetime.h"
 
 TTimeWindow EventTimeWindow(const TRecordTable &events, int row)
 {
@@ -16,10 +15,6 @@ QString EventCaption(const TRecordTable &events, int row)
 {
     return dt::FormatDateTime(events.FloatAt(events.FieldByName(QStringLiteral("datum")).Index(), row));
 }
-
-qint32 TcxLapFigure(const QString &boxText) { return cl_Lib::_varStr2Int(boxText); }
-
-qint32 TcxLapFigure(double value) { return TcxLapFigure(QString::number(value, 'f', 1)); }
 
 TEventCatalog::TEventCatalog(const TDbSession &dataBase)
 {
@@ -35,8 +30,6 @@ double TEventCatalog::Float(const char *field, int event) const
 }
 
 TDateTime TEventCatalog::Datum(int event) const { return Float("datum", event); }
-
-QString TEventCatalog::FileBaseName(int event) const { return ProposedFileName(Caption(event)); }
 
 QString TEventCatalog::DurationText(int event) const
 {

@@ -1,9 +1,9 @@
 #pragma once
 
-// The training events of a database as the main window shows them: in tab
-// order, with the tab caption, the summary texts and the time window from
-// which the samples are loaded. The rules here are the window's too: it
-// calls the free functions on its own event table.
+// The training events of a database as the window and hartlyn-export see
+// them: in tab order, with the tab caption, the summary texts and the time
+// window from which the samples are loaded. The rules here are the window's
+// too: it calls the free functions on its own event table.
 
 #include "db/record_table.h"
 #include "db/sqlite_db.h"
@@ -16,13 +16,6 @@
 TTimeWindow EventTimeWindow(const TRecordTable &events, int row);
 // The tab caption of that event: "datum" in the locale's date and time.
 QString EventCaption(const TRecordTable &events, int row);
-// The whole number the TCX lap takes from a summary box ("1235,0 m",
-// "523,4 Kcal"): the digits before the decimal separator (_varStr2Int).
-qint32 TcxLapFigure(const QString &boxText);
-// The same from the figure itself: the box shows one decimal, so the
-// rounding to one decimal counts (1234.96 shows as 1235.0 and exports as
-// 1235).
-qint32 TcxLapFigure(double value);
 
 class TEventCatalog
 {
@@ -35,9 +28,6 @@ public:
     // Events are counted from 0 here; the command line counts from 1.
     TDateTime Datum(int event) const;
     QString Caption(int event) const { return EventCaption(FEvents, event); }
-    // The name the save dialog proposes, without extension:
-    // "Activity 13-06-2016 09_05_09".
-    QString FileBaseName(int event) const;
     // The "Dauer" box's text.
     QString DurationText(int event) const;
     // The duration that text shows, in seconds.
@@ -45,9 +35,6 @@ public:
     double Distance(int event) const;
     double Calories(int event) const;
     TTimeWindow Window(int event) const { return EventTimeWindow(FEvents, event); }
-    // The lap's figures of the TCX export.
-    qint32 TcxDistance(int event) const { return TcxLapFigure(Distance(event)); }
-    qint32 TcxCalories(int event) const { return TcxLapFigure(Calories(event)); }
 
 private:
     double Float(const char *field, int event) const;
