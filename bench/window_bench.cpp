@@ -33,7 +33,9 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWheelEvent>
@@ -47,6 +49,17 @@
 
 namespace {
 
+// The event loop run until it has nothing left: the load finished, its
+// results shown and painted.
+void RunUntilIdle(TMainForm &form)
+{
+    while (form.Loading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher();
+    for (int round = 0; round < 1000 && dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
+    }
+}
+
 // The window on path, up to its first chart and a whole paint.
 std::unique_ptr<TMainForm> OpenWindow(const QString &path)
 {
@@ -55,10 +68,17 @@ std::unique_ptr<TMainForm> OpenWindow(const QString &path)
     form->show();
     while (!form->Activated())
         QCoreApplication::processEvents();
-    // The first event loads on the window's loader thread.
-    while (form->Loading())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
+    {
+        // The events and the first event may be read on threads of their
+        // own, which hand their results to the event loop; a file that
+        // shows no events ends the wait after a while.
+        QTimer wake;
+        wake.start(50);
+        QDeadlineTimer deadline(60000);
+        while ((form->TabControl1->count() == 0 || form->Loading()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    RunUntilIdle(*form);
     form->repaint();
     return form;
 }
@@ -70,17 +90,6 @@ double ProcessSeconds()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-// The event loop run until it has nothing left: the load finished, its
-// results shown and painted.
-void RunUntilIdle(TMainForm &form)
-{
-    while (form.Loading())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher();
-    for (int round = 0; round < 1000 && dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
-    }
 }
 
 // The tabs a click comparison uses: the first event, and the latest of the
