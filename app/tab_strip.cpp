@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QFontMetricsF>
 #include <QHoverEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -199,7 +200,7 @@ int TTabStrip::MeasureTab(const QString &text)
     // QTabBar::tabSizeHint of a caption without icon or buttons; the style's
     // part depends only on the width of the contents here.
     const QFontMetrics metrics = FSurface->fontMetrics();
-    const int textWidth = metrics.size(Qt::TextShowMnemonic, text).width();
+    const int textWidth = TextWidth(metrics, text);
     auto known = FSizeOfContents.find(textWidth);
     if (known == FSizeOfContents.end()) {
         QStyleOptionTab option;
@@ -218,9 +219,97 @@ int TTabStrip::MeasureTab(const QString &text)
     return known->second.width();
 }
 
+namespace {
+
+// The characters of dates and times in the locales' formats ("13.06.2016
+// 07:00:00", "6/13/2016 7:00:00 AM"), digits first.
+constexpr char16_t kCaptionCharacters[] = u"0123456789 .:,/-'APM";
+constexpr int kDigits = 10;
+// Captions measured each before the digits' classes are learnt: a few
+// events' captions are measured quicker than the classes are learnt.
+constexpr int kCaptionsBeforeClasses = 64;
+
+bool CaptionCharacter(char16_t c)
+{
+    static const std::array<bool, 128> table = [] {
+        std::array<bool, 128> known{};
+        for (const char16_t k : kCaptionCharacters)
+            known[k] = k != 0;
+        return known;
+    }();
+    return c < table.size() && table[c];
+}
+
+} // namespace
+
+int TTabStrip::TextWidth(const QFontMetrics &metrics, const QString &text)
+{
+    // Shaping each of thousands of captions is most of a start, while the
+    // captions of a format differ in their digits. A text's shaped width
+    // is made of its characters' advances, the kerning of each pair of
+    // neighbours and the bearings at its ends: digits that measure alike
+    // alone and next to each character of a caption (on either side) give
+    // the same width wherever one stands for the other. Captions written
+    // with their digits' classes share the width measured once.
+    if (!FDigitClassesKnown && ++FCaptionsMeasured >= kCaptionsBeforeClasses)
+        LearnDigitClasses(metrics);
+    if (!FDigitClassesKnown)
+        return metrics.size(Qt::TextShowMnemonic, text).width();
+    FShape.resize(text.size());
+    QChar *shape = FShape.data();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (!CaptionCharacter(c))
+            return metrics.size(Qt::TextShowMnemonic, text).width();
+        shape[i] = c >= u'0' && c <= u'9' ? QChar(FDigitClass[size_t(c - u'0')]) : QChar(c);
+    }
+    auto known = FWidthOfShape.constFind(FShape);
+    if (known == FWidthOfShape.constEnd())
+        known = FWidthOfShape.insert(FShape, metrics.size(Qt::TextShowMnemonic, text).width());
+    return known.value();
+}
+
+void TTabStrip::LearnDigitClasses(const QFontMetrics &metrics)
+{
+    // Each text measured as a caption is, with its fraction.
+    const QFontMetricsF exact(metrics);
+    QHash<QString, qreal> widths;
+    const auto width = [&](std::initializer_list<char16_t> characters) {
+        const QString text(reinterpret_cast<const QChar *>(characters.begin()), qsizetype(characters.size()));
+        auto found = widths.constFind(text);
+        if (found == widths.constEnd())
+            found = widths.insert(text, exact.size(Qt::TextShowMnemonic, text).width());
+        return found.value();
+    };
+    const auto alike = [&](char16_t a, char16_t b) {
+        if (width({a}) != width({b}))
+            return false;
+        for (const char16_t x : kCaptionCharacters) {
+            if (x != 0 && (width({a, x}) != width({b, x}) || width({x, a}) != width({x, b})))
+                return false;
+        }
+        return true;
+    };
+    for (int d = 0; d < kDigits; ++d) {
+        const char16_t digit = kCaptionCharacters[d];
+        FDigitClass[size_t(d)] = digit;
+        for (int r = 0; r < d; ++r) {
+            const char16_t first = kCaptionCharacters[r];
+            if (FDigitClass[size_t(r)] == first && alike(first, digit)) {
+                FDigitClass[size_t(d)] = first;
+                break;
+            }
+        }
+    }
+    FDigitClassesKnown = true;
+}
+
 void TTabStrip::MeasureAll()
 {
     FSizeOfContents.clear();
+    FWidthOfShape.clear();
+    FCaptionsMeasured = 0;
+    FDigitClassesKnown = false;
     FTabHeight = 0;
     int left = 0;
     for (size_t i = 0; i < FTexts.size(); ++i) {

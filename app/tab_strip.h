@@ -17,14 +17,17 @@
 // bar's children, and a tab is drawn as the one tab of a hidden QTabBar, so
 // the same rules apply as to a QTabBar.
 
+#include <QHash>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
+#include <array>
 #include <unordered_map>
 #include <vector>
 
+class QFontMetrics;
 class QStyleOptionTab;
 class QTabBar;
 class QToolButton;
@@ -84,6 +87,8 @@ private:
 
     void InitTabOption(QStyleOptionTab *option, int index) const;
     int MeasureTab(const QString &text);
+    int TextWidth(const QFontMetrics &metrics, const QString &text);
+    void LearnDigitClasses(const QFontMetrics &metrics);
     void MeasureAll();
     void ForgetSizes();
     void Relayout();
@@ -109,6 +114,16 @@ private:
     // Tab sizes by the width of their contents, as the style turns one into
     // the other.
     std::unordered_map<int, QSize> FSizeOfContents;
+    // Caption widths by their shape: the caption with each digit written as
+    // the first digit of its class, digits that measure alike next to each
+    // of the characters of a date and time. Learnt once many captions have
+    // been measured; before, and for captions of other characters, each is
+    // measured.
+    int FCaptionsMeasured = 0;
+    bool FDigitClassesKnown = false;
+    std::array<char16_t, 10> FDigitClass{};
+    QHash<QString, int> FWidthOfShape;
+    QString FShape;
     bool FLayoutDirty = false;
 
     int FCurrent = -1;

@@ -6,6 +6,7 @@
 #include "db/record_table.h"
 
 #include <QFileInfo>
+#include <map>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -38,31 +39,45 @@ std::vector<TWindow> EventWindows(const QString &path)
 
 namespace {
 
-qint64 Step(const QString &path, const QString &sql, bool readCells)
+// One read-only connection per file, opened on first use and kept, as the
+// window and the exporter keep theirs.
+sqlite3 *Connection(const QString &path)
 {
-    sqlite3 *db = nullptr;
-    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+    static std::map<QString, sqlite3 *> connections;
+    sqlite3 *&db = connections[path];
+    if (db == nullptr &&
+        sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
+        db = nullptr;
         throw std::runtime_error("cannot open " + path.toStdString());
     }
+    return db;
+}
+
+qint64 Step(const QString &path, const QString &sql, bool readCells)
+{
+    sqlite3 *db = Connection(path);
     sqlite3_stmt *stmt = nullptr;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK) {
-        const std::string message = sqlite3_errmsg(db);
-        sqlite3_close(db);
-        throw std::runtime_error(message);
-    }
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(sqlite3_errmsg(db));
     qint64 rows = 0;
     qint64 sum = 0;
+    double real = 0;
     const int columns = sqlite3_column_count(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         ++rows;
-        if (readCells)
-            for (int c = 0; c < columns; ++c)
+        if (!readCells)
+            continue;
+        // Each cell as what it holds, as a reader takes it.
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(stmt, c) == SQLITE_FLOAT)
+                real += sqlite3_column_double(stmt, c);
+            else
                 sum += sqlite3_column_int64(stmt, c);
+        }
     }
     sqlite3_finalize(stmt);
-    sqlite3_close(db);
-    return sum == 42 ? rows + 1 : rows;
+    return sum == 42 && real == 42 ? rows + 1 : rows;
 }
 
 } // namespace
@@ -71,9 +86,19 @@ qint64 BareSql(const QString &path, const QString &sql) { return Step(path, sql,
 
 qint64 BareCells(const QString &path, const QString &sql) { return Step(path, sql, true); }
 
+QString WindowSql(const QString &table, const TWindow &window)
+{
+    // The columns the loaders read, in the window's query.
+    const QString columns = table.compare(QLatin1String("fbData"), Qt::CaseInsensitive) == 0
+                                ? QStringLiteral("timestamp, correctedHr")
+                                : QStringLiteral("timestamp, longnitude, latitude, altitude, groundspeed, distance, direction");
+    const QString whole = TTimeWindow{window.utc_von, window.utc_bis}.Sql(table);
+    return QStringLiteral("SELECT ") + columns + whole.mid(QStringLiteral("SELECT *").size());
+}
+
 qint64 BareQuery(const QString &path, const QString &table, const TWindow &window)
 {
-    return BareSql(path, TTimeWindow{window.utc_von, window.utc_bis}.Sql(table));
+    return BareCells(path, WindowSql(table, window));
 }
 
 } // namespace benchcache

@@ -2,7 +2,8 @@
 
 // The databases that scripts/bench builds once into its cache folder
 // (HARTLYN_BENCH_DIR), and the bare SQLite reference: the query of an
-// event's window, stepped to the end and nothing else.
+// event's window with the columns the loaders read, on a connection kept
+// open, every cell of every row read and nothing else.
 
 #include <QString>
 #include <QtGlobal>
@@ -25,12 +26,15 @@ struct TWindow
 // The time window of every event, as the main window computes it.
 std::vector<TWindow> EventWindows(const QString &path);
 
-// Steps the window's query of `table` ("fbData", "gpstrack") to its end;
-// the number of rows.
+// The window's query of `table` ("fbData", "gpstrack") with the columns
+// its loader reads.
+QString WindowSql(const QString &table, const TWindow &window);
+// Steps that query to its end, reading every cell; the number of rows.
 qint64 BareQuery(const QString &path, const QString &table, const TWindow &window);
-// Steps `sql` to its end; the number of rows.
+// Steps `sql` to its end; the number of rows. The connection to each file
+// is opened once and kept.
 qint64 BareSql(const QString &path, const QString &sql);
-// The same, reading every cell of every row as an integer.
+// The same, reading every cell of every row as what it holds.
 qint64 BareCells(const QString &path, const QString &sql);
 
 } // namespace benchcache

@@ -1,5 +1,6 @@
 // The measures of scripts/bench on the cached databases: each of ours next to
-// its bare reference, the query of the same window stepped to the end.
+// its bare reference, the query of the same window with the same columns on
+// a kept connection, every cell read.
 // Registered only for the databases present in HARTLYN_BENCH_DIR.
 
 #include "bench/bench_cache.h"
@@ -46,14 +47,21 @@ void LoadGps(const TDbSession &session, const TWindow &w, TRecordTable &ads)
     ads.EnableControls();
 }
 
+// iterations 0: as many as Google Benchmark takes; repetitions: runs of
+// them, each a figure of its own, of which scripts/bench takes the best.
 void Register(const std::string &name, const QString &path, int iterations,
-              const std::function<void(benchmark::State &, const QString &)> &run)
+              const std::function<void(benchmark::State &, const QString &)> &run, int repetitions = 1)
 {
     auto *b = benchmark::RegisterBenchmark(name.c_str(), [run, path](benchmark::State &state) { run(state, path); });
     b->Unit(benchmark::kMillisecond)->UseRealTime();
     if (iterations > 0)
         b->Iterations(iterations);
+    if (repetitions > 1)
+        b->Repetitions(repetitions);
 }
+
+// The exports and the reads they are set against: the best of five runs.
+constexpr int kExportRuns = 5;
 
 // A tab click's loads: the heart-rate and GPS samples of the event. The
 // clicks after the first: one click before the measured ones, which on a
@@ -144,21 +152,21 @@ struct TRegistrar
                     TfbData fb;
                     LoadHr(session, MiddleEvent(path), hr, fb);
                 }
-            });
+            }, kExportRuns);
             Register("bare_hr/day24", day, 0, [](benchmark::State &state, const QString &path) {
                 for (auto _ : state)
                     benchcache::BareQuery(path, QStringLiteral("fbData"), MiddleEvent(path));
-            });
+            }, kExportRuns);
             Register("load_gps/day24", day, 0, [](benchmark::State &state, const QString &path) {
                 const TDbSession session(path);
                 TRecordTable gps;
                 for (auto _ : state)
                     LoadGps(session, MiddleEvent(path), gps);
-            });
+            }, kExportRuns);
             Register("bare_gps/day24", day, 0, [](benchmark::State &state, const QString &path) {
                 for (auto _ : state)
                     benchcache::BareQuery(path, QStringLiteral("gpstrack"), MiddleEvent(path));
-            });
+            }, kExportRuns);
             // The exports as the window runs them: the loads and the writing.
             Register("tcx/day24", day, 0, [](benchmark::State &state, const QString &path) {
                 const TDbSession session(path);
@@ -170,7 +178,7 @@ struct TRegistrar
                     LoadGps(session, MiddleEvent(path), gps);
                     ExportTCX(hr, gps, dir.filePath(QStringLiteral("day.tcx")), true, 100000, 3000);
                 }
-            });
+            }, kExportRuns);
             Register("fit/day24", day, 0, [](benchmark::State &state, const QString &path) {
                 const TDbSession session(path);
                 QTemporaryDir dir;
@@ -182,7 +190,7 @@ struct TRegistrar
                     LoadGps(session, MiddleEvent(path), gps);
                     SaveExport(*FindExportFormat(u"fit"), {hr, gps, 100000, 3000, true, false, file}, file);
                 }
-            });
+            }, kExportRuns);
             Register("gpx/day24", day, 0, [](benchmark::State &state, const QString &path) {
                 const TDbSession session(path);
                 QTemporaryDir dir;
@@ -191,23 +199,12 @@ struct TRegistrar
                     LoadGps(session, MiddleEvent(path), gps);
                     gpxexport::ExportGPX(gps, dir.filePath(QStringLiteral("day.gpx")), nullptr);
                 }
-            });
-            Register("zones/day24", day, 0, Zones);
+            }, kExportRuns);
+            Register("zones/day24", day, 0, Zones, kExportRuns);
         }
         const QString zero = benchcache::Database(QStringLiteral("day24-hrmax0"));
         if (!zero.isEmpty())
-            Register("zones/day24-hrmax0", zero, 0, Zones);
-        const QString y1 = benchcache::Database(QStringLiteral("y1"));
-        if (!y1.isEmpty()) {
-            // What `list` reads: the events and one pass over each table.
-            Register("bare_list/y1", y1, 0, [](benchmark::State &state, const QString &path) {
-                for (auto _ : state) {
-                    benchcache::BareSql(path, QStringLiteral("SELECT * FROM trainingevent"));
-                    benchcache::BareSql(path, QStringLiteral("SELECT timestamp FROM fbData WHERE (timestamp > 0)"));
-                    benchcache::BareSql(path, QStringLiteral("SELECT timestamp FROM gpstrack WHERE (timestamp > 0)"));
-                }
-            });
-        }
+            Register("zones/day24-hrmax0", zero, 0, Zones, kExportRuns);
         // What `summary` reads at the least: the events and one pass over
         // the heart-rate table, its timestamps and heart rates.
         for (const char *name : {"y1", "y1-noidx", "y10", "y10-noidx"}) {
@@ -216,7 +213,7 @@ struct TRegistrar
                 continue;
             Register(std::string("bare_summary/") + name, path, 0, [](benchmark::State &state, const QString &path) {
                 for (auto _ : state) {
-                    benchcache::BareSql(path, QStringLiteral("SELECT * FROM trainingevent"));
+                    benchcache::BareCells(path, QStringLiteral("SELECT * FROM trainingevent"));
                     benchcache::BareCells(path, QStringLiteral("SELECT timestamp, correctedHr FROM fbData NOT INDEXED"));
                 }
             });

@@ -1,15 +1,18 @@
-// The main window offscreen on the cached databases: from creating the window
-// to its first chart, and a click on the first and on the last tab, each
-// next to the bare queries of the same windows.
+// The main window offscreen on the cached databases: a click on the first
+// tab and on the latest of the same length, as a user makes it (a mouse
+// press and release, the event loop run until idle, the process's CPU
+// time), each next to the bare queries of the same windows.
 //
 // The chart's zoom on the event of a million samples: one wheel step at
 // spans of several sizes next to drawing the whole event into the chart
 // (both curves and a paint, as a load draws them after reading).
 //
 // hartlyn-window-bench --open DB starts the window on DB once, waits for the
-// first chart and quits: run under hartlyn-peak-rss for the window's peak
-// memory. --open DB --zoom also zooms in and out and moves the span before
-// it quits.
+// first chart and quits: run as a process of its own for the whole start,
+// and under hartlyn-peak-rss for the window's peak memory. --open DB --zoom
+// also zooms in and out and moves the span before it quits.
+// hartlyn-window-bench --floor starts Qt alone, an empty window shown and
+// painted, and quits: the floor of any start.
 
 #include "app/app_setup.h"
 #include "app/chart_zoom.h"
@@ -27,18 +30,35 @@
 
 #include <QPushButton>
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QTimer>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWheelEvent>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
 
 namespace {
+
+// The event loop run until it has nothing left: the load finished, its
+// results shown and painted.
+void RunUntilIdle(TMainForm &form)
+{
+    while (form.Loading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher();
+    for (int round = 0; round < 1000 && dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
+    }
+}
 
 // The window on path, up to its first chart and a whole paint.
 std::unique_ptr<TMainForm> OpenWindow(const QString &path)
@@ -48,76 +68,111 @@ std::unique_ptr<TMainForm> OpenWindow(const QString &path)
     form->show();
     while (!form->Activated())
         QCoreApplication::processEvents();
-    // The first event loads on the window's loader thread.
-    while (form->Loading())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();
+    {
+        // The events and the first event may be read on threads of their
+        // own, which hand their results to the event loop; a file that
+        // shows no events ends the wait after a while.
+        QTimer wake;
+        wake.start(50);
+        QDeadlineTimer deadline(60000);
+        while ((form->TabControl1->count() == 0 || form->Loading()) && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    RunUntilIdle(*form);
     form->repaint();
     return form;
 }
 
-void Start(benchmark::State &state, const QString &path)
+// CPU time of the process, all its threads: the window loads on a thread
+// of its own.
+double ProcessSeconds()
 {
-    for (auto _ : state) {
-        std::unique_ptr<TMainForm> form = OpenWindow(path);
-        state.PauseTiming();
-        form.reset();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// The bare reference of a start: the events and the first event's windows.
-void BareStart(benchmark::State &state, const QString &path)
+// The tabs a click comparison uses: the first event, and the latest of the
+// same length (else of the nearest length) in the later half; -1 when there
+// are too few events.
+int ClickTarget(const std::vector<benchcache::TWindow> &windows, bool last)
 {
-    const std::vector<benchcache::TWindow> windows = benchcache::EventWindows(path);
-    for (auto _ : state) {
-        benchcache::BareSql(path, QStringLiteral("SELECT * FROM trainingevent"));
-        if (!windows.empty()) {
-            benchcache::BareQuery(path, QStringLiteral("fbData"), windows.front());
-            benchcache::BareQuery(path, QStringLiteral("gpstrack"), windows.front());
+    if (windows.size() < 2)
+        return -1;
+    if (!last)
+        return 0;
+    const qint64 length = windows.front().utc_bis - windows.front().utc_von;
+    int best = int(windows.size()) - 1;
+    qint64 bestGap = -1;
+    for (int i = int(windows.size()) - 1; i >= std::max<int>(1, int(windows.size()) / 2); --i) {
+        const qint64 gap = std::abs(windows[size_t(i)].utc_bis - windows[size_t(i)].utc_von - length);
+        if (bestGap < 0 || gap < bestGap) {
+            best = i;
+            bestGap = gap;
+            if (gap == 0)
+                break;
         }
     }
+    return best;
 }
 
-// A click on the tab `last ? count - 1 : 0`, coming from its neighbour.
+// A click on a tab as a user makes it, coming from its neighbour: a mouse
+// press and release on the tab, the event loop run until idle. Timed as
+// the process's CPU time, the loader's thread included.
 void Click(benchmark::State &state, const QString &path, bool last)
 {
-    std::unique_ptr<TMainForm> form = OpenWindow(path);
-    const int count = form->TabControl1->count();
-    if (count < 2) {
+    const std::vector<benchcache::TWindow> windows = benchcache::EventWindows(path);
+    const int target = ClickTarget(windows, last);
+    if (target < 0) {
         state.SkipWithError("too few events");
         return;
     }
-    const int target = last ? count - 1 : 0;
-    const int neighbour = last ? count - 2 : 1;
+    std::unique_ptr<TMainForm> form = OpenWindow(path);
+    TTabStrip *strip = form->TabControl1;
+    const int neighbour = target == 0 ? 1 : target - 1;
     for (auto _ : state) {
-        state.PauseTiming();
-        form->TabControl1->setCurrentIndex(neighbour);
-        while (form->Loading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-        form->TabControl1->setCurrentIndex(target);
-        while (form->Loading())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
-        form->TabControl1->repaint();
+        // The target in sight, its neighbour current.
+        strip->setCurrentIndex(target);
+        RunUntilIdle(*form);
+        strip->setCurrentIndex(neighbour);
+        RunUntilIdle(*form);
+        const QPoint at = strip->tabRect(target).center();
+        if (strip->tabAt(at) != target || !strip->rect().contains(at)) {
+            state.SkipWithError("tab not in sight");
+            return;
+        }
+        const double begin = ProcessSeconds();
+        QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier, at);
+        RunUntilIdle(*form);
+        state.SetIterationTime(ProcessSeconds() - begin);
+        if (strip->currentIndex() != target) {
+            state.SkipWithError("the click didn't select the tab");
+            return;
+        }
     }
+    state.counters["event"] = target + 1;
+    state.counters["seconds"] = double(windows[size_t(target)].utc_bis - windows[size_t(target)].utc_von);
+    state.counters["rows"] = double(form->ADS2.RecordCount() + form->ADS3.RecordCount());
 }
 
+// The bare reference of a click: the queries of the same event's windows.
 void BareClick(benchmark::State &state, const QString &path, bool last)
 {
     const std::vector<benchcache::TWindow> windows = benchcache::EventWindows(path);
-    if (windows.size() < 2) {
+    const int target = ClickTarget(windows, last);
+    if (target < 0) {
         state.SkipWithError("too few events");
         return;
     }
-    const benchcache::TWindow w = last ? windows.back() : windows.front();
+    const benchcache::TWindow w = windows[size_t(target)];
+    qint64 rows = 0;
     for (auto _ : state) {
-        benchcache::BareQuery(path, QStringLiteral("fbData"), w);
-        benchcache::BareQuery(path, QStringLiteral("gpstrack"), w);
+        const double begin = ProcessSeconds();
+        rows = benchcache::BareQuery(path, QStringLiteral("fbData"), w) +
+               benchcache::BareQuery(path, QStringLiteral("gpstrack"), w);
+        state.SetIterationTime(ProcessSeconds() - begin);
     }
+    state.counters["rows"] = double(rows);
 }
 
 // Drawing the whole event into the chart: what a load draws after reading
@@ -235,10 +290,15 @@ void SummaryLibrary(benchmark::State &state, const QString &path)
 }
 
 void Register(const std::string &name, const QString &path, int iterations,
-              const std::function<void(benchmark::State &)> &run)
+              const std::function<void(benchmark::State &)> &run, bool manualTime = false)
 {
     auto *b = benchmark::RegisterBenchmark(name.c_str(), run);
-    b->Unit(benchmark::kMillisecond)->UseRealTime();
+    b->Unit(benchmark::kMillisecond);
+    // Timed by the measure itself: five runs, each a figure of its own.
+    if (manualTime)
+        b->UseManualTime()->Repetitions(5);
+    else
+        b->UseRealTime();
     if (iterations > 0)
         b->Iterations(iterations);
     (void)path;
@@ -262,20 +322,19 @@ void RegisterAll()
         const QString path = benchcache::Database(name);
         if (path.isEmpty())
             continue;
-        const bool slow = name.endsWith(QStringLiteral("-noidx"));
         const std::string id = name.toStdString();
-        Register("start/" + id, path, slow ? 1 : 3, [path](benchmark::State &s) { Start(s, path); });
-        Register("bare_start/" + id, path, slow ? 1 : 0, [path](benchmark::State &s) { BareStart(s, path); });
         if (name == QLatin1String("y1") || name == QLatin1String("y10") || name == QLatin1String("y10-noidx")) {
             Register("overview/" + id, path, 2, [path](benchmark::State &s) { Overview(s, path, false); });
             Register("overview_again/" + id, path, 5, [path](benchmark::State &s) { Overview(s, path, true); });
             Register("summary_lib/" + id, path, 2, [path](benchmark::State &s) { SummaryLibrary(s, path); });
         }
-        if ((name.startsWith(QLatin1Char('y')) || name == QStringLiteral("many5000")) && !slow) {
+        if ((name.startsWith(QLatin1Char('y')) || name == QStringLiteral("many5000")) &&
+            !name.endsWith(QStringLiteral("-noidx"))) {
             for (const bool last : {false, true}) {
                 const std::string which = last ? "click_last/" : "click_first/";
-                Register(which + id, path, 5, [path, last](benchmark::State &s) { Click(s, path, last); });
-                Register("bare_" + which + id, path, 0, [path, last](benchmark::State &s) { BareClick(s, path, last); });
+                Register(which + id, path, 3, [path, last](benchmark::State &s) { Click(s, path, last); }, true);
+                Register("bare_" + which + id, path, 10,
+                         [path, last](benchmark::State &s) { BareClick(s, path, last); }, true);
             }
         }
     }
@@ -283,10 +342,29 @@ void RegisterAll()
 
 } // namespace
 
+// Qt's own floor of a start: an application and an empty window shown and
+// painted, nothing of the program's; the process started alike.
+int Floor(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QWidget window;
+    window.resize(900, 600);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return 1;
+    window.repaint();
+    QAbstractEventDispatcher *dispatcher = QCoreApplication::eventDispatcher();
+    for (int round = 0; round < 1000 && dispatcher->processEvents(QEventLoop::AllEvents); ++round) {
+    }
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 2 && std::strcmp(argv[1], "--floor") == 0)
+        return Floor(argc, argv);
     THartlynApplication app(argc, argv);
     PrepareApplication(app);
     THartlynApplication::ShowError = [](const QString &message) {

@@ -3,7 +3,10 @@
 #include "db/errors.h"
 
 #include <QTime>
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace dt {
 
@@ -44,6 +47,143 @@ QString StripZone(const QString &format)
             out.remove(0, 1);
     }
     return out.trimmed();
+}
+
+// One piece of a format taken apart: a field letter and its run length, or
+// literal text (field 0).
+struct TPiece
+{
+    char16_t field = 0;
+    int run = 0;
+    QString text;
+};
+
+void AppendLiteral(std::vector<TPiece> &pieces, const QString &text)
+{
+    if (!pieces.empty() && pieces.back().field == 0)
+        pieces.back().text += text;
+    else
+        pieces.push_back({0, 0, text});
+}
+
+// A date or time format of the fields a caption needs (day, month, year,
+// 24-hour clock, minutes, seconds) and other characters than letters or
+// quotes taken apart; false for any other format, which QLocale formats.
+bool TakeApart(const QString &format, std::vector<TPiece> &pieces)
+{
+    for (qsizetype i = 0; i < format.size();) {
+        const QChar c = format[i];
+        int run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        i += run;
+        const char16_t u = c.unicode();
+        const bool field = u == u'd' || u == u'M' || u == u'H' || u == u'm' || u == u's';
+        if ((field && run <= 2) || (u == u'y' && (run == 2 || run == 4)))
+            pieces.push_back({u, run, {}});
+        else if (c.isLetter() || u == u'\'')
+            return false;
+        else
+            AppendLiteral(pieces, QString(run, c));
+    }
+    return true;
+}
+
+// A locale's formats, worked out once: the date and time formats as shown,
+// taken apart where they can be, and the duration format taken apart.
+struct TLocaleFormats
+{
+    explicit TLocaleFormats(const QLocale &forLocale);
+
+    QLocale locale;
+    QString shortDate;
+    QString longTime;
+    // The locale's digits without group separators; whether they are the
+    // ASCII ones.
+    QLocale digits;
+    QString zero;
+    bool asciiDigits = false;
+    // Date and time taken apart; false when QLocale formats them.
+    bool dateTimeApart = false;
+    std::vector<TPiece> date;
+    std::vector<TPiece> time;
+    std::vector<TPiece> duration;
+};
+
+TLocaleFormats::TLocaleFormats(const QLocale &forLocale) : locale(forLocale), digits(forLocale)
+{
+    shortDate = locale.dateFormat(QLocale::ShortFormat);
+    if (!shortDate.contains(QLatin1String("yyyy")))
+        shortDate.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    longTime = StripZone(locale.timeFormat(QLocale::LongFormat));
+    digits.setNumberOptions(QLocale::OmitGroupSeparator);
+    zero = digits.zeroDigit();
+    asciiDigits = zero == QLatin1String("0");
+    dateTimeApart = TakeApart(shortDate, date) && TakeApart(longTime, time);
+
+    // The duration: the long time format with the hours counted, not taken
+    // as a time of day, and no AM/PM marker.
+    const QString &format = longTime;
+    bool quoted = false;
+    for (int i = 0; i < format.size();) {
+        const QChar c = format[i];
+        int run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+        } else if (quoted) {
+            AppendLiteral(duration, QString(run, c));
+        } else if (c == QLatin1Char('H') || c == QLatin1Char('h')) {
+            duration.push_back({u'H', run, {}});
+        } else if (c == QLatin1Char('m') || c == QLatin1Char('s')) {
+            // As QLocale formats a time: a run of more than two letters is
+            // read two at a time.
+            for (int left = run; left > 0; left -= 2)
+                duration.push_back({c.unicode(), std::min(left, 2), {}});
+        } else if (c == QLatin1Char('A') || c == QLatin1Char('a') || c == QLatin1Char('p') ||
+                   c == QLatin1Char('P')) {
+            // no AM/PM for a duration
+        } else {
+            AppendLiteral(duration, QString(run, c));
+        }
+        i += run;
+    }
+}
+
+// The formats of `locale`, kept per thread for the locale last asked for:
+// a table of events formats every row in the same locale.
+const TLocaleFormats &FormatsOf(const QLocale &locale)
+{
+    thread_local std::optional<TLocaleFormats> last;
+    if (!last || last->locale != locale)
+        last.emplace(locale);
+    return *last;
+}
+
+// A number not below 0 in the locale's digits, padded with its zero to at
+// least `width` digits, as QLocale pads the fields of a date or time.
+void AppendNumber(QString &out, const TLocaleFormats &formats, qint64 value, int width)
+{
+    if (formats.asciiDigits) {
+        char16_t buffer[24];
+        int n = 0;
+        do {
+            buffer[n++] = char16_t(u'0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        for (int pad = width - n; pad > 0; --pad)
+            out += QLatin1Char('0');
+        while (n > 0)
+            out += QChar(buffer[--n]);
+        return;
+    }
+    int n = 1;
+    for (qint64 rest = value / 10; rest > 0; rest /= 10)
+        ++n;
+    for (int pad = width - n; pad > 0; --pad)
+        out += formats.zero;
+    out += formats.digits.toString(value);
 }
 
 } // namespace
@@ -96,23 +236,74 @@ TDateTime FromQDateTime(const QDateTime &value)
 
 QString ShortDateFormat(const QLocale &locale)
 {
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
+    return FormatsOf(locale).shortDate;
 }
 
 QString LongTimeFormat(const QLocale &locale)
 {
-    return StripZone(locale.timeFormat(QLocale::LongFormat));
+    return FormatsOf(locale).longTime;
 }
 
 QString FormatDateTime(TDateTime value, const QLocale &locale)
 {
-    const QDateTime d = ToQDateTime(value);
-    QString text = locale.toString(d.date(), ShortDateFormat(locale));
-    if (d.time() != QTime(0, 0))
-        text += QLatin1Char(' ') + locale.toString(d.time(), LongTimeFormat(locale));
+    const TLocaleFormats &formats = FormatsOf(locale);
+    if (!formats.dateTimeApart || !InRange(value)) {
+        const QDateTime d = ToQDateTime(value);
+        QString text = locale.toString(d.date(), formats.shortDate);
+        if (d.time() != QTime(0, 0)) {
+            text += QLatin1Char(' ');
+            text += locale.toString(d.time(), formats.longTime);
+        }
+        return text;
+    }
+    // The day and the milliseconds of the day as ToQDateTime takes them.
+    const qint64 ms = qint64(std::llround(value * double(MSecsPerDay)));
+    qint64 days = ms / MSecsPerDay;
+    qint64 rest = ms % MSecsPerDay;
+    if (rest < 0) {
+        rest += MSecsPerDay;
+        --days;
+    }
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    kDayZero.addDays(days).getDate(&year, &month, &day);
+    const qint64 seconds = rest / 1000;
+    const auto append = [&](QString &out, const std::vector<TPiece> &pieces) {
+        for (const TPiece &piece : pieces) {
+            switch (piece.field) {
+            case 0:
+                out += piece.text;
+                break;
+            case u'd':
+                AppendNumber(out, formats, day, piece.run);
+                break;
+            case u'M':
+                AppendNumber(out, formats, month, piece.run);
+                break;
+            case u'y':
+                AppendNumber(out, formats, piece.run == 2 ? year % 100 : year, piece.run);
+                break;
+            case u'H':
+                AppendNumber(out, formats, seconds / 3600, piece.run);
+                break;
+            case u'm':
+                AppendNumber(out, formats, seconds / 60 % 60, piece.run);
+                break;
+            default:
+                AppendNumber(out, formats, seconds % 60, piece.run);
+                break;
+            }
+        }
+    };
+    QString text;
+    text.reserve(24);
+    append(text, formats.date);
+    // The time left out at exactly midnight.
+    if (rest != 0) {
+        text += QLatin1Char(' ');
+        append(text, formats.time);
+    }
     return text;
 }
 
@@ -123,37 +314,29 @@ QString FormatDuration(qint64 seconds, const QLocale &locale)
     // has no meaning for a duration ("0:30:00" in English, not "12:30:00 AM").
     if (seconds < 0)
         seconds = 0;
+    const TLocaleFormats &formats = FormatsOf(locale);
     const qint64 hours = seconds / 3600;
-    const QTime rest = QTime::fromMSecsSinceStartOfDay(int((seconds % 3600) * 1000));
-    const QString format = LongTimeFormat(locale);
-    QLocale digits = locale;
-    digits.setNumberOptions(QLocale::OmitGroupSeparator);
+    const int minutes = int(seconds % 3600 / 60);
+    const int secs = int(seconds % 60);
     QString out;
-    bool quoted = false;
-    for (int i = 0; i < format.size();) {
-        const QChar c = format[i];
-        int run = 1;
-        while (i + run < format.size() && format[i + run] == c)
-            ++run;
-        if (c == QLatin1Char('\'')) {
-            quoted = !quoted;
-        } else if (quoted) {
-            out += QString(run, c);
-        } else if (c == QLatin1Char('H') || c == QLatin1Char('h')) {
-            // The hours in the locale's digits, as the minutes and seconds.
-            QString h = digits.toString(hours);
-            if (run >= 2 && hours < 10)
-                h.prepend(digits.zeroDigit());
-            out += h;
-        } else if (c == QLatin1Char('m') || c == QLatin1Char('s')) {
-            out += locale.toString(rest, QString(run, c));
-        } else if (c == QLatin1Char('A') || c == QLatin1Char('a') || c == QLatin1Char('p') ||
-                   c == QLatin1Char('P')) {
-            // no AM/PM for a duration
-        } else {
-            out += QString(run, c);
+    out.reserve(16);
+    for (const TPiece &piece : formats.duration) {
+        switch (piece.field) {
+        case 0:
+            out += piece.text;
+            break;
+        case u'H':
+            // The hours in the locale's digits, as the minutes and seconds,
+            // two of them at the least when the format says so.
+            AppendNumber(out, formats, hours, std::min(piece.run, 2));
+            break;
+        case u'm':
+            AppendNumber(out, formats, minutes, piece.run);
+            break;
+        default:
+            AppendNumber(out, formats, secs, piece.run);
+            break;
         }
-        i += run;
     }
     return out.trimmed();
 }

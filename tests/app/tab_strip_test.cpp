@@ -7,6 +7,8 @@
 #include "app/tab_strip.h"
 
 #include <QCursor>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QHoverEvent>
 #include <QImage>
 #include <QPointingDevice>
@@ -322,4 +324,81 @@ TEST_F(TabStrip, HoverLightsTheTabUnderTheMouseAsInQTabBar)
     hover(QEvent::HoverMove, FPlain.tabRect(2).center(), "move to tab 2");
     hover(QEvent::HoverMove, FPlain.tabRect(3).center(), "move to the current tab");
     hover(QEvent::HoverLeave, QPoint(-1, -1), "leave");
+}
+
+namespace {
+
+// A font whose digits differ in width, if one is installed: captions of one
+// shape are not equally wide in it.
+QString FontOfUnequalDigits()
+{
+    for (const QString &family : QFontDatabase::families()) {
+        const QFontMetricsF metrics{QFont(family)};
+        for (char16_t d = u'1'; d <= u'9'; ++d) {
+            if (metrics.horizontalAdvance(QChar(d)) != metrics.horizontalAdvance(QChar(u'0')))
+                return family;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(TabStripWidths, EveryTabAsWideAsInQTabBar)
+{
+    // Captions of a few shapes, each often and with other digits each time,
+    // and captions of characters that fonts kern.
+    QStringList captions;
+    for (int i = 0; i < 60; ++i) {
+        const int d = (i * 7) % 10;
+        captions << QStringLiteral("%1%2.0%3.201%4 %5%6:%7%8:%9%1")
+                        .arg(d)
+                        .arg((d + 3) % 10)
+                        .arg(1 + i % 9)
+                        .arg(i % 10)
+                        .arg(i % 3)
+                        .arg(d)
+                        .arg((i + 1) % 6)
+                        .arg((i * 3) % 10)
+                        .arg(i % 6)
+                 << QStringLiteral("%1.%2.2016").arg(10 + i % 18).arg(11 - i % 10, 2, 10, QLatin1Char('0'))
+                 << QStringLiteral("AV%1 To%2").arg(i % 10).arg((i * 3) % 10)
+                 << QStringLiteral("1/%1 Tag").arg(i % 10);
+    }
+    captions << QStringLiteral("Ärger 11") << QStringLiteral("&Neu 17") << QStringLiteral("&&Neu 71")
+             << QStringLiteral("Wäsche 4.4") << QStringLiteral("1111") << QStringLiteral("4444");
+
+    QStringList fonts{QString()};
+    const QString unequal = FontOfUnequalDigits();
+    if (!unequal.isEmpty())
+        fonts << unequal;
+    for (const QString &family : fonts) {
+        SCOPED_TRACE(family.isEmpty() ? std::string("the program's font") : family.toStdString());
+        TTabStrip strip;
+        QTabBar plain;
+        plain.setDocumentMode(true);
+        plain.setDrawBase(false);
+        plain.setExpanding(false);
+        plain.setUsesScrollButtons(true);
+        plain.setElideMode(Qt::ElideNone);
+        if (!family.isEmpty()) {
+            strip.setFont(QFont(family));
+            plain.setFont(QFont(family));
+        }
+        for (const QString &caption : captions) {
+            strip.AppendTab(caption);
+            plain.addTab(caption);
+        }
+        for (QWidget *bar : {static_cast<QWidget *>(&strip), static_cast<QWidget *>(&plain)}) {
+            bar->setGeometry(10, 10, 861, 24);
+            bar->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(bar));
+        }
+        ASSERT_EQ(strip.count(), plain.count());
+        for (int i = 0; i < plain.count(); ++i) {
+            ASSERT_EQ(strip.tabRect(i).size(), plain.tabRect(i).size()) << captions[i].toStdString();
+            ASSERT_EQ(strip.tabRect(i).left() - strip.tabRect(0).left(), plain.tabRect(i).left() - plain.tabRect(0).left())
+                << captions[i].toStdString();
+        }
+    }
 }

@@ -493,6 +493,21 @@ TEST(DateTimeTexts, GermanFormatsAndCountingHours)
             EXPECT_FALSE(format.contains(QLatin1String(junk))) << name << ": " << format.toStdString();
         EXPECT_FALSE(format.endsWith(QLatin1Char(','))) << name << ": " << format.toStdString();
     }
+    // Date and time as QLocale writes them in the locale's formats, in
+    // locales of other orders, digits and clocks, the time left out at
+    // midnight only.
+    for (const char *name : {"de_DE", "en_US", "en_GB", "fr_FR", "ar_EG", "fa_IR", "ja_JP", "hu_HU", "ru_RU"}) {
+        const QLocale locale{QString::fromLatin1(name)};
+        for (const TDateTime value : {At(2016, 6, 13, 9, 5, 9), At(2016, 6, 13, 0, 0, 0), At(2016, 12, 31, 23, 59, 59),
+                                      At(1, 1, 1, 0, 0, 1), At(999, 2, 3, 4, 5, 6), At(9999, 12, 31, 13, 0, 0),
+                                      At(2016, 6, 13, 0, 0, 0, 1), At(1899, 12, 29, 18, 0, 0)}) {
+            const QDateTime d = dt::ToQDateTime(value);
+            QString expected = locale.toString(d.date(), dt::ShortDateFormat(locale));
+            if (d.time() != QTime(0, 0))
+                expected += QLatin1Char(' ') + locale.toString(d.time(), dt::LongTimeFormat(locale));
+            EXPECT_EQ(dt::FormatDateTime(value, locale), expected) << name << " " << expected.toStdString();
+        }
+    }
     EXPECT_EQ(dt::StrToDateTime(QStringLiteral("13.06.2016 09:05:09")), At(2016, 6, 13, 9, 5, 9));
     EXPECT_THROW(dt::StrToDateTime(QString()), EHartlynError);
     EXPECT_EQ(dt::ToUnixSeconds(At(2016, 6, 13, 9, 5, 9)), 1465808709);
