@@ -79,9 +79,10 @@ struct TCurve
 
 // The loaders' walk: the first sample moves the pen, each further one draws
 // a line to it in its own colour, one column to the right.
-QImage ReferencePicture(const TCurve &curve)
+QImage ReferencePicture(const TCurve &curve, qreal ratio)
 {
-    QImage image(curve.Width, 192, QImage::Format_RGB32);
+    QImage image(qRound(curve.Width * ratio), qRound(192 * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter canvas(&image);
     QPoint position;
@@ -98,9 +99,9 @@ QImage ReferencePicture(const TCurve &curve)
     return image;
 }
 
-void Draw(THiddenImage &image, const TCurve &curve)
+void Draw(THiddenImage &image, const TCurve &curve, qreal ratio)
 {
-    image.NewPicture(curve.Width, 192);
+    image.NewPicture(curve.Width, 192, ratio);
     for (size_t i = 0; i < curve.Y.size(); ++i) {
         image.SetPenColor(curve.Color[i]);
         if (i == 0)
@@ -139,27 +140,33 @@ TCurve MakeCurve(int samples, int clientWidth, unsigned seed, bool coloured)
 
 TEST(HiddenImage, StripsGiveThePixelsOfTheWholePicture)
 {
+    // Also on screens with two device pixels per pixel, where a line of the
+    // chart is drawn one device pixel wide.
     const struct {
         int samples, clientWidth;
-    } cases[] = {{1, 907}, {2, 907}, {50, 907}, {907, 907}, {908, 907}, {3000, 907},
-                 {4099, 907}, {20000, 1200}, {86400, 907}};
+        qreal ratio;
+    } cases[] = {{1, 907, 1}, {2, 907, 1}, {50, 907, 1}, {907, 907, 1}, {908, 907, 1}, {3000, 907, 1},
+                 {4099, 907, 1}, {20000, 1200, 1}, {86400, 907, 1}, {2, 907, 2}, {50, 907, 2}, {908, 907, 2},
+                 {4099, 907, 2}, {20000, 1200, 2}};
     const QSize sizes[] = {{907, 192}, {864, 192}, {1814, 384}, {60, 192}, {3001, 192}, {907, 96}};
     unsigned seed = 1;
     for (const auto &c : cases) {
         for (const bool coloured : {true, false}) {
             const TCurve curve = MakeCurve(c.samples, c.clientWidth, seed++, coloured);
-            const QImage whole = ReferencePicture(curve);
+            const QImage whole = ReferencePicture(curve, c.ratio);
             THiddenImage image;
-            Draw(image, curve);
-            ASSERT_EQ(image.Size(), whole.size());
+            Draw(image, curve, c.ratio);
+            ASSERT_EQ(image.Size(), QSize(curve.Width, 192));
             for (const QSize &size : sizes) {
-                ASSERT_EQ(image.ScaledTo(size), ReferenceStretchAnd(whole, size))
-                    << c.samples << " samples onto " << size.width() << " x " << size.height();
+                ASSERT_EQ(image.ScaledTo(size), ReferenceStretchAnd(whole, size * c.ratio))
+                    << c.samples << " samples onto " << size.width() << " x " << size.height() << " at " << c.ratio;
             }
             // Columns cut anywhere, also inside a line.
             for (const int left : {0, 1, c.samples / 3, qMax(0, curve.Width - 5)}) {
                 const int width = qMin(77, curve.Width - left);
-                ASSERT_EQ(image.Render(left, width), whole.copy(left, 0, width, 192)) << c.samples << " at " << left;
+                const int r = int(c.ratio);
+                ASSERT_EQ(image.Render(left, width), whole.copy(left * r, 0, width * r, 192 * r))
+                    << c.samples << " at " << left;
             }
         }
     }
