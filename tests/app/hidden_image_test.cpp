@@ -73,6 +73,7 @@ QImage ReferenceStretchAnd(const QImage &source, const QSize &size)
 struct TCurve
 {
     int Width;
+    std::vector<int> X;
     std::vector<int> Y;
     std::vector<QRgb> Color;
 };
@@ -91,7 +92,7 @@ QImage ReferencePicture(const TCurve &curve, qreal ratio)
         pen.setWidth(1);
         pen.setCosmetic(true);
         canvas.setPen(pen);
-        const QPoint point(int(i) + 1, curve.Y[i]);
+        const QPoint point(curve.X[i], curve.Y[i]);
         if (i > 0)
             canvas.drawLine(position, point);
         position = point;
@@ -105,20 +106,22 @@ void Draw(THiddenImage &image, const TCurve &curve, qreal ratio)
     for (size_t i = 0; i < curve.Y.size(); ++i) {
         image.SetPenColor(curve.Color[i]);
         if (i == 0)
-            image.MoveTo(int(i) + 1, curve.Y[i]);
+            image.MoveTo(curve.X[i], curve.Y[i]);
         else
-            image.LineTo(int(i) + 1, curve.Y[i]);
+            image.LineTo(curve.X[i], curve.Y[i]);
     }
 }
 
 // A heart-rate-like walk with jumps, runs of equal values, points far above
 // and below the picture, and zone colours; or an altitude-like black one.
-TCurve MakeCurve(int samples, int clientWidth, unsigned seed, bool coloured)
+// Sample i in column i + 1, or spread over the width as a zoomed span of
+// fewer samples than columns is.
+TCurve MakeCurve(int samples, int clientWidth, unsigned seed, bool coloured, bool spread = false)
 {
     std::mt19937 random(seed);
     const QRgb colours[] = {qRgb(192, 192, 192), qRgb(0, 255, 255), qRgb(0, 255, 0), qRgb(255, 165, 0),
                             qRgb(255, 0, 0)};
-    TCurve curve{qMax(clientWidth, samples), {}, {}};
+    TCurve curve{qMax(clientWidth, samples), {}, {}, {}};
     int y = 90;
     for (int i = 0; i < samples; ++i) {
         const unsigned r = random() % 100;
@@ -130,6 +133,7 @@ TCurve MakeCurve(int samples, int clientWidth, unsigned seed, bool coloured)
             y += int(random() % 7) - 3;
         if (y < -1000000 || y > 1000000)
             y = 90;
+        curve.X.push_back(spread ? int((2 * qint64(i) + 1) * curve.Width / (2 * qint64(samples))) : i + 1);
         curve.Y.push_back(y);
         curve.Color.push_back(coloured ? colours[(y < 0 ? 0 : y) / 40 % 5] : qRgb(0, 0, 0));
     }
@@ -142,17 +146,22 @@ TEST(HiddenImage, StripsGiveThePixelsOfTheWholePicture)
 {
     // Also on screens with two device pixels per pixel, where a line of the
     // chart is drawn one device pixel wide.
+    // Spread: fewer samples than columns, over the whole width (steps of
+    // several columns).
     const struct {
         int samples, clientWidth;
         qreal ratio;
-    } cases[] = {{1, 907, 1}, {2, 907, 1}, {50, 907, 1}, {907, 907, 1}, {908, 907, 1}, {3000, 907, 1},
-                 {4099, 907, 1}, {20000, 1200, 1}, {86400, 907, 1}, {2, 907, 2}, {50, 907, 2}, {908, 907, 2},
-                 {4099, 907, 2}, {20000, 1200, 2}};
+        bool spread;
+    } cases[] = {{1, 907, 1, false},     {2, 907, 1, false},     {50, 907, 1, false},    {907, 907, 1, false},
+                 {908, 907, 1, false},   {3000, 907, 1, false},  {4099, 907, 1, false},  {20000, 1200, 1, false},
+                 {86400, 907, 1, false}, {2, 907, 2, false},     {50, 907, 2, false},    {908, 907, 2, false},
+                 {4099, 907, 2, false},  {20000, 1200, 2, false}, {10, 907, 1, true},    {120, 907, 1, true},
+                 {400, 907, 1, true},    {700, 907, 2, true}};
     const QSize sizes[] = {{907, 192}, {864, 192}, {1814, 384}, {60, 192}, {3001, 192}, {907, 96}};
     unsigned seed = 1;
     for (const auto &c : cases) {
         for (const bool coloured : {true, false}) {
-            const TCurve curve = MakeCurve(c.samples, c.clientWidth, seed++, coloured);
+            const TCurve curve = MakeCurve(c.samples, c.clientWidth, seed++, coloured, c.spread);
             const QImage whole = ReferencePicture(curve, c.ratio);
             THiddenImage image;
             Draw(image, curve, c.ratio);
