@@ -143,8 +143,9 @@ void AndDarkPixels(QImage &target, const QImage &overlay)
     const int width = qMin(target.width(), source.width());
     const int height = qMin(target.height(), source.height());
     for (int y = 0; y < height; ++y) {
-        auto *out = reinterpret_cast<quint32 *>(target.scanLine(y));
-        const auto *in = reinterpret_cast<const quint32 *>(source.constScanLine(y));
+        // Two images: the rows never overlap.
+        quint32 *__restrict out = reinterpret_cast<quint32 *>(target.scanLine(y));
+        const quint32 *__restrict in = reinterpret_cast<const quint32 *>(source.constScanLine(y));
         // qGray without branches, so that the loop runs on several pixels at once.
         for (int x = 0; x < width; ++x) {
             const quint32 p = in[x];
