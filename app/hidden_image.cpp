@@ -21,6 +21,9 @@ constexpr int ShapeMargin = 3;
 // spread over the width), which strips render quickly.
 constexpr qint64 MaxShapeStep = 8;
 constexpr qreal MaxShapeRatio = 8;
+// Points whose y lies further from 0 are rendered in strips (the chart keeps
+// its points within a million pixels).
+constexpr qint64 CutLimit = 1 << 21;
 
 // Rows [Top, Bottom) of the device column Column, counted from the line's
 // start (Column and Top) or from the picture's top (Top, for a cut line).
@@ -41,25 +44,26 @@ public:
     const TShapeRun *Free(int ratio, int dx, int dy, size_t &count)
     {
         const quint64 key = (quint64(ratio) << 40) | (quint64(dx) << 32) | quint32(dy);
-        return Find(FFree, key, count, [&] {
+        return Find(FFree, FFreeRuns, key, count, [&] {
             const int top = ShapeMargin + qMax(0, -dy);
-            Draw(ratio, dx + 2 * ShapeMargin, qAbs(dy) + 2 * ShapeMargin, top, top + dy, ratio * top);
+            Draw(FFreeRuns, ratio, dx + 2 * ShapeMargin, qAbs(dy) + 2 * ShapeMargin, top, top + dy, ratio * top);
         });
     }
 
     // A line from (0, y0) to (dx, y1) in a picture height pixels high,
-    // which its edges may cut; rows counted from the picture's top.
+    // which its edges may cut; rows counted from the picture's top. y0 and
+    // y1 lie within CutLimit of 0.
     const TShapeRun *Cut(int ratio, int height, int dx, int y0, int y1, size_t &count)
     {
         if (ratio != FCutRatio || height != FCutHeight || FCut.size() > 4096) {
             FCut.clear();
+            FCutRuns.clear();
             FCutRatio = ratio;
             FCutHeight = height;
         }
-        // The chart keeps points within a million pixels of the picture.
-        const auto part = [](int y) { return quint64(qBound(-(1 << 21), y, (1 << 21) - 1) + (1 << 21)); };
+        const auto part = [](int y) { return quint64(qint64(y) + CutLimit); };
         const quint64 key = (quint64(dx) << 44) | (part(y0) << 22) | part(y1);
-        return Find(FCut, key, count, [&] { Draw(ratio, dx + 2 * ShapeMargin, height, y0, y1, 0); });
+        return Find(FCut, FCutRuns, key, count, [&] { Draw(FCutRuns, ratio, dx + 2 * ShapeMargin, height, y0, y1, 0); });
     }
 
 private:
@@ -70,22 +74,23 @@ private:
     };
 
     template <typename DrawLine>
-    const TShapeRun *Find(std::unordered_map<quint64, TSlice> &map, quint64 key, size_t &count, DrawLine draw)
+    static const TShapeRun *Find(std::unordered_map<quint64, TSlice> &map, std::vector<TShapeRun> &runs, quint64 key,
+                                 size_t &count, DrawLine draw)
     {
         auto found = map.find(key);
         if (found == map.end()) {
-            const size_t first = FRuns.size();
+            const size_t first = runs.size();
             draw();
-            found = map.emplace(key, TSlice{first, FRuns.size() - first}).first;
+            found = map.emplace(key, TSlice{first, runs.size() - first}).first;
         }
         count = found->second.Count;
-        return FRuns.data() + found->second.First;
+        return runs.data() + found->second.First;
     }
 
     // Draws the line from (ShapeMargin, y0) to (ShapeMargin + dx, y1) into a
     // white picture width x height pixels and keeps its dark runs, rows
-    // counted from device row origin.
-    void Draw(int ratio, int width, int height, int y0, int y1, int origin)
+    // counted from device row origin, into runs.
+    static void Draw(std::vector<TShapeRun> &runs, int ratio, int width, int height, int y0, int y1, int origin)
     {
         QImage image(width * ratio, height * ratio, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
@@ -111,16 +116,17 @@ private:
                 if (dark && top < 0) {
                     top = y;
                 } else if (!dark && top >= 0) {
-                    FRuns.push_back({x - left, top - origin, y - origin});
+                    runs.push_back({x - left, top - origin, y - origin});
                     top = -1;
                 }
             }
         }
     }
 
-    std::vector<TShapeRun> FRuns;
     std::unordered_map<quint64, TSlice> FFree;
+    std::vector<TShapeRun> FFreeRuns;
     std::unordered_map<quint64, TSlice> FCut;
+    std::vector<TShapeRun> FCutRuns;
     int FCutRatio = 0;
     int FCutHeight = 0;
 };
@@ -149,6 +155,7 @@ void THiddenImage::Clear()
     FColors.clear();
     FAscending = true;
     FMaxStep = 0;
+    FMaxY = 0;
     FPenColor = 0xFF000000u;
     FScaled = QImage();
     Changed();
@@ -162,6 +169,7 @@ void THiddenImage::Add(int x, int y, QRgb color)
         FAscending = false;
     if (!FPoints.empty() && color != 0)
         FMaxStep = qMax(FMaxStep, qAbs(qint64(x) - FPoints.back().X));
+    FMaxY = qMax(FMaxY, qAbs(qint64(y)));
     // A move is a run of its own: the next line starts a new run.
     if (FColors.empty() || FColors.back().Color != color || color == 0)
         FColors.push_back({FPoints.size(), color});
@@ -274,8 +282,8 @@ QImage THiddenImage::Render(int left, int width) const
 
 bool THiddenImage::ByShapes() const
 {
-    return FAscending && FMaxStep <= MaxShapeStep && FRatio <= MaxShapeRatio && FRatio == std::floor(FRatio) &&
-           FSize.height() <= (1 << 16);
+    return FAscending && FMaxStep <= MaxShapeStep && FMaxY < CutLimit && FRatio <= MaxShapeRatio &&
+           FRatio == std::floor(FRatio) && FSize.height() <= (1 << 16);
 }
 
 void THiddenImage::ScaleByStrips(TStretchAnd &stretch) const

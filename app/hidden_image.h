@@ -105,6 +105,8 @@ private:
     bool FAscending = true;
     // The widest step in x from one point to the next.
     qint64 FMaxStep = 0;
+    // The largest |y| of the points.
+    qint64 FMaxY = 0;
     qint64 FSerial = 0;
 
     mutable QImage FStrip;
