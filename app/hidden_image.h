@@ -12,11 +12,22 @@
 // picture drawn and scaled in one piece; only the memory is bounded by the
 // screen. The scaled copy is kept until the picture or the target size
 // changes, so a paint only copies pixels.
+//
+// Painting each line of a long curve costs more than the scaling needs: at a
+// whole number of device pixels per pixel a line's pixels depend only on its
+// extent, not on where it lies, so ScaledTo asks the painter once for the
+// pixels of each extent (a line one column wide and so many rows high),
+// keeps them, and puts every line's pixels straight into the scaled copy a
+// column at a time. Lines the picture's edges cut are asked for where they
+// lie. Other ratios, and pictures whose points go back to the left, are
+// rendered in strips.
 
 #include <QImage>
 #include <QRgb>
 #include <QSize>
 #include <vector>
+
+class TStretchAnd;
 
 class THiddenImage
 {
@@ -78,6 +89,11 @@ private:
     bool RenderStrip(int first, int last, int &left) const;
     // The points whose lines may touch columns [first, last): [from, to).
     void PointRange(int first, int last, size_t &from, size_t &to) const;
+    // Whether ScaledTo can put the lines' pixels into the scaled copy
+    // without rendering strips (see above).
+    bool ByShapes() const;
+    void ScaleByStrips(TStretchAnd &stretch) const;
+    void ScaleByShapes(TStretchAnd &stretch) const;
 
     QSize FSize;
     qreal FRatio = 1.0;
@@ -87,6 +103,10 @@ private:
     // Whether the points' x never decreases, so that a strip finds its lines
     // by binary search.
     bool FAscending = true;
+    // The widest step in x from one point to the next.
+    qint64 FMaxStep = 0;
+    // The largest |y| of the points.
+    qint64 FMaxY = 0;
     qint64 FSerial = 0;
 
     mutable QImage FStrip;

@@ -5,6 +5,7 @@
 #include "app/hartlyn_application.h"
 #include "app/mainform.h"
 #include "app/reader_options.h"
+#include "windows/gmaps/web_gl.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -70,9 +71,9 @@ int main(int argc, char **argv)
     // end of the program.
     std::signal(SIGPIPE, SIG_IGN);
     QuietWebEngineLogging();
-    // The Google map window embeds a web engine, which needs this before the
-    // application object exists.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The Google map window embeds a web engine, which needs its GL context
+    // sharing set up before the application object exists.
+    gmaps::DeferWebEngineGl();
     PreviousHandler = qInstallMessageHandler(&WhileConnecting);
     THartlynApplication app(argc, argv);
     qInstallMessageHandler(PreviousHandler);

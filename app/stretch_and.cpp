@@ -80,6 +80,58 @@ void TStretchAnd::Add(const QImage &strip, int stripLeft, int first, int last)
     }
 }
 
+void TStretchAnd::AndColumn(int x, const quint32 *pixels, int top, int bottom)
+{
+    if (FTarget.isNull() || x < 0 || x >= FSource.width())
+        return;
+    const int sh = FSource.height();
+    if (FRowTargets.empty()) {
+        // Counted per source row, then listed in ascending target rows.
+        const int th = FTarget.height();
+        FRowTargets.assign(size_t(sh) + 1, 0);
+        for (int t = 0; t < th; ++t) {
+            for (int sy = FRowFrom[size_t(t)]; sy < FRowTo[size_t(t)]; ++sy)
+                ++FRowTargets[size_t(sy) + 1];
+        }
+        for (int sy = 0; sy < sh; ++sy)
+            FRowTargets[size_t(sy) + 1] += FRowTargets[size_t(sy)];
+        FRowList.resize(size_t(FRowTargets[size_t(sh)]));
+        std::vector<int> next(FRowTargets.begin(), FRowTargets.end() - 1);
+        for (int t = 0; t < th; ++t) {
+            for (int sy = FRowFrom[size_t(t)]; sy < FRowTo[size_t(t)]; ++sy)
+                FRowList[size_t(next[size_t(sy)]++)] = t;
+        }
+    }
+    top = qMax(top, 0);
+    bottom = qMin(bottom, sh);
+    if (top >= bottom)
+        return;
+    // The target columns whose spans hold x: [FColCursor, t1).
+    const int tw = FTarget.width();
+    if (x < FCursorX)
+        FColCursor = 0;
+    FCursorX = x;
+    while (FColCursor < tw && FColTo[size_t(FColCursor)] <= x)
+        ++FColCursor;
+    int t1 = FColCursor;
+    while (t1 < tw && FColFrom[size_t(t1)] <= x)
+        ++t1;
+    if (FColCursor >= t1)
+        return;
+    auto *bits = reinterpret_cast<quint32 *>(FTarget.bits());
+    const qsizetype stride = FTarget.bytesPerLine() / qsizetype(sizeof(quint32));
+    for (int sy = top; sy < bottom; ++sy) {
+        const quint32 value = pixels[sy - top];
+        if (value == 0xFFFFFFFFu)
+            continue;
+        for (int i = FRowTargets[size_t(sy)]; i < FRowTargets[size_t(sy) + 1]; ++i) {
+            quint32 *row = bits + qsizetype(FRowList[size_t(i)]) * stride;
+            for (int t = FColCursor; t < t1; ++t)
+                row[t] &= value;
+        }
+    }
+}
+
 void AndDarkPixels(QImage &target, const QImage &overlay)
 {
     if (target.isNull() || overlay.isNull())
@@ -91,11 +143,14 @@ void AndDarkPixels(QImage &target, const QImage &overlay)
     const int width = qMin(target.width(), source.width());
     const int height = qMin(target.height(), source.height());
     for (int y = 0; y < height; ++y) {
-        auto *out = reinterpret_cast<quint32 *>(target.scanLine(y));
-        const auto *in = reinterpret_cast<const quint32 *>(source.constScanLine(y));
+        // Two images: the rows never overlap.
+        quint32 *__restrict out = reinterpret_cast<quint32 *>(target.scanLine(y));
+        const quint32 *__restrict in = reinterpret_cast<const quint32 *>(source.constScanLine(y));
+        // qGray without branches, so that the loop runs on several pixels at once.
         for (int x = 0; x < width; ++x) {
-            if (qGray(in[x]) < 128)
-                out[x] = 0xFF000000u;
+            const quint32 p = in[x];
+            const quint32 gray = (((p >> 16) & 0xFFu) * 11 + ((p >> 8) & 0xFFu) * 16 + (p & 0xFFu) * 5) / 32;
+            out[x] = gray < 128 ? 0xFF000000u : out[x];
         }
     }
 }

@@ -30,6 +30,11 @@ public:
     // source column x at x - stripLeft and all source rows (RGB32).
     void Add(const QImage &strip, int stripLeft, int first, int last);
 
+    // Combines source column x, whose rows [top, bottom) are pixels[0] to
+    // pixels[bottom - top - 1] and whose other rows are white. Fastest with
+    // the columns in ascending order.
+    void AndColumn(int x, const quint32 *pixels, int top, int bottom);
+
     const QImage &Result() const { return FTarget; }
 
 private:
@@ -38,4 +43,10 @@ private:
     // Target column t takes the source columns [FColFrom[t], FColTo[t]),
     // target row y the source rows [FRowFrom[y], FRowTo[y]).
     std::vector<int> FColFrom, FColTo, FRowFrom, FRowTo;
+    // Source row y lies in the target rows [FRowTargets[y], FRowTargets[y + 1])
+    // of FRowList; made at the first AndColumn.
+    std::vector<int> FRowTargets, FRowList;
+    // The first target column whose span ends after source column FCursorX.
+    int FColCursor = 0;
+    int FCursorX = 0;
 };

@@ -5,6 +5,8 @@ list(APPEND WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gps_map.ui
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/browser_tools.h
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/browser_tools.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gmaps/web_gl.h
+  ${CMAKE_CURRENT_LIST_DIR}/gmaps/web_gl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_bridge.h
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_google.h
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_js.h

@@ -6,6 +6,7 @@
 #include "ui_gps_map.h"
 #include "windows/gmaps/browser_tools.h"
 #include "windows/gmaps/gm_script.h"
+#include "windows/gmaps/web_gl.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -61,6 +62,7 @@ TMapForm::TMapForm(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::Map
 {
     // Before the web view is made, which starts Chromium.
     RefuseRootWithSandbox();
+    PrepareWebEngineGl();
     ui->setupUi(this);
     WebBrowser1 = ui->WebBrowser1;
     // Escape closes the window as it closes the pulse-zone window, also

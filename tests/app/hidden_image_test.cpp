@@ -73,15 +73,17 @@ QImage ReferenceStretchAnd(const QImage &source, const QSize &size)
 struct TCurve
 {
     int Width;
+    std::vector<int> X;
     std::vector<int> Y;
     std::vector<QRgb> Color;
 };
 
 // The loaders' walk: the first sample moves the pen, each further one draws
 // a line to it in its own colour, one column to the right.
-QImage ReferencePicture(const TCurve &curve)
+QImage ReferencePicture(const TCurve &curve, qreal ratio)
 {
-    QImage image(curve.Width, 192, QImage::Format_RGB32);
+    QImage image(qRound(curve.Width * ratio), qRound(192 * ratio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     image.fill(Qt::white);
     QPainter canvas(&image);
     QPoint position;
@@ -90,7 +92,7 @@ QImage ReferencePicture(const TCurve &curve)
         pen.setWidth(1);
         pen.setCosmetic(true);
         canvas.setPen(pen);
-        const QPoint point(int(i) + 1, curve.Y[i]);
+        const QPoint point(curve.X[i], curve.Y[i]);
         if (i > 0)
             canvas.drawLine(position, point);
         position = point;
@@ -98,26 +100,28 @@ QImage ReferencePicture(const TCurve &curve)
     return image;
 }
 
-void Draw(THiddenImage &image, const TCurve &curve)
+void Draw(THiddenImage &image, const TCurve &curve, qreal ratio)
 {
-    image.NewPicture(curve.Width, 192);
+    image.NewPicture(curve.Width, 192, ratio);
     for (size_t i = 0; i < curve.Y.size(); ++i) {
         image.SetPenColor(curve.Color[i]);
         if (i == 0)
-            image.MoveTo(int(i) + 1, curve.Y[i]);
+            image.MoveTo(curve.X[i], curve.Y[i]);
         else
-            image.LineTo(int(i) + 1, curve.Y[i]);
+            image.LineTo(curve.X[i], curve.Y[i]);
     }
 }
 
 // A heart-rate-like walk with jumps, runs of equal values, points far above
 // and below the picture, and zone colours; or an altitude-like black one.
-TCurve MakeCurve(int samples, int clientWidth, unsigned seed, bool coloured)
+// Sample i in column i + 1, or spread over the width as a zoomed span of
+// fewer samples than columns is.
+TCurve MakeCurve(int samples, int clientWidth, unsigned seed, bool coloured, bool spread = false)
 {
     std::mt19937 random(seed);
     const QRgb colours[] = {qRgb(192, 192, 192), qRgb(0, 255, 255), qRgb(0, 255, 0), qRgb(255, 165, 0),
                             qRgb(255, 0, 0)};
-    TCurve curve{qMax(clientWidth, samples), {}, {}};
+    TCurve curve{qMax(clientWidth, samples), {}, {}, {}};
     int y = 90;
     for (int i = 0; i < samples; ++i) {
         const unsigned r = random() % 100;
@@ -129,6 +133,7 @@ TCurve MakeCurve(int samples, int clientWidth, unsigned seed, bool coloured)
             y += int(random() % 7) - 3;
         if (y < -1000000 || y > 1000000)
             y = 90;
+        curve.X.push_back(spread ? int((2 * qint64(i) + 1) * curve.Width / (2 * qint64(samples))) : i + 1);
         curve.Y.push_back(y);
         curve.Color.push_back(coloured ? colours[(y < 0 ? 0 : y) / 40 % 5] : qRgb(0, 0, 0));
     }
@@ -139,27 +144,38 @@ TCurve MakeCurve(int samples, int clientWidth, unsigned seed, bool coloured)
 
 TEST(HiddenImage, StripsGiveThePixelsOfTheWholePicture)
 {
+    // Also on screens with two device pixels per pixel, where a line of the
+    // chart is drawn one device pixel wide.
+    // Spread: fewer samples than columns, over the whole width (steps of
+    // several columns).
     const struct {
         int samples, clientWidth;
-    } cases[] = {{1, 907}, {2, 907}, {50, 907}, {907, 907}, {908, 907}, {3000, 907},
-                 {4099, 907}, {20000, 1200}, {86400, 907}};
+        qreal ratio;
+        bool spread;
+    } cases[] = {{1, 907, 1, false},     {2, 907, 1, false},     {50, 907, 1, false},    {907, 907, 1, false},
+                 {908, 907, 1, false},   {3000, 907, 1, false},  {4099, 907, 1, false},  {20000, 1200, 1, false},
+                 {86400, 907, 1, false}, {2, 907, 2, false},     {50, 907, 2, false},    {908, 907, 2, false},
+                 {4099, 907, 2, false},  {20000, 1200, 2, false}, {10, 907, 1, true},    {120, 907, 1, true},
+                 {400, 907, 1, true},    {700, 907, 2, true}};
     const QSize sizes[] = {{907, 192}, {864, 192}, {1814, 384}, {60, 192}, {3001, 192}, {907, 96}};
     unsigned seed = 1;
     for (const auto &c : cases) {
         for (const bool coloured : {true, false}) {
-            const TCurve curve = MakeCurve(c.samples, c.clientWidth, seed++, coloured);
-            const QImage whole = ReferencePicture(curve);
+            const TCurve curve = MakeCurve(c.samples, c.clientWidth, seed++, coloured, c.spread);
+            const QImage whole = ReferencePicture(curve, c.ratio);
             THiddenImage image;
-            Draw(image, curve);
-            ASSERT_EQ(image.Size(), whole.size());
+            Draw(image, curve, c.ratio);
+            ASSERT_EQ(image.Size(), QSize(curve.Width, 192));
             for (const QSize &size : sizes) {
-                ASSERT_EQ(image.ScaledTo(size), ReferenceStretchAnd(whole, size))
-                    << c.samples << " samples onto " << size.width() << " x " << size.height();
+                ASSERT_EQ(image.ScaledTo(size), ReferenceStretchAnd(whole, size * c.ratio))
+                    << c.samples << " samples onto " << size.width() << " x " << size.height() << " at " << c.ratio;
             }
             // Columns cut anywhere, also inside a line.
             for (const int left : {0, 1, c.samples / 3, qMax(0, curve.Width - 5)}) {
                 const int width = qMin(77, curve.Width - left);
-                ASSERT_EQ(image.Render(left, width), whole.copy(left, 0, width, 192)) << c.samples << " at " << left;
+                const int r = int(c.ratio);
+                ASSERT_EQ(image.Render(left, width), whole.copy(left * r, 0, width * r, 192 * r))
+                    << c.samples << " at " << left;
             }
         }
     }
