@@ -22,10 +22,11 @@
 #include "app/tab_strip.h"
 #include "bench/bench_cache.h"
 #include "db/cl_fbData.h"
+#include "db/event_catalog.h"
 #include "db/event_span.h"
 #include "db/sqlite_db.h"
-#include "db/event_catalog.h"
 #include "export/training_summary.h"
+#include "windows/gmaps/web_gl.h"
 #include "windows/overview.h"
 
 #include <QPushButton>
@@ -363,6 +364,8 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program starts: the map's GL context only with a map window.
+    gmaps::DeferWebEngineGl();
     if (argc == 2 && std::strcmp(argv[1], "--floor") == 0)
         return Floor(argc, argv);
     THartlynApplication app(argc, argv);
