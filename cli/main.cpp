@@ -176,12 +176,10 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
     });
     QString out;
     for (int i = 0; i < events.Count(); ++i) {
-        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7")
-                   .arg(i + 1)
-                   .arg(events.Caption(i), events.DurationText(i), QString::number(events.Distance(i), 'f', 1),
-                        QString::number(events.Calories(i), 'f', 1))
-                   .arg(hr.Counts()[size_t(i)])
-                   .arg(gps.Counts()[size_t(i)]);
+        const QLatin1Char tab('\t');
+        out += QString::number(i + 1) + tab + events.Caption(i) + tab + events.DurationText(i) + tab +
+               QString::number(events.Distance(i), 'f', 1) + tab + QString::number(events.Calories(i), 'f', 1) + tab +
+               QString::number(hr.Counts()[size_t(i)]) + tab + QString::number(gps.Counts()[size_t(i)]);
         if (withZones) {
             for (const qint64 seconds : times[size_t(i)].Seconds)
                 out += QLatin1Char('\t') + QString::number(seconds);

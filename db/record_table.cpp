@@ -265,6 +265,11 @@ void TRecordTable::Last()
 
 int TRecordTable::FieldIndex(const QString &name) const
 {
+    // Callers mostly spell the name as the table does: that match first,
+    // without folding case.
+    for (int i = 0; i < int(FColumns.size()); ++i)
+        if (FieldDefs[i].Name == name)
+            return i;
     for (int i = 0; i < int(FColumns.size()); ++i)
         if (FieldDefs[i].Name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
