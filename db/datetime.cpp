@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace dt {
@@ -186,6 +187,20 @@ void AppendNumber(QString &out, const TLocaleFormats &formats, qint64 value, int
     out += formats.digits.toString(value);
 }
 
+// The day after day zero and the milliseconds into it, rounded to the
+// millisecond.
+std::pair<qint64, qint64> DayAndMs(TDateTime value)
+{
+    const qint64 ms = qint64(std::llround(value * double(MSecsPerDay)));
+    qint64 days = ms / MSecsPerDay;
+    qint64 rest = ms % MSecsPerDay;
+    if (rest < 0) {
+        rest += MSecsPerDay;
+        --days;
+    }
+    return {days, rest};
+}
+
 } // namespace
 
 TDateTime FromUnixSeconds(qint64 seconds)
@@ -218,13 +233,7 @@ bool InRange(TDateTime value)
 
 QDateTime ToQDateTime(TDateTime value)
 {
-    const qint64 ms = qint64(std::llround(value * double(MSecsPerDay)));
-    qint64 days = ms / MSecsPerDay;
-    qint64 rest = ms % MSecsPerDay;
-    if (rest < 0) {
-        rest += MSecsPerDay;
-        --days;
-    }
+    const auto [days, rest] = DayAndMs(value);
     return QDateTime(kDayZero.addDays(days), QTime::fromMSecsSinceStartOfDay(int(rest)), Qt::UTC);
 }
 
@@ -257,13 +266,7 @@ QString FormatDateTime(TDateTime value, const QLocale &locale)
         return text;
     }
     // The day and the milliseconds of the day as ToQDateTime takes them.
-    const qint64 ms = qint64(std::llround(value * double(MSecsPerDay)));
-    qint64 days = ms / MSecsPerDay;
-    qint64 rest = ms % MSecsPerDay;
-    if (rest < 0) {
-        rest += MSecsPerDay;
-        --days;
-    }
+    const auto [days, rest] = DayAndMs(value);
     int year = 0;
     int month = 0;
     int day = 0;
