@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -299,20 +300,33 @@ void TMainForm::PaintBoth(QPainter &Canvas)
     // The span's pictures while the chart is zoomed.
     const THiddenImage &pulsePicture = ChartZoom->Picture(TSamples::HeartRate);
     const THiddenImage &altitudePicture = ChartZoom->Picture(TSamples::Gps);
-    QImage pulse;
+    if (altitudePicture.IsEmpty() && !pulsePicture.IsEmpty()) {
+        Canvas.drawImage(0, 0, pulsePicture.ScaledTo(size));
+        PaintPulsLine(Canvas);
+        PaintAltiLine(Canvas);
+        return;
+    }
+    // The canvas of the last paint takes the pixels when it has their size.
+    const auto canvasOf = [this](const QSize &device, qreal ratio) {
+        if (FChartCanvas.size() != device || FChartCanvas.format() != QImage::Format_RGB32 ||
+            !FChartCanvas.isDetached())
+            FChartCanvas = QImage(device, QImage::Format_RGB32);
+        FChartCanvas.setDevicePixelRatio(ratio);
+    };
     if (!pulsePicture.IsEmpty()) {
-        pulse = pulsePicture.ScaledTo(size);
+        const QImage &scaled = pulsePicture.ScaledTo(size);
+        canvasOf(scaled.size(), scaled.devicePixelRatio());
+        std::memcpy(FChartCanvas.bits(), scaled.constBits(), size_t(scaled.sizeInBytes()));
     } else {
         const qreal ratio = PB_Puls->devicePixelRatioF();
-        pulse = QImage(size * ratio, QImage::Format_RGB32);
-        pulse.setDevicePixelRatio(ratio);
-        pulse.fill(Qt::white);
+        canvasOf(size * ratio, ratio);
+        FChartCanvas.fill(Qt::white);
     }
     // The altitude curve in one bit per pixel: its dark pixels black out
     // the pulse picture, its white ground leaves it.
     if (!altitudePicture.IsEmpty())
-        AndDarkPixels(pulse, altitudePicture.ScaledTo(size));
-    Canvas.drawImage(0, 0, pulse);
+        AndDarkPixels(FChartCanvas, altitudePicture.ScaledTo(size));
+    Canvas.drawImage(0, 0, FChartCanvas);
     PaintPulsLine(Canvas);
     PaintAltiLine(Canvas);
 }
