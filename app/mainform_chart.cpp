@@ -200,7 +200,8 @@ void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
     samples->Pulse.SetDataBase(DB);
     ShowPulsdaten(samples->Pulse);
     ShowGPSTrack(samples->Track);
-    RepaintChart();
+    // Painted with the boxes that changed, in one go.
+    PB_Puls->update();
 }
 
 void TMainForm::EventLoadFailed(quint64 job, const QString &message, bool cancelled)
@@ -230,9 +231,9 @@ void TMainForm::ShowPulsdaten(TfbData &reader)
     ADS2.EnableControls();
     ChartZoom->Loaded(reader);
 
-    LabeledEdit4->setText(QString::number(reader.Data().puls_min));
-    LabeledEdit13->setText(QString::number(reader.Data().puls_max));
-    LabeledEdit14->setText(QString::number(reader.Data().puls_avg));
+    LabeledEdit4->ShowText(QString::number(reader.Data().puls_min));
+    LabeledEdit13->ShowText(QString::number(reader.Data().puls_max));
+    LabeledEdit14->ShowText(QString::number(reader.Data().puls_avg));
     EnableExports(TSamples::HeartRate);
 }
 
@@ -252,14 +253,14 @@ void TMainForm::ShowGPSTrack(const TGpsTrackData &track)
         const QString figure = FormatFixed1(value);
         return figure.isEmpty() ? figure : figure + QStringLiteral(" m");
     };
-    LabeledEdit15->setText(FormatFixed1(GpsTrackData.speed_min));
-    LabeledEdit16->setText(FormatFixed1(GpsTrackData.speed_max));
-    LabeledEdit17->setText(FormatFixed1(GpsTrackData.speed_avg));
-    LabeledEdit18->setText(metres(GpsTrackData.alt_min));
-    LabeledEdit19->setText(metres(GpsTrackData.alt_max));
-    LabeledEdit20->setText(metres(GpsTrackData.alt_max - GpsTrackData.alt_min));
-    LabeledEdit21->setText(metres(GpsTrackData.alt_hmp));
-    LabeledEdit22->setText(metres(GpsTrackData.alt_hmm));
+    LabeledEdit15->ShowText(FormatFixed1(GpsTrackData.speed_min));
+    LabeledEdit16->ShowText(FormatFixed1(GpsTrackData.speed_max));
+    LabeledEdit17->ShowText(FormatFixed1(GpsTrackData.speed_avg));
+    LabeledEdit18->ShowText(metres(GpsTrackData.alt_min));
+    LabeledEdit19->ShowText(metres(GpsTrackData.alt_max));
+    LabeledEdit20->ShowText(metres(GpsTrackData.alt_max - GpsTrackData.alt_min));
+    LabeledEdit21->ShowText(metres(GpsTrackData.alt_hmp));
+    LabeledEdit22->ShowText(metres(GpsTrackData.alt_hmm));
 
     ADS3.First();
     DrawAltiCurve(PG_Img, TSpanRows(0, ADS3.RecordCount()), TCurvePlace::Of(GpsTrackData.anzahl, width(), false),
