@@ -140,7 +140,9 @@ void TChartZoom::Forget()
     FMarking = false;
     FDragX = FPanX = -1;
     FBand->hide();
-    FLine->clear();
+    // An empty line stays as it is: clearing it would paint it again.
+    if (!FLine->text().isEmpty())
+        FLine->clear();
 }
 
 void TChartZoom::Reset()

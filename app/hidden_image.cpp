@@ -9,6 +9,7 @@
 #include <climits>
 #include <cmath>
 #include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -157,7 +158,8 @@ void THiddenImage::Clear()
     FMaxStep = 0;
     FMaxY = 0;
     FPenColor = 0xFF000000u;
-    FScaled = QImage();
+    // The scaled copy stays as memory for the next one (a new load scales
+    // to the same size); Changed() makes it stale.
     Changed();
 }
 
@@ -372,18 +374,18 @@ void THiddenImage::ScaleByShapes(TStretchAnd &stretch) const
 const QImage &THiddenImage::ScaledTo(const QSize &size) const
 {
     if (IsEmpty()) {
-        FScaled = QImage();
-        return FScaled;
+        static const QImage none;
+        return none;
     }
     if (!FScaled.isNull() && FScaledSerial == FSerial && FScaledSize == size)
         return FScaled;
     TStretchAnd stretch(QSize(Device(FSize.width()), Device(FSize.height())),
-                        QSize(Device(size.width()), Device(size.height())));
+                        QSize(Device(size.width()), Device(size.height())), std::move(FScaled));
     if (ByShapes())
         ScaleByShapes(stretch);
     else
         ScaleByStrips(stretch);
-    FScaled = stretch.Result();
+    FScaled = stretch.TakeResult();
     FScaled.setDevicePixelRatio(FRatio);
     FScaledSerial = FSerial;
     FScaledSize = size;

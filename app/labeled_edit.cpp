@@ -73,3 +73,11 @@ void TLabeledEdit::changeEvent(QEvent *event)
     if (event->type() == QEvent::EnabledChange && FLabel)
         FLabel->setEnabled(isEnabled());
 }
+
+void TLabeledEdit::ShowText(const QString &text)
+{
+    if (text == this->text() && cursorPosition() == text.size() && !hasSelectedText() && !isModified() &&
+        !isUndoAvailable() && !isRedoAvailable())
+        return;
+    setText(text);
+}

@@ -19,6 +19,10 @@ public:
     QString LabelText() const;
     void SetLabelText(const QString &text);
     QLabel *EditLabel() const { return FLabel; }
+    // setText, except that a box already showing the text as setText would
+    // leave it (cursor at the end, nothing selected, nothing to undo) isn't
+    // touched, so that it isn't painted again.
+    void ShowText(const QString &text);
 
     static constexpr int LabelSpacing = 3;
 

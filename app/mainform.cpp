@@ -298,16 +298,16 @@ void TMainForm::ADS1AfterScroll(TRecordTable &DataSet)
     if (!ADS1.Active() || ADS1.RecordCount() == 0)
         return;
 
-    LabeledEdit1->setText(dt::FormatDateTime(ADS1.FieldByName(QStringLiteral("datum")).AsDateTime()));
+    LabeledEdit1->ShowText(dt::FormatDateTime(ADS1.FieldByName(QStringLiteral("datum")).AsDateTime()));
     // The stored duration text as it is: durations may pass 24 hours, which
     // no time of day shows.
-    LabeledEdit2->setText(ADS1.FieldByName(QStringLiteral("trainingTime")).AsString());
-    LabeledEdit3->setText(dt::FormatDateTime(ADS1.FieldByName(QStringLiteral("trainingEnded")).AsDateTime()));
-    LabeledEdit5->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("caloriesBurned")).AsFloat()) +
+    LabeledEdit2->ShowText(ADS1.FieldByName(QStringLiteral("trainingTime")).AsString());
+    LabeledEdit3->ShowText(dt::FormatDateTime(ADS1.FieldByName(QStringLiteral("trainingEnded")).AsDateTime()));
+    LabeledEdit5->ShowText(FormatFixed1(ADS1.FieldByName(QStringLiteral("caloriesBurned")).AsFloat()) +
                           QStringLiteral(" Kcal"));
-    LabeledEdit8->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("trainingIntensity")).AsFloat()));
-    LabeledEdit11->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("distance")).AsFloat()) + QStringLiteral(" m"));
-    LabeledEdit12->setText(FormatFixed1(ADS1.FieldByName(QStringLiteral("trainingEffect")).AsFloat()));
+    LabeledEdit8->ShowText(FormatFixed1(ADS1.FieldByName(QStringLiteral("trainingIntensity")).AsFloat()));
+    LabeledEdit11->ShowText(FormatFixed1(ADS1.FieldByName(QStringLiteral("distance")).AsFloat()) + QStringLiteral(" m"));
+    LabeledEdit12->ShowText(FormatFixed1(ADS1.FieldByName(QStringLiteral("trainingEffect")).AsFloat()));
 
     // The samples load on the loader's thread; they show when they come.
     StartEventLoad();

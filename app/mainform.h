@@ -209,6 +209,9 @@ private:
     // samples loaded.
     void EnableExports(TSamples samples);
     void PrepareImage(THiddenImage &image, const TCurvePlace &place) const;
+    // The pixels both curves are combined in for a paint, kept from paint
+    // to paint.
+    QImage FChartCanvas;
     void AnchorRight();
     static std::array<int, 3> DefaultZoneLineMins();
 

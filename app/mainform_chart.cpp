@@ -31,6 +31,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -199,7 +200,8 @@ void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
     samples->Pulse.SetDataBase(DB);
     ShowPulsdaten(samples->Pulse);
     ShowGPSTrack(samples->Track);
-    RepaintChart();
+    // Painted with the boxes that changed, in one go.
+    PB_Puls->update();
 }
 
 void TMainForm::EventLoadFailed(quint64 job, const QString &message, bool cancelled)
@@ -229,9 +231,9 @@ void TMainForm::ShowPulsdaten(TfbData &reader)
     ADS2.EnableControls();
     ChartZoom->Loaded(reader);
 
-    LabeledEdit4->setText(QString::number(reader.Data().puls_min));
-    LabeledEdit13->setText(QString::number(reader.Data().puls_max));
-    LabeledEdit14->setText(QString::number(reader.Data().puls_avg));
+    LabeledEdit4->ShowText(QString::number(reader.Data().puls_min));
+    LabeledEdit13->ShowText(QString::number(reader.Data().puls_max));
+    LabeledEdit14->ShowText(QString::number(reader.Data().puls_avg));
     EnableExports(TSamples::HeartRate);
 }
 
@@ -251,14 +253,14 @@ void TMainForm::ShowGPSTrack(const TGpsTrackData &track)
         const QString figure = FormatFixed1(value);
         return figure.isEmpty() ? figure : figure + QStringLiteral(" m");
     };
-    LabeledEdit15->setText(FormatFixed1(GpsTrackData.speed_min));
-    LabeledEdit16->setText(FormatFixed1(GpsTrackData.speed_max));
-    LabeledEdit17->setText(FormatFixed1(GpsTrackData.speed_avg));
-    LabeledEdit18->setText(metres(GpsTrackData.alt_min));
-    LabeledEdit19->setText(metres(GpsTrackData.alt_max));
-    LabeledEdit20->setText(metres(GpsTrackData.alt_max - GpsTrackData.alt_min));
-    LabeledEdit21->setText(metres(GpsTrackData.alt_hmp));
-    LabeledEdit22->setText(metres(GpsTrackData.alt_hmm));
+    LabeledEdit15->ShowText(FormatFixed1(GpsTrackData.speed_min));
+    LabeledEdit16->ShowText(FormatFixed1(GpsTrackData.speed_max));
+    LabeledEdit17->ShowText(FormatFixed1(GpsTrackData.speed_avg));
+    LabeledEdit18->ShowText(metres(GpsTrackData.alt_min));
+    LabeledEdit19->ShowText(metres(GpsTrackData.alt_max));
+    LabeledEdit20->ShowText(metres(GpsTrackData.alt_max - GpsTrackData.alt_min));
+    LabeledEdit21->ShowText(metres(GpsTrackData.alt_hmp));
+    LabeledEdit22->ShowText(metres(GpsTrackData.alt_hmm));
 
     ADS3.First();
     DrawAltiCurve(PG_Img, TSpanRows(0, ADS3.RecordCount()), TCurvePlace::Of(GpsTrackData.anzahl, width(), false),
@@ -299,20 +301,33 @@ void TMainForm::PaintBoth(QPainter &Canvas)
     // The span's pictures while the chart is zoomed.
     const THiddenImage &pulsePicture = ChartZoom->Picture(TSamples::HeartRate);
     const THiddenImage &altitudePicture = ChartZoom->Picture(TSamples::Gps);
-    QImage pulse;
+    if (altitudePicture.IsEmpty() && !pulsePicture.IsEmpty()) {
+        Canvas.drawImage(0, 0, pulsePicture.ScaledTo(size));
+        PaintPulsLine(Canvas);
+        PaintAltiLine(Canvas);
+        return;
+    }
+    // The canvas of the last paint takes the pixels when it has their size.
+    const auto canvasOf = [this](const QSize &device, qreal ratio) {
+        if (FChartCanvas.size() != device || FChartCanvas.format() != QImage::Format_RGB32 ||
+            !FChartCanvas.isDetached())
+            FChartCanvas = QImage(device, QImage::Format_RGB32);
+        FChartCanvas.setDevicePixelRatio(ratio);
+    };
     if (!pulsePicture.IsEmpty()) {
-        pulse = pulsePicture.ScaledTo(size);
+        const QImage &scaled = pulsePicture.ScaledTo(size);
+        canvasOf(scaled.size(), scaled.devicePixelRatio());
+        std::memcpy(FChartCanvas.bits(), scaled.constBits(), size_t(scaled.sizeInBytes()));
     } else {
         const qreal ratio = PB_Puls->devicePixelRatioF();
-        pulse = QImage(size * ratio, QImage::Format_RGB32);
-        pulse.setDevicePixelRatio(ratio);
-        pulse.fill(Qt::white);
+        canvasOf(size * ratio, ratio);
+        FChartCanvas.fill(Qt::white);
     }
     // The altitude curve in one bit per pixel: its dark pixels black out
     // the pulse picture, its white ground leaves it.
     if (!altitudePicture.IsEmpty())
-        AndDarkPixels(pulse, altitudePicture.ScaledTo(size));
-    Canvas.drawImage(0, 0, pulse);
+        AndDarkPixels(FChartCanvas, altitudePicture.ScaledTo(size));
+    Canvas.drawImage(0, 0, FChartCanvas);
     PaintPulsLine(Canvas);
     PaintAltiLine(Canvas);
 }

@@ -1,6 +1,7 @@
 #include "app/stretch_and.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -40,11 +41,15 @@ void Spans(int sourceLength, int targetLength, std::vector<int> &from, std::vect
 
 } // namespace
 
-TStretchAnd::TStretchAnd(const QSize &sourceSize, const QSize &targetSize) : FSource(sourceSize)
+TStretchAnd::TStretchAnd(const QSize &sourceSize, const QSize &targetSize, QImage spare) : FSource(sourceSize)
 {
     if (sourceSize.isEmpty() || targetSize.isEmpty())
         return;
-    FTarget = QImage(targetSize, QImage::Format_RGB32);
+    if (spare.size() == targetSize && spare.format() == QImage::Format_RGB32 && spare.isDetached())
+        FTarget = std::move(spare);
+    else
+        FTarget = QImage(targetSize, QImage::Format_RGB32);
+    FTarget.setDevicePixelRatio(1.0);
     FTarget.fill(0xFFFFFFFFu);
     Spans(sourceSize.width(), targetSize.width(), FColFrom, FColTo);
     Spans(sourceSize.height(), targetSize.height(), FRowFrom, FRowTo);

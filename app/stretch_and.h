@@ -11,6 +11,7 @@
 
 #include <QImage>
 #include <QSize>
+#include <utility>
 #include <vector>
 
 // Blackens the pixels of target (RGB32) where overlay is dark, a gray value
@@ -23,8 +24,10 @@ void AndDarkPixels(QImage &target, const QImage &overlay);
 class TStretchAnd
 {
 public:
-    // Starts a white target of targetSize for a source of sourceSize.
-    TStretchAnd(const QSize &sourceSize, const QSize &targetSize);
+    // Starts a white target of targetSize for a source of sourceSize. The
+    // target takes the pixels of spare when it has that size and format and
+    // is no one else's: a chart scaled anew keeps its memory.
+    TStretchAnd(const QSize &sourceSize, const QSize &targetSize, QImage spare = QImage());
 
     // Combines the source columns [first, last) into the target. strip holds
     // source column x at x - stripLeft and all source rows (RGB32).
@@ -36,6 +39,8 @@ public:
     void AndColumn(int x, const quint32 *pixels, int top, int bottom);
 
     const QImage &Result() const { return FTarget; }
+    // The target handed over; the scaler is done.
+    QImage TakeResult() { return std::move(FTarget); }
 
 private:
     QSize FSource;

@@ -6,6 +6,7 @@
 #include <QHoverEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointingDevice>
 #include <QRegion>
@@ -171,12 +172,22 @@ void TTabStrip::setCurrentIndex(int index)
 {
     if (index == FCurrent || index < 0 || index >= count())
         return;
+    const int previous = FCurrent;
+    const int oldOffset = FScrollOffset;
     FCurrent = index;
-    FSurface->update();
     if (!isVisible())
         FLayoutDirty = true;
     else
         MakeVisible(index);
+    // Unscrolled, only the two tabs change, and their neighbours. One
+    // rectangle over both: the painter's antialiasing and gradients come out
+    // the same under a rectangle's clip as in a whole paint, not under a
+    // region of several.
+    if (previous >= 0 && previous < count() && FScrollOffset == oldOffset && !FLayoutDirty) {
+        FSurface->update(TabArea(previous) | TabArea(index));
+    } else {
+        FSurface->update();
+    }
     emit currentChanged(index);
 }
 
@@ -479,7 +490,7 @@ bool TTabStrip::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Paint:
-        Paint();
+        Paint(static_cast<QPaintEvent *>(event)->rect());
         return true;
     case QEvent::HoverEnter:
     case QEvent::HoverMove:
@@ -696,7 +707,18 @@ void TTabStrip::InitTabOption(QStyleOptionTab *option, int index) const
     // No tabIndex: styles would ask the surface, which has no tabs, for it.
 }
 
-void TTabStrip::Paint()
+QRect TTabStrip::TabArea(int index) const
+{
+    QRect area = tabRect(index);
+    for (const int neighbour : {index - 1, index + 1}) {
+        if (neighbour >= 0 && neighbour < count())
+            area |= tabRect(neighbour);
+    }
+    // Far more than any style draws beyond a tab.
+    return area.adjusted(-FTabHeight, 0, FTabHeight, 0);
+}
+
+void TTabStrip::Paint(const QRect &exposed)
 {
     QPainter painter(FSurface);
     if (count() == 0)
@@ -728,14 +750,18 @@ void TTabStrip::Paint()
         option.tabIndex = 0;
         style->drawControl(QStyle::CE_TabBarTab, &option, &painter, FStandIn);
     };
-    // The tabs in sight, the selected one last, on top of its neighbours.
+    // The tabs in sight, the selected one last, on top of its neighbours;
+    // a tab far from the exposed part leaves its pixels as they are.
+    const auto reaches = [&](int index) {
+        return tabRect(index).adjusted(-FTabHeight, 0, FTabHeight, 0).intersects(exposed);
+    };
     const int first = FirstTabEndingAt(FScrollOffset);
     int last = first;
     for (; last < count() && TabLeft(last) - FScrollOffset <= width(); ++last) {
-        if (last != FCurrent)
+        if (last != FCurrent && reaches(last))
             paintTab(last);
     }
-    if (FCurrent >= first && FCurrent < last)
+    if (FCurrent >= first && FCurrent < last && reaches(FCurrent))
         paintTab(FCurrent);
 
     // Tear indicators where tabs are cut by the edges of the free space.

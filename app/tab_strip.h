@@ -98,7 +98,12 @@ private:
     void ScrollTabs(bool left);
     void StepCurrent(int offset);
     void Hover(QEvent *event);
-    void Paint();
+    // The part of the surface a tab and its neighbours may paint on: a
+    // selected tab draws over its neighbours' edges, and a neighbour's look
+    // may follow whether the tab next to it is selected.
+    QRect TabArea(int index) const;
+    // Paints the tabs that may reach into exposed.
+    void Paint(const QRect &exposed);
 
     // The surface drawn on and its scroll buttons.
     QTabBar *FSurface = nullptr;

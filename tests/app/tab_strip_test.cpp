@@ -6,6 +6,7 @@
 
 #include "app/tab_strip.h"
 
+#include <QBackingStore>
 #include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetricsF>
@@ -324,6 +325,49 @@ TEST_F(TabStrip, HoverLightsTheTabUnderTheMouseAsInQTabBar)
     hover(QEvent::HoverMove, FPlain.tabRect(2).center(), "move to tab 2");
     hover(QEvent::HoverMove, FPlain.tabRect(3).center(), "move to the current tab");
     hover(QEvent::HoverLeave, QPoint(-1, -1), "leave");
+}
+
+// A change of the current tab repaints only part of the strip: what the
+// window holds afterwards (its backing store, painted piece by piece) must
+// be what a whole paint shows, at every kind of step.
+TEST_F(TabStrip, AnotherCurrentTabLeavesTheWindowAsAWholePaintWould)
+{
+    FStrip.setFocusPolicy(Qt::StrongFocus);
+    FStrip.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&FStrip));
+    FStrip.setFocus();
+    FStrip.setCurrentIndex(150);
+    QCoreApplication::processEvents();
+    const auto shown = [this] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        const auto *image = dynamic_cast<const QImage *>(FStrip.backingStore()->paintDevice());
+        return image != nullptr ? image->copy(QRect(QPoint(0, 0), FStrip.size() * image->devicePixelRatio()))
+                                : QImage();
+    };
+    const auto expectWhole = [&](const std::string &step) {
+        SCOPED_TRACE(step);
+        const QImage window = shown();
+        ASSERT_FALSE(window.isNull());
+        EXPECT_TRUE(SameImage(window, FStrip.grab().toImage()));
+    };
+    expectWhole("start");
+    // Neighbours both ways, a tab further off in sight, the first tab in
+    // sight, and tabs out of sight that scroll the strip.
+    for (const int step : {1, -1, -1, 3, -5}) {
+        FStrip.setCurrentIndex(FStrip.currentIndex() + step);
+        expectWhole("by " + std::to_string(step));
+    }
+    for (const int index : {FStrip.tabAt(QPoint(1, 5)), 399, 398, 0, 1}) {
+        FStrip.setCurrentIndex(index);
+        expectWhole("to " + std::to_string(index));
+    }
+    for (int i = 2; i < 6; ++i) {
+        QTest::mouseClick(&FStrip, Qt::LeftButton, {}, FStrip.tabRect(i).center());
+        expectWhole("click on " + std::to_string(i));
+    }
+    QTest::keyClick(&FStrip, Qt::Key_Left);
+    expectWhole("left key");
 }
 
 namespace {
