@@ -379,13 +379,28 @@ TReadSnapshot::~TReadSnapshot()
     if (--state.SnapshotDepth > 0)
         return;
     if (state.SnapshotBegun && state.Connection) {
-        sqlite3 *db = state.Connection->Db;
-        if (state.Connection->InTransaction && !sqlite3_get_autocommit(db) &&
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (state.Connection->InTransaction)
+            EndRead(state.Connection->Db);
         state.Connection->InTransaction = false;
     }
     state.SnapshotBegun = false;
+}
+
+void EndRead(sqlite3 *db)
+{
+    if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+TOwnRead::TOwnRead(sqlite3 *db)
+    : FDb(db), FOwn(sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+{
+}
+
+TOwnRead::~TOwnRead()
+{
+    if (FOwn)
+        EndRead(FDb);
 }
 
 TDatabaseStamp DatabaseStamp(const TDbSession &session)
