@@ -70,7 +70,6 @@ public:
 
     // One entry per period that holds an event, in time order.
     std::vector<TPeriodFigures> Periods(TPeriodKind kind) const;
-    int EventCount() const { return int(FEvents.size()); }
 
 private:
     struct TEvent
