@@ -109,6 +109,12 @@ QString WrittenFile(const QString &fileName)
 
 } // namespace
 
+void TLineSink::Pass()
+{
+    Take(FLines);
+    FLines.clear();
+}
+
 TLineFile::TLineFile(const QString &fileName) : FFileName(fileName)
 {
     if (fileName.isEmpty())

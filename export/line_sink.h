@@ -43,11 +43,7 @@ public:
 protected:
     // Bytes to go on, in the order they came.
     virtual void Take(std::string_view bytes) = 0;
-    void Pass()
-    {
-        Take(FLines);
-        FLines.clear();
-    }
+    void Pass();
 
 private:
     static constexpr size_t PassBytes = size_t(1) << 18;
