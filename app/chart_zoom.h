@@ -58,8 +58,7 @@ public:
     static constexpr int MinSamples = 10;
 
     bool Zoomed() const { return FZoomed; }
-    // The span shown and its figures (while zoomed).
-    const TTimeSpan &Span() const { return FSpan; }
+    // The figures of the span shown (while zoomed).
     const TSpanFigures &Figures() const { return FFigures; }
     QLabel *Line() const { return FLine; }
 

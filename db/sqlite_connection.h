@@ -29,3 +29,21 @@ struct TSQLiteConnection
 
     ~TSQLiteConnection();
 };
+
+// Ends a read transaction: COMMIT, or ROLLBACK where that fails.
+void EndRead(sqlite3 *db);
+
+// A read transaction of its own where none is open yet, ended with the
+// object: what is read while it lives comes from one state of the file.
+class TOwnRead
+{
+public:
+    explicit TOwnRead(sqlite3 *db);
+    ~TOwnRead();
+    TOwnRead(const TOwnRead &) = delete;
+    TOwnRead &operator=(const TOwnRead &) = delete;
+
+private:
+    sqlite3 *FDb;
+    bool FOwn;
+};

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <chrono>
 #include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -38,20 +39,6 @@ int DeclKindOf(const char *decl)
         !std::strcmp(decl, "REAL"))
         return DeclFloat;
     return DeclText;
-}
-
-qint64 BitsOf(double v)
-{
-    qint64 bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-double DoubleOf(qint64 bits)
-{
-    double v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
 }
 
 // A real number in the locale's general form, without digit grouping.
@@ -96,7 +83,7 @@ TReadCell ReadCell(sqlite3_stmt *stmt, int c, int declKind)
             cell.Value = qint64(real);
         } else {
             cell.Kind = TCellKind::Text;
-            cell.Value = BitsOf(real);
+            cell.Value = std::bit_cast<qint64>(real);
             cell.RealText = true;
         }
     } else if (declKind == DeclInteger) {
@@ -106,7 +93,7 @@ TReadCell ReadCell(sqlite3_stmt *stmt, int c, int declKind)
         cell.Value = sqlite3_value_int64(value);
     } else if (declKind == DeclFloat) {
         cell.Kind = TCellKind::Float;
-        cell.Value = BitsOf(sqlite3_value_double(value));
+        cell.Value = std::bit_cast<qint64>(sqlite3_value_double(value));
     } else {
         cell.Kind = TCellKind::Text;
     }
@@ -116,7 +103,7 @@ TReadCell ReadCell(sqlite3_stmt *stmt, int c, int declKind)
 QString CellText(sqlite3_stmt *stmt, int c, const TReadCell &cell)
 {
     if (cell.RealText)
-        return QString::number(DoubleOf(cell.Value), 'g', 17);
+        return QString::number(std::bit_cast<double>(cell.Value), 'g', 17);
     return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)), sqlite3_column_bytes(stmt, c));
 }
 
@@ -253,10 +240,7 @@ struct TFileStamp
     qint64 Inode = -1;
     qint64 Size = -1;
     qint64 ModifiedNs = -1;
-    bool operator==(const TFileStamp &o) const
-    {
-        return Device == o.Device && Inode == o.Inode && Size == o.Size && ModifiedNs == o.ModifiedNs;
-    }
+    bool operator==(const TFileStamp &) const = default;
 };
 
 TFileStamp FileStampOf(const QString &fileName)
@@ -379,13 +363,28 @@ TReadSnapshot::~TReadSnapshot()
     if (--state.SnapshotDepth > 0)
         return;
     if (state.SnapshotBegun && state.Connection) {
-        sqlite3 *db = state.Connection->Db;
-        if (state.Connection->InTransaction && !sqlite3_get_autocommit(db) &&
-            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        if (state.Connection->InTransaction)
+            EndRead(state.Connection->Db);
         state.Connection->InTransaction = false;
     }
     state.SnapshotBegun = false;
+}
+
+void EndRead(sqlite3 *db)
+{
+    if (!sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+TOwnRead::TOwnRead(sqlite3 *db)
+    : FDb(db), FOwn(sqlite3_get_autocommit(db) && sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+{
+}
+
+TOwnRead::~TOwnRead()
+{
+    if (FOwn)
+        EndRead(FDb);
 }
 
 TDatabaseStamp DatabaseStamp(const TDbSession &session)
@@ -519,7 +518,7 @@ const TSQLiteRows::TCell &TSQLiteRows::Cell(int column) const
     return cell;
 }
 
-double TSQLiteRows::CellFloat(int column) const { return DoubleOf(Cell(column).Value); }
+double TSQLiteRows::CellFloat(int column) const { return std::bit_cast<double>(Cell(column).Value); }
 
 bool TSQLiteRows::FloatCell(int column, double &value) const
 {
@@ -603,7 +602,7 @@ QString TSQLiteRows::FieldAsString(int column) const
     case TCellKind::Integer:
         return QString::number(cell.Value);
     case TCellKind::Float:
-        return LocaleFloatText(DoubleOf(cell.Value));
+        return LocaleFloatText(std::bit_cast<double>(cell.Value));
     case TCellKind::Text:
         return CellText(FStmt->Stmt, column, {cell.Kind, cell.Value, cell.RealText});
     }

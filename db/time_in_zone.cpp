@@ -6,14 +6,6 @@
 
 #include <algorithm>
 
-qint64 TTimeInZone::Total() const
-{
-    qint64 total = 0;
-    for (const qint64 s : Seconds)
-        total += s;
-    return total;
-}
-
 qint64 TTimeInZone::ShareTenths(int zone) const
 {
     const qint64 total = Total();

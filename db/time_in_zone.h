@@ -11,6 +11,7 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <array>
+#include <numeric>
 #include <vector>
 
 class TRecordTable;
@@ -24,7 +25,7 @@ struct TTimeInZone
     // Seconds per zone 0 to 5.
     std::array<qint64, PulsZoneCount> Seconds{};
 
-    qint64 Total() const;
+    qint64 Total() const { return std::accumulate(Seconds.begin(), Seconds.end(), qint64(0)); }
     // The zone's share of Total in tenths of a per cent, rounded half up;
     // 0 when nothing was counted.
     qint64 ShareTenths(int zone) const;

@@ -290,62 +290,47 @@ QString Projection(TSQLiteDatabase &db, const QString &sql, const QStringList &c
 
 TWindowRows::TWindowRows(TSQLiteDatabase &db, const QString &tableName, const TTimeWindow &window,
                          const QStringList &columns)
-    : FDb(db), FColumnNames(columns)
+    : FColumnNames(columns)
 {
     const QString whole = window.Sql(tableName);
     TSQLiteConnection &connection = db.Connection();
-    try {
-        const QString projected = Projection(db, whole, columns);
-        const QString sql = projected.isEmpty() ? whole : projected;
-        // A bound beyond the 64-bit range of milliseconds is a real in the query.
-        if (!connection.Immutable && window.BoundsFit()) {
-            // The version read and the rows read come from one state of the
-            // file.
-            if (sqlite3_get_autocommit(connection.Db) &&
-                sqlite3_exec(connection.Db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
-                FOwnTransaction = true;
-            std::shared_ptr<TStretchMap> map;
-            if (!sqlite3_get_autocommit(connection.Db) && connection.LearnStretches)
-                map = StretchMap(db, tableName);
-            const QString stretched = sql + QStringLiteral(" AND (%1 BETWEEN ?1 AND ?2)").arg(map ? map->RowId : QString());
-            if (map) {
-                const qint64 low = window.Low();
-                const qint64 high = window.High();
-                qint64 rows = 0;
-                bool open = false;
-                for (const TStretch &s : map->Stretches) {
-                    const bool in = s.NotNumber || (s.Max >= low && s.Min <= high);
-                    if (in) {
-                        if (open)
-                            FRanges.back().second = s.RowLast;
-                        else
-                            FRanges.emplace_back(s.RowFirst, s.RowLast);
-                        rows += s.Rows;
-                    }
-                    open = in;
+    const QString projected = Projection(db, whole, columns);
+    const QString sql = projected.isEmpty() ? whole : projected;
+    // A bound beyond the 64-bit range of milliseconds is a real in the query.
+    if (!connection.Immutable && window.BoundsFit()) {
+        // The version read and the rows read come from one state of the
+        // file.
+        FOwnRead = std::make_unique<TOwnRead>(connection.Db);
+        std::shared_ptr<TStretchMap> map;
+        if (!sqlite3_get_autocommit(connection.Db) && connection.LearnStretches)
+            map = StretchMap(db, tableName);
+        const QString stretched = sql + QStringLiteral(" AND (%1 BETWEEN ?1 AND ?2)").arg(map ? map->RowId : QString());
+        if (map) {
+            const qint64 low = window.Low();
+            const qint64 high = window.High();
+            qint64 rows = 0;
+            bool open = false;
+            for (const TStretch &s : map->Stretches) {
+                const bool in = s.NotNumber || (s.Max >= low && s.Min <= high);
+                if (in) {
+                    if (open)
+                        FRanges.back().second = s.RowLast;
+                    else
+                        FRanges.emplace_back(s.RowFirst, s.RowLast);
+                    rows += s.Rows;
                 }
-                FRows = std::make_unique<TSQLiteRows>(db, stretched);
-                FStretched = true;
-                FRowsAtMost = rows;
+                open = in;
             }
+            FRows = std::make_unique<TSQLiteRows>(db, stretched);
+            FStretched = true;
+            FRowsAtMost = rows;
         }
-        if (!FRows)
-            FRows = std::make_unique<TSQLiteRows>(db, sql);
-    } catch (...) {
-        FRows.reset();
-        if (FOwnTransaction && !sqlite3_get_autocommit(connection.Db))
-            sqlite3_exec(connection.Db, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
     }
+    if (!FRows)
+        FRows = std::make_unique<TSQLiteRows>(db, sql);
 }
 
-TWindowRows::~TWindowRows()
-{
-    FRows.reset();
-    sqlite3 *db = FDb.Connection().Db;
-    if (FOwnTransaction && !sqlite3_get_autocommit(db) && sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-}
+TWindowRows::~TWindowRows() = default;
 
 void TWindowRows::FindColumns() const
 {
@@ -376,57 +361,42 @@ std::optional<std::vector<qint64>> CountWindowRows(TSQLiteDatabase &db, const QS
     for (const TTimeWindow &window : windows)
         if (!window.BoundsFit())
             return std::nullopt;
-    sqlite3 *handle = db.Connection().Db;
     // The schema and the counts from one state of the file.
-    const bool ownTransaction =
-        sqlite3_get_autocommit(handle) && sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
-    const auto counted = [&]() -> std::optional<std::vector<qint64>> {
-        if (!TimestampIndexed(db, tableName))
+    const TOwnRead read(db.Connection().Db);
+    if (!TimestampIndexed(db, tableName))
+        return std::nullopt;
+    // The highest timestamp, which the index gives at once, a whole
+    // number: no text or blob (they sort above every number, and the
+    // walk reads them as the readers do) and nothing above 64 bits.
+    {
+        TSQLiteRows highest(db, QStringLiteral("SELECT max(timestamp) FROM ") + tableName);
+        const bool whole = highest.Step() && (highest.CellKind(0) == TCellKind::Integer ||
+                                              highest.CellKind(0) == TCellKind::Null);
+        if (!whole)
             return std::nullopt;
-        // The highest timestamp, which the index gives at once, a whole
-        // number: no text or blob (they sort above every number, and the
-        // walk reads them as the readers do) and nothing above 64 bits.
-        {
-            TSQLiteRows highest(db, QStringLiteral("SELECT max(timestamp) FROM ") + tableName);
-            const bool whole = highest.Step() && (highest.CellKind(0) == TCellKind::Integer ||
-                                                  highest.CellKind(0) == TCellKind::Null);
-            if (!whole)
-                return std::nullopt;
-        }
-        // "timestamp > 0" for an open begin; for an open end the highest
-        // 64-bit number, above every timestamp.
-        const QString count = QStringLiteral("SELECT count(*) FROM ") + tableName;
-        const QString fromSql = count + QStringLiteral(" WHERE (timestamp >= ?1) AND (timestamp <= ?2)");
-        const QString openSql = count + QStringLiteral(" WHERE (timestamp > ?1) AND (timestamp <= ?2)");
-        // Each count a range of the index, not a pass over the table (an
-        // index of another collation, a partial one).
-        for (const QString &sql : {fromSql, openSql}) {
-            const QString plan = Plan(db, sql).join(QLatin1Char(' '));
-            if (!plan.startsWith(QLatin1String("SEARCH ")) || !plan.contains(QLatin1String(" USING COVERING INDEX ")))
-                return std::nullopt;
-        }
-        TSQLiteRows from(db, fromSql);
-        TSQLiteRows open(db, openSql);
-        std::vector<qint64> counts;
-        counts.reserve(windows.size());
-        for (const TTimeWindow &window : windows) {
-            TSQLiteRows &rows = window.utc_von > 0 ? from : open;
-            rows.Restart({window.utc_von > 0 ? window.Low() : 0, window.High()});
-            if (!rows.Step())
-                return std::nullopt;
-            counts.push_back(rows.CellInteger(0));
-        }
-        return counts;
-    };
-    try {
-        auto counts = counted();
-        if (ownTransaction && !sqlite3_get_autocommit(handle) &&
-            sqlite3_exec(handle, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-        return counts;
-    } catch (...) {
-        if (ownTransaction && !sqlite3_get_autocommit(handle))
-            sqlite3_exec(handle, "ROLLBACK", nullptr, nullptr, nullptr);
-        throw;
     }
+    // "timestamp > 0" for an open begin; for an open end the highest
+    // 64-bit number, above every timestamp.
+    const QString count = QStringLiteral("SELECT count(*) FROM ") + tableName;
+    const QString fromSql = count + QStringLiteral(" WHERE (timestamp >= ?1) AND (timestamp <= ?2)");
+    const QString openSql = count + QStringLiteral(" WHERE (timestamp > ?1) AND (timestamp <= ?2)");
+    // Each count a range of the index, not a pass over the table (an
+    // index of another collation, a partial one).
+    for (const QString &sql : {fromSql, openSql}) {
+        const QString plan = Plan(db, sql).join(QLatin1Char(' '));
+        if (!plan.startsWith(QLatin1String("SEARCH ")) || !plan.contains(QLatin1String(" USING COVERING INDEX ")))
+            return std::nullopt;
+    }
+    TSQLiteRows from(db, fromSql);
+    TSQLiteRows open(db, openSql);
+    std::vector<qint64> counts;
+    counts.reserve(windows.size());
+    for (const TTimeWindow &window : windows) {
+        TSQLiteRows &rows = window.utc_von > 0 ? from : open;
+        rows.Restart({window.utc_von > 0 ? window.Low() : 0, window.High()});
+        if (!rows.Step())
+            return std::nullopt;
+        counts.push_back(rows.CellInteger(0));
+    }
+    return counts;
 }

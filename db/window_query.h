@@ -34,6 +34,8 @@
 #include <utility>
 #include <vector>
 
+class TOwnRead;
+
 class TWindowRows
 {
 public:
@@ -67,14 +69,14 @@ public:
 private:
     void FindColumns() const;
 
-    TSQLiteDatabase &FDb;
+    // Ends after the rows' statement.
+    std::unique_ptr<TOwnRead> FOwnRead;
     std::unique_ptr<TSQLiteRows> FRows;
     QStringList FColumnNames;
     mutable std::vector<int> FColumns;
     std::vector<std::pair<qint64, qint64>> FRanges;
     size_t FNextRange = 0;
     bool FStretched = false;
-    bool FOwnTransaction = false;
     qint64 FRowsAtMost = -1;
 };
 

@@ -52,8 +52,7 @@ QString MissingSamplesText(TSamples samples);
 // the format has it by default (the check box for TCX, checkBox).
 bool WithPositions(const TExportFormat &format, int choice, bool checkBox);
 
-// Writes the event's lines in the format to fileName in one go (see
-// TLineList::SaveToFile).
+// Writes the event's lines in the format to fileName (see TLineFile).
 void SaveExport(const TExportFormat &format, const TExportEvent &event, const QString &fileName);
 
 // The whole number the TCX lap takes from a summary box ("1235,0 m",

@@ -116,8 +116,7 @@ void WriteGpx(const TExportEvent &event, TLineSink &lines)
     if (event.WithHeartRate)
         rates.emplace(event.HeartRate);
 
-    TLineBuilder sl(lines);
-    sl.Reserve(qsizetype(n) * (rates ? 240 : 150) + 1024);
+    TLineSink &sl = lines;
     sl.Add("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>");
     sl.Add("<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"");
     sl.Add(" xmlns:gpxtpx=\"http://www.garmin.com/xmlschemas/TrackPointExtension/v1\" creator=\"OruxMaps\" "
@@ -151,7 +150,6 @@ void WriteGpx(const TExportEvent &event, TLineSink &lines)
     sl.Add("  </trkseg>");
     sl.Add("</trk>");
     sl.Add("</gpx>");
-    sl.Flush();
 }
 
 void gpxexport::ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTable *hr)

@@ -109,11 +109,16 @@ QString WrittenFile(const QString &fileName)
 
 } // namespace
 
+void TLineSink::Pass()
+{
+    Take(FLines);
+    FLines.clear();
+}
+
 TLineFile::TLineFile(const QString &fileName) : FFileName(fileName)
 {
     if (fileName.isEmpty())
         ::Fail(fileName, QStringLiteral("kein Dateiname"));
-    FBuffer = std::make_unique_for_overwrite<char[]>(size_t(FBufferLimit));
     if (fileName == StandardOutputName) {
         FFd = STDOUT_FILENO;
         return;
@@ -125,7 +130,7 @@ TLineFile::TLineFile(const QString &fileName) : FFileName(fileName)
     struct stat st;
     if (::stat(path.constData(), &st) == 0 && !S_ISREG(st.st_mode)) {
         if (S_ISDIR(st.st_mode))
-            ::Fail(fileName, QStringLiteral("ist ein Ordner"));
+            FailErrno(fileName, EISDIR);
         if (S_ISBLK(st.st_mode))
             ::Fail(fileName, QStringLiteral("ist ein Blockgerät"));
         // A pipe without a reader waits here; Ctrl+C ends the wait.
@@ -155,103 +160,54 @@ TLineFile::TLineFile(const QString &fileName) : FFileName(fileName)
         throw EHartlynError(QStringLiteral("Datei ist schreibgeschützt: %1").arg(NativeName(fileName)));
     FSave = std::make_unique<QSaveFile>(WrittenFile(fileName));
     errno = 0;
-    if (!FSave->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        const int error = errno;
-        FSave.reset();
-        if (error != 0)
-            FailErrno(fileName, error);
-        ::Fail(fileName, QStringLiteral("keine Berechtigung"));
-    }
+    if (!FSave->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        Fail(errno != 0 ? errno : EACCES);
     FFd = FSave->handle();
-}
-
-TLineFile::~TLineFile()
-{
-    // Without Commit the temporary file goes, the file it was to replace
-    // stays.
-    if (FSave)
-        FSave->cancelWriting();
 }
 
 void TLineFile::Fail(int error)
 {
-    // The temporary file goes at once, not only when the object does.
-    if (FSave) {
-        FSave->cancelWriting();
-        FSave.reset();
-    }
-    FPlain.reset();
-    FFd = -1;
-    FDone = true;
+    // The temporary file goes at once (QSaveFile removes it when it goes
+    // uncommitted), not only when the object does.
+    Close();
     if (error == Cancelled)
         FailCancelled(FFileName);
     FailErrno(FFileName, error);
 }
 
-void TLineFile::Flush()
+void TLineFile::Take(std::string_view bytes)
 {
     if (FDone)
         ::Fail(FFileName, QStringLiteral("bereits geschlossen"));
-    StopWhenCancelled();
-    if (const int error = WriteAll(FFd, FBuffer.get(), FUsed))
-        Fail(error);
-    FUsed = 0;
-}
-
-void TLineFile::StopWhenCancelled()
-{
     if (ReadCancel::Requested())
         Fail(Cancelled);
-}
-
-void TLineFile::Write(std::string_view bytes)
-{
-    if (FUsed + qsizetype(bytes.size()) <= FBufferLimit) {
-        std::memcpy(FBuffer.get() + FUsed, bytes.data(), bytes.size());
-        FUsed += qsizetype(bytes.size());
-        return;
-    }
-    Flush();
-    if (qsizetype(bytes.size()) <= FBufferLimit) {
-        std::memcpy(FBuffer.get(), bytes.data(), bytes.size());
-        FUsed = qsizetype(bytes.size());
-    } else if (const int error = WriteAll(FFd, bytes.data(), qsizetype(bytes.size()))) {
+    if (const int error = WriteAll(FFd, bytes.data(), qsizetype(bytes.size())))
         Fail(error);
-    }
 }
 
 void TLineFile::Commit()
 {
-    Flush();
-    if (FSave) {
-        // Ctrl+C while the file was written: the file it was to replace
-        // stays.
-        StopWhenCancelled();
-        errno = 0;
-        if (!FSave->commit()) {
-            const int error = errno;
-            FSave.reset();
-            FFd = -1;
-            FDone = true;
-            if (error != 0)
-                FailErrno(FFileName, error);
-            ::Fail(FFileName, QStringLiteral("Ein-/Ausgabefehler"));
-        }
-        FSave.reset();
-    } else if (FPlain) {
-        FPlain->close();
-        FPlain.reset();
-    }
+    // Ctrl+C while the file was written ends here: the file it was to
+    // replace stays.
+    Pass();
+    errno = 0;
+    if (FSave && !FSave->commit())
+        Fail(errno != 0 ? errno : EIO);
+    Close();
+}
+
+void TLineFile::Close()
+{
+    FSave.reset();
+    FPlain.reset();
     FFd = -1;
     FDone = true;
 }
 
-void TLineList::SaveToFile(const QString &fileName) const { SaveBytesFile(fileName, FBytes); }
-
 void SaveBytesFile(const QString &fileName, const QByteArray &bytes)
 {
     TLineFile file(fileName);
-    file.Write(std::string_view(bytes.constData(), size_t(bytes.size())));
+    file.AddBytes(std::string_view(bytes.constData(), size_t(bytes.size())));
     file.Commit();
 }
 

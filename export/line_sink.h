@@ -1,8 +1,9 @@
 #pragma once
 
-// Where an export writer puts its lines: one call per line, without its line
-// end. The line list collects them for a file written in one go; another
-// sink may pass them on as they come.
+// Where an export writer puts its lines: each Add makes one line of pieces
+// (ASCII literals, or QStrings written as UTF-8) ended by CR LF. The lines
+// gather in one buffer that goes to Take some hundred kilobytes at a time;
+// whoever ends the writing passes on the rest (Pass).
 
 #include <QByteArray>
 #include <QString>
@@ -13,47 +14,39 @@
 class TLineSink
 {
 public:
+    TLineSink() { FLines.reserve(PassBytes + 4096); }
     virtual ~TLineSink() = default;
-    // One line: ASCII, or UTF-8 where a text the user chose goes in.
-    virtual void Add(std::string_view line) = 0;
-    // `count` whole lines at once, each already ended by CR LF.
-    virtual void AddLines(std::string_view lines, int count) = 0;
-    // Bytes as they are, for a binary file: no line end, no line counted.
-    virtual void AddBytes(std::string_view bytes) { AddLines(bytes, 0); }
-    // About how many bytes the lines will take; a hint, nothing more.
-    virtual void Reserve(qsizetype bytes) { Q_UNUSED(bytes); }
-};
-
-// Builds lines from pieces (ASCII literals, or QStrings written as UTF-8)
-// in one buffer and hands them to the sink some ten thousand at a time;
-// Flush hands over the rest and must end the writing.
-class TLineBuilder
-{
-public:
-    explicit TLineBuilder(TLineSink &sink) : FSink(sink) { FLines.reserve(FlushBytes + 4096); }
-
-    void Reserve(qsizetype bytes) { FSink.Reserve(bytes); }
+    TLineSink(const TLineSink &) = delete;
+    TLineSink &operator=(const TLineSink &) = delete;
 
     template <class... P>
     void Add(const P &...pieces)
     {
         (Append(pieces), ...);
         FLines.append("\r\n", 2);
-        ++FCount;
-        if (FLines.size() >= FlushBytes)
-            Flush();
+        if (FLines.size() >= PassBytes)
+            Pass();
     }
-
-    void Flush()
+    // Bytes as they are, for a binary file: no line end.
+    void AddBytes(std::string_view bytes)
     {
-        if (FCount > 0)
-            FSink.AddLines(FLines, FCount);
-        FLines.clear();
-        FCount = 0;
+        if (FLines.size() + bytes.size() < PassBytes) {
+            FLines.append(bytes);
+            return;
+        }
+        Pass();
+        Take(bytes);
     }
+    // About how many bytes the lines will take; a hint, nothing more.
+    virtual void Reserve(qsizetype bytes) { Q_UNUSED(bytes); }
+
+protected:
+    // Bytes to go on, in the order they came.
+    virtual void Take(std::string_view bytes) = 0;
+    void Pass();
 
 private:
-    static constexpr size_t FlushBytes = size_t(1) << 16;
+    static constexpr size_t PassBytes = size_t(1) << 18;
 
     void Append(const char *ascii) { FLines.append(ascii); }
     void Append(const QString &s)
@@ -63,7 +56,5 @@ private:
     }
     void Append(std::string_view text) { FLines.append(text); }
 
-    TLineSink &FSink;
     std::string FLines;
-    int FCount = 0;
 };

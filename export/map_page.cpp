@@ -4,7 +4,6 @@
 
 #include "db/cl_gpstrack.h"
 #include "db/cl_lib.h"
-#include "export/line_list.h"
 
 namespace {
 
@@ -33,7 +32,7 @@ void WriteMapPage(const TExportEvent &event, TLineSink &lines)
         }
     }
 
-    TLineBuilder sl(lines);
+    TLineSink &sl = lines;
     sl.Reserve(qsizetype(n) * 48 + 3072);
     sl.Add("<!doctype html>");
     sl.Add("<html lang=\"en\">");
@@ -97,12 +96,21 @@ void WriteMapPage(const TExportEvent &event, TLineSink &lines)
     sl.Add("</script>");
     sl.Add("</body>");
     sl.Add("</html>");
-    sl.Flush();
 }
 
 QString MapPageHtml(const TRecordTable &_DS)
 {
-    TLineList page;
+    struct TPage : TLineSink
+    {
+        QByteArray Bytes;
+        void Reserve(qsizetype bytes) override { Bytes.reserve(bytes); }
+        void Take(std::string_view bytes) override { Bytes.append(bytes.data(), qsizetype(bytes.size())); }
+        QString Text()
+        {
+            Pass();
+            return QString::fromUtf8(Bytes);
+        }
+    } page;
     WriteMapPage({_DS, _DS, 0, 0, false, false, QString()}, page);
     return page.Text();
 }

@@ -21,7 +21,7 @@ using cl_Lib::IntText;
 // A heart rate the schema accepts (HeartRateInBeatsPerMinute_t).
 bool ValidHeartRate(qint32 hr) { return hr >= 1 && hr <= 255; }
 
-void AddHeartRate(TLineBuilder &sl, const char *indent, const char *element, qint32 hr)
+void AddHeartRate(TLineSink &sl, const char *indent, const char *element, qint32 hr)
 {
     if (!ValidHeartRate(hr))
         return;
@@ -32,7 +32,7 @@ void AddHeartRate(TLineBuilder &sl, const char *indent, const char *element, qin
 
 // The lap's header: start, duration from the first to the last sample,
 // distance, calories and the average and highest heart rate.
-void AddLapHeader(TLineBuilder &sl, const THeartRateColumns &hr, const TExportEvent &event)
+void AddLapHeader(TLineSink &sl, const THeartRateColumns &hr, const TExportEvent &event)
 {
     const TLapFigures lap = LapFigures(hr);
     const TDateTime first = lap.First;
@@ -66,7 +66,7 @@ void AddLapHeader(TLineBuilder &sl, const THeartRateColumns &hr, const TExportEv
 // position when it has a fix, the distance and the heart rate. A trackpoint
 // without a position (before the track, on a row without a fix, after the
 // track) repeats the last distance written.
-void AddTrackpoint(TLineBuilder &sl, const TTrackpoint &tp)
+void AddTrackpoint(TLineSink &sl, const TTrackpoint &tp)
 {
     sl.Add("          <Trackpoint>");
     sl.Add("            <Time>", _DateTime2GPS(tp.Utc), "</Time>");
@@ -97,8 +97,7 @@ void WriteTcx(const TExportEvent &event, TLineSink &lines)
     TTrackpointWalk points(event.HeartRate, event.Gps, event.WithGps);
     const int hrCount = points.Count();
 
-    TLineBuilder sl(lines);
-    sl.Reserve(qsizetype(hrCount) * (points.Merging() ? 760 : 240) + 2048);
+    TLineSink &sl = lines;
     AddLapHeader(sl, points.HeartRate(), event);
 
     if (hrCount > 0)
@@ -111,7 +110,6 @@ void WriteTcx(const TExportEvent &event, TLineSink &lines)
     sl.Add("    </Activity>");
     sl.Add("  </Activities>");
     sl.Add("</TrainingCenterDatabase>");
-    sl.Flush();
 }
 
 void ExportTCX(const TRecordTable &_DSHR, const TRecordTable &_DSGP, const QString &fileName, bool ExpGps, qint32 dist,

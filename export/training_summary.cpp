@@ -24,14 +24,6 @@ bool PeriodKindFromName(const QString &name, TPeriodKind &kind)
     return true;
 }
 
-qint64 TPeriodFigures::ZoneTotal() const
-{
-    qint64 total = 0;
-    for (const qint64 s : ZoneSeconds)
-        total += s;
-    return total;
-}
-
 QStringList TPeriodFigures::Fields() const
 {
     QStringList fields{Period,

@@ -18,6 +18,7 @@
 #include <QtGlobal>
 #include <array>
 #include <functional>
+#include <numeric>
 #include <vector>
 
 class TEventCatalog;
@@ -51,7 +52,7 @@ struct TPeriodFigures
 
     // Sum of bpm / samples, truncated; 0 without samples.
     qint64 AverageBpm() const { return Samples > 0 ? BpmSum / Samples : 0; }
-    qint64 ZoneTotal() const;
+    qint64 ZoneTotal() const { return std::accumulate(ZoneSeconds.begin(), ZoneSeconds.end(), qint64(0)); }
     // The fourteen fields as `summary` writes them: period, events,
     // duration as `list` writes one (hours unbounded), distance and
     // calories with one decimal and a point, samples, average and highest
@@ -70,7 +71,6 @@ public:
 
     // One entry per period that holds an event, in time order.
     std::vector<TPeriodFigures> Periods(TPeriodKind kind) const;
-    int EventCount() const { return int(FEvents.size()); }
 
 private:
     struct TEvent

@@ -8,27 +8,12 @@ list(APPEND WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/web_gl.h
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/web_gl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_bridge.h
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_google.h
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_js.h
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_js.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_latlng.h
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_map.h
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_mapoptions.h
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_mapoptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_maps.h
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_maps.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_maptypeid.h
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_maptypeid.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_mvcarray.h
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_mvcarray.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_object.h
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_object.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_page.h
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_page.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_polyline.h
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_polyline.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_polylineoptions.h
-  ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_polylineoptions.cpp
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_script.h
   ${CMAKE_CURRENT_LIST_DIR}/gmaps/gm_script.cpp
 )

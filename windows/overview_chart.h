@@ -30,7 +30,6 @@ public:
     QRect BarRect(int bar) const;
     // A bar's tooltip: every figure of its period.
     QString ToolTipText(int bar) const;
-    QScrollBar *ScrollBar() const { return FScroll; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

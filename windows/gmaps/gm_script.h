@@ -4,7 +4,7 @@
 // with the Google Maps JavaScript API into it and, once the API is there,
 // forwards the calls made through Google() to the page as JavaScript.
 
-#include "windows/gmaps/gm_google.h"
+#include "windows/gmaps/gm_maps.h"
 
 #include <QObject>
 #include <QPointer>
