@@ -24,6 +24,19 @@ bool PeriodKindFromName(const QString &name, TPeriodKind &kind)
     return true;
 }
 
+void TFigures::Add(const TFigures &other)
+{
+    Seconds += other.Seconds;
+    Distance += other.Distance;
+    Calories += other.Calories;
+    if (other.Samples > 0 && (Samples == 0 || other.MaxBpm > MaxBpm))
+        MaxBpm = other.MaxBpm;
+    Samples += other.Samples;
+    BpmSum += other.BpmSum;
+    for (size_t z = 0; z < ZoneSeconds.size(); ++z)
+        ZoneSeconds[z] += other.ZoneSeconds[z];
+}
+
 QStringList TPeriodFigures::Fields() const
 {
     QStringList fields{Period,
@@ -122,15 +135,7 @@ std::vector<TPeriodFigures> TTrainingSummary::Periods(TPeriodKind kind) const
             p.FirstEvent = int(i);
         }
         ++p.Events;
-        p.Seconds += e.Seconds;
-        p.Distance += e.Distance;
-        p.Calories += e.Calories;
-        if (e.Samples > 0 && (p.Samples == 0 || e.MaxBpm > p.MaxBpm))
-            p.MaxBpm = e.MaxBpm;
-        p.Samples += e.Samples;
-        p.BpmSum += e.BpmSum;
-        for (size_t z = 0; z < p.ZoneSeconds.size(); ++z)
-            p.ZoneSeconds[z] += e.ZoneSeconds[z];
+        p.Add(e);
     }
     std::vector<TPeriodFigures> out;
     out.reserve(periods.size());

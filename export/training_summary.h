@@ -33,14 +33,9 @@ enum class TPeriodKind
 // "week", "month", "year"; false for any other text.
 bool PeriodKindFromName(const QString &name, TPeriodKind &kind);
 
-struct TPeriodFigures
+// What an event holds and a period sums up.
+struct TFigures
 {
-    // "2016-W23", "2016-06" or "2016".
-    QString Period;
-    // The period's first event by its start (the earlier tab of two equal
-    // starts), counted from 0 in tab order.
-    int FirstEvent = -1;
-    qint64 Events = 0;
     qint64 Seconds = 0;
     double Distance = 0;
     double Calories = 0;
@@ -49,6 +44,20 @@ struct TPeriodFigures
     // The highest heart rate; 0 without samples.
     qint32 MaxBpm = 0;
     std::array<qint64, 6> ZoneSeconds{};
+
+    // Adds another's figures: sums, and the higher of the maxima that
+    // have samples.
+    void Add(const TFigures &other);
+};
+
+struct TPeriodFigures : TFigures
+{
+    // "2016-W23", "2016-06" or "2016".
+    QString Period;
+    // The period's first event by its start (the earlier tab of two equal
+    // starts), counted from 0 in tab order.
+    int FirstEvent = -1;
+    qint64 Events = 0;
 
     // Sum of bpm / samples, truncated; 0 without samples.
     qint64 AverageBpm() const { return Samples > 0 ? BpmSum / Samples : 0; }
@@ -73,7 +82,7 @@ public:
     std::vector<TPeriodFigures> Periods(TPeriodKind kind) const;
 
 private:
-    struct TEvent
+    struct TEvent : TFigures
     {
         // Local start date as year, ISO week year and week, month.
         int Year = 0;
@@ -81,13 +90,6 @@ private:
         int WeekYear = 0;
         int Week = 0;
         double Start = 0;
-        qint64 Seconds = 0;
-        double Distance = 0;
-        double Calories = 0;
-        qint64 Samples = 0;
-        qint64 BpmSum = 0;
-        qint32 MaxBpm = 0;
-        std::array<qint64, 6> ZoneSeconds{};
     };
     std::vector<TEvent> FEvents;
 };
