@@ -21,6 +21,8 @@
 namespace {
 
 using clitest::RunCli;
+using clitest::LoadedCounts;
+using clitest::TLoadedCounts;
 using clitest::TRun;
 
 using testenv::SchemaErrors;
@@ -214,18 +216,10 @@ TEST(Cli, ListLinesAndCounts)
     reader.SetDataSet(events);
     const QStringList lines = r.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (int i = 0; i < events.RecordCount(); ++i) {
-        const qint64 von = dt::ToUnixSeconds(events.FloatAt(events.FieldIndex(QStringLiteral("utcDateBegin")), i));
-        const qint64 bis = dt::ToUnixSeconds(events.FloatAt(events.FieldIndex(QStringLiteral("utcDateEnded")), i));
-        TRecordTable hr, gps;
-        TfbData h;
-        h.SetDataBase(TDbSession(db));
-        h.SetDataSet(hr, von, bis);
-        TGpsTrack g;
-        g.SetDataBase(TDbSession(db));
-        g.SetDataSet(gps, von, bis);
+        const TLoadedCounts loaded = LoadedCounts(db, events, i);
         const QStringList cells = lines.at(i).split(QLatin1Char('\t'));
-        EXPECT_EQ(cells.at(5).toInt(), hr.RecordCount());
-        EXPECT_EQ(cells.at(6).toInt(), gps.RecordCount());
+        EXPECT_EQ(cells.at(5).toInt(), loaded.Hr);
+        EXPECT_EQ(cells.at(6).toInt(), loaded.Gps);
     }
 }
 

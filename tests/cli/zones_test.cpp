@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 using clitest::RunCli;
+using clitest::LoadedCounts;
+using clitest::TLoadedCounts;
 using clitest::TRun;
 
 namespace {
@@ -220,19 +222,11 @@ TEST(CliZones, ListAgreesWithTheLoadersAndZonesOnSamplesOutOfOrder)
             const QStringList cells = lines[i].split(QLatin1Char('\t'));
             ASSERT_EQ(cells.size(), 13);
             counts += cells.mid(0, 7).join(QLatin1Char('\t')) + QLatin1Char('\n');
-            const qint64 von = dt::ToUnixSeconds(events.FloatAt(events.FieldIndex(QStringLiteral("utcDateBegin")), i));
-            const qint64 bis = dt::ToUnixSeconds(events.FloatAt(events.FieldIndex(QStringLiteral("utcDateEnded")), i));
-            TRecordTable hr, gps;
-            TfbData h;
-            h.SetDataBase(TDbSession(db));
-            h.SetDataSet(hr, von, bis);
-            TGpsTrack g;
-            g.SetDataBase(TDbSession(db));
-            g.SetDataSet(gps, von, bis);
-            EXPECT_EQ(cells[5].toInt(), hr.RecordCount());
-            EXPECT_EQ(cells[6].toInt(), gps.RecordCount());
+            const TLoadedCounts loaded = LoadedCounts(db, events, i);
+            EXPECT_EQ(cells[5].toInt(), loaded.Hr);
+            EXPECT_EQ(cells[6].toInt(), loaded.Gps);
             const TRun one = RunCli(Args(db, {QStringLiteral("zones"), cells[0]}));
-            if (hr.RecordCount() == 0) {
+            if (loaded.Hr == 0) {
                 EXPECT_EQ(one.Code, 1);
                 EXPECT_EQ(cells.mid(7).join(QLatin1Char(' ')), QStringLiteral("0 0 0 0 0 0"));
                 continue;
