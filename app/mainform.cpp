@@ -181,8 +181,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
             },
             Qt::QueuedConnection);
     connect(FLoader, &TEventLoader::Failed, this,
-            [this](quint64 job, const QString &message, bool cancelled) {
-                THartlynApplication::RunHandler([&] { EventLoadFailed(job, message, cancelled); });
+            [this](quint64 job, const QString &message) {
+                THartlynApplication::RunHandler([&] { EventLoadFailed(job, message); });
             },
             Qt::QueuedConnection);
     FLoadThread.setObjectName(QStringLiteral("EventLoader"));

@@ -195,7 +195,7 @@ private:
     void StartEventLoad();
     void CancelEventLoad();
     void EventLoaded(quint64 job, const TEventSamplesPtr &samples);
-    void EventLoadFailed(quint64 job, const QString &message, bool cancelled);
+    void EventLoadFailed(quint64 job, const QString &message);
     void EndEventLoad();
     void ShowPulsdaten(TfbData &reader);
     void ShowGPSTrack(const TGpsTrackData &track);

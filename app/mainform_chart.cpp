@@ -21,9 +21,7 @@
 #include "export/export_formats.h"
 #include "windows/look.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QCursor>
 #include <QMetaObject>
 #include <QColor>
 #include <QFontMetrics>
@@ -204,7 +202,7 @@ void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
     PB_Puls->update();
 }
 
-void TMainForm::EventLoadFailed(quint64 job, const QString &message, bool cancelled)
+void TMainForm::EventLoadFailed(quint64 job, const QString &message)
 {
     if (job != FLoadJob)
         return;
@@ -215,7 +213,6 @@ void TMainForm::EventLoadFailed(quint64 job, const QString &message, bool cancel
     TGpsTrack::DefineFields(ADS3);
     // Only Escape's cancel is reported; a load stopped for another click
     // never gets here.
-    Q_UNUSED(cancelled);
     THartlynApplication::ShowException(message);
 }
 

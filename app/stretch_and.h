@@ -38,7 +38,6 @@ public:
     // the columns in ascending order.
     void AndColumn(int x, const quint32 *pixels, int top, int bottom);
 
-    const QImage &Result() const { return FTarget; }
     // The target handed over; the scaler is done.
     QImage TakeResult() { return std::move(FTarget); }
 
