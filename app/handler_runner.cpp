@@ -32,4 +32,6 @@ QString THandlerRunner::CaughtMessage() noexcept
     }
 }
 
-void THandlerRunner::ShowCaught() noexcept { Display()(CaughtMessage()); }
+void THandlerRunner::ShowCaught() noexcept { Show(CaughtMessage()); }
+
+void THandlerRunner::Show(const QString &message) noexcept { Display()(message); }

@@ -19,6 +19,9 @@ public:
     static QString CaughtMessage() noexcept;
     // Inside a catch block: hands the error being handled to the display.
     static void ShowCaught() noexcept;
+    // Hands a message (an error that came from another thread) to the
+    // display.
+    static void Show(const QString &message) noexcept;
 
     template <class F>
     static void Run(F &&handler) noexcept

@@ -1,6 +1,5 @@
 #include "windows/overview.h"
 
-#include "db/errors.h"
 #include "app/handler_runner.h"
 #include "windows/look.h"
 #include "windows/overview_chart.h"
@@ -232,13 +231,8 @@ void TOverviewWindow::OnFailed(quint64 job, const QString &message, bool cancell
     CancelButton->setText(QStringLiteral("Neu berechnen"));
     CancelButton->show();
     Ended(cancelled ? QStringLiteral("Abgebrochen.") : QString());
-    if (!cancelled) {
-        try {
-            throw EHartlynError(message);
-        } catch (...) {
-            THandlerRunner::ShowCaught();
-        }
-    }
+    if (!cancelled)
+        THandlerRunner::Show(message);
 }
 
 void TOverviewWindow::ShowPeriods()
