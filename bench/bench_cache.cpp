@@ -54,7 +54,20 @@ sqlite3 *Connection(const QString &path)
     return db;
 }
 
-qint64 Step(const QString &path, const QString &sql, bool readCells)
+// The window's query of `table` ("fbData", "gpstrack") with the columns
+// its loader reads.
+QString WindowSql(const QString &table, const TWindow &window)
+{
+    const QString columns = table.compare(QLatin1String("fbData"), Qt::CaseInsensitive) == 0
+                                ? QStringLiteral("timestamp, correctedHr")
+                                : QStringLiteral("timestamp, longnitude, latitude, altitude, groundspeed, distance, direction");
+    const QString whole = TTimeWindow{window.utc_von, window.utc_bis}.Sql(table);
+    return QStringLiteral("SELECT ") + columns + whole.mid(QStringLiteral("SELECT *").size());
+}
+
+} // namespace
+
+qint64 BareCells(const QString &path, const QString &sql)
 {
     sqlite3 *db = Connection(path);
     sqlite3_stmt *stmt = nullptr;
@@ -66,8 +79,6 @@ qint64 Step(const QString &path, const QString &sql, bool readCells)
     const int columns = sqlite3_column_count(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW) {
         ++rows;
-        if (!readCells)
-            continue;
         // Each cell as what it holds, as a reader takes it.
         for (int c = 0; c < columns; ++c) {
             if (sqlite3_column_type(stmt, c) == SQLITE_FLOAT)
@@ -78,22 +89,6 @@ qint64 Step(const QString &path, const QString &sql, bool readCells)
     }
     sqlite3_finalize(stmt);
     return sum == 42 && real == 42 ? rows + 1 : rows;
-}
-
-} // namespace
-
-qint64 BareSql(const QString &path, const QString &sql) { return Step(path, sql, false); }
-
-qint64 BareCells(const QString &path, const QString &sql) { return Step(path, sql, true); }
-
-QString WindowSql(const QString &table, const TWindow &window)
-{
-    // The columns the loaders read, in the window's query.
-    const QString columns = table.compare(QLatin1String("fbData"), Qt::CaseInsensitive) == 0
-                                ? QStringLiteral("timestamp, correctedHr")
-                                : QStringLiteral("timestamp, longnitude, latitude, altitude, groundspeed, distance, direction");
-    const QString whole = TTimeWindow{window.utc_von, window.utc_bis}.Sql(table);
-    return QStringLiteral("SELECT ") + columns + whole.mid(QStringLiteral("SELECT *").size());
 }
 
 qint64 BareQuery(const QString &path, const QString &table, const TWindow &window)

@@ -26,15 +26,13 @@ struct TWindow
 // The time window of every event, as the main window computes it.
 std::vector<TWindow> EventWindows(const QString &path);
 
-// The window's query of `table` ("fbData", "gpstrack") with the columns
-// its loader reads.
-QString WindowSql(const QString &table, const TWindow &window);
-// Steps that query to its end, reading every cell; the number of rows.
+// Steps the window's query of `table` ("fbData", "gpstrack") with the
+// columns its loader reads to its end, reading every cell; the number of
+// rows.
 qint64 BareQuery(const QString &path, const QString &table, const TWindow &window);
-// Steps `sql` to its end; the number of rows. The connection to each file
-// is opened once and kept.
-qint64 BareSql(const QString &path, const QString &sql);
-// The same, reading every cell of every row as what it holds.
+// Steps `sql` to its end, reading every cell of every row as what it
+// holds; the number of rows. The connection to each file is opened once and
+// kept.
 qint64 BareCells(const QString &path, const QString &sql);
 
 } // namespace benchcache
