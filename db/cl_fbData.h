@@ -65,8 +65,6 @@ public:
     TbMinMax GetPulsZoneRange(qint32 zone);
     static QString GetPulsZonenInfo(qint32 zone);
 
-    // Writes the event as a TCX file (export/tcx_writer.cpp).
-
     // Field definitions of the heart-rate record table.
     static void DefineFields(TRecordTable &_DS);
 

@@ -102,8 +102,6 @@ public:
     // suspended.
     void SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis);
 
-    // The writers of export/ on a filled GPS record table.
-
     static void DefineFields(TRecordTable &_DS);
 
 private:
