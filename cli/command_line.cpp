@@ -285,10 +285,9 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
                                   .arg(option->names().first(), owners.join(QStringLiteral(" und ")))};
     }
     result.Zones = parser.isSet(o.zones);
-    result.By = parser.value(o.by);
-    if (result.By != QLatin1String("week") && result.By != QLatin1String("month") &&
-        result.By != QLatin1String("year"))
-        throw TUsageError{QStringLiteral("Unbekannter Zeitraum: %1 (möglich sind week, month, year).").arg(result.By)};
+    if (!PeriodKindFromName(parser.value(o.by), result.By))
+        throw TUsageError{QStringLiteral("Unbekannter Zeitraum: %1 (möglich sind week, month, year).")
+                              .arg(parser.value(o.by))};
 
     if (parser.isSet(o.gps) && parser.isSet(o.noGps))
         throw TUsageError{QStringLiteral("--gps und --no-gps schließen einander aus.")};

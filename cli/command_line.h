@@ -3,6 +3,8 @@
 // The arguments of hartlyn-export, checked: which command, its operands and
 // options. Wrong arguments raise TUsageError (exit code 2).
 
+#include "export/training_summary.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -36,7 +38,7 @@ struct TCommandLine
     int UseGps = -1;   // tcx, fit: 1 --gps, 0 --no-gps, -1 as the format has it
     bool HeartRate = false; // gpx --hr
     bool Zones = false;     // list --zones
-    QString By = QStringLiteral("week"); // summary --by: week, month or year
+    TPeriodKind By = TPeriodKind::Week; // summary --by: week, month or year
     bool Tcx = true, Gpx = true, Html = true, Fit = false; // all --formats
     // zones --from, --to: seconds since the event's first heart-rate sample.
     std::optional<qint64> From, To;

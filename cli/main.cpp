@@ -190,10 +190,8 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
 }
 
 // One line per period with events: the fourteen fields.
-void Summary(const TDbSession &dataBase, const TEventCatalog &events, const QString &by)
+void Summary(const TDbSession &dataBase, const TEventCatalog &events, TPeriodKind kind)
 {
-    TPeriodKind kind = TPeriodKind::Week;
-    PeriodKindFromName(by, kind);
     const auto summary = Reading(dataBase.FileName(), [&] { return std::make_unique<TTrainingSummary>(dataBase, events); });
     QString out;
     for (const TPeriodFigures &period : summary->Periods(kind))

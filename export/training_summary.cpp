@@ -106,30 +106,31 @@ TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatal
     }
 }
 
+QString TTrainingSummary::PeriodName(TPeriodKind kind, const TEvent &e)
+{
+    const QLatin1Char zero('0');
+    switch (kind) {
+    case TPeriodKind::Week:
+        return QStringLiteral("%1-W%2").arg(e.WeekYear, 4, 10, zero).arg(e.Week, 2, 10, zero);
+    case TPeriodKind::Month:
+        return QStringLiteral("%1-%2").arg(e.Year, 4, 10, zero).arg(e.Month, 2, 10, zero);
+    case TPeriodKind::Year:
+        break;
+    }
+    return QStringLiteral("%1").arg(e.Year, 4, 10, zero);
+}
+
 std::vector<TPeriodFigures> TTrainingSummary::Periods(TPeriodKind kind) const
 {
     std::map<int, TPeriodFigures> periods;
     for (size_t i = 0; i < FEvents.size(); ++i) {
         const TEvent &e = FEvents[i];
-        int key = 0;
-        QString name;
-        switch (kind) {
-        case TPeriodKind::Week:
-            key = e.WeekYear * 100 + e.Week;
-            name = QStringLiteral("%1-W%2").arg(e.WeekYear, 4, 10, QLatin1Char('0')).arg(e.Week, 2, 10, QLatin1Char('0'));
-            break;
-        case TPeriodKind::Month:
-            key = e.Year * 100 + e.Month;
-            name = QStringLiteral("%1-%2").arg(e.Year, 4, 10, QLatin1Char('0')).arg(e.Month, 2, 10, QLatin1Char('0'));
-            break;
-        case TPeriodKind::Year:
-            key = e.Year;
-            name = QStringLiteral("%1").arg(e.Year, 4, 10, QLatin1Char('0'));
-            break;
-        }
+        const int key = kind == TPeriodKind::Week    ? e.WeekYear * 100 + e.Week
+                        : kind == TPeriodKind::Month ? e.Year * 100 + e.Month
+                                                     : e.Year;
         TPeriodFigures &p = periods[key];
         if (p.Events == 0) {
-            p.Period = name;
+            p.Period = PeriodName(kind, e);
             p.FirstEvent = int(i);
         } else if (e.Start < FEvents[size_t(p.FirstEvent)].Start) {
             p.FirstEvent = int(i);

@@ -91,5 +91,7 @@ private:
         int Week = 0;
         double Start = 0;
     };
+    // "2016-W23", "2016-06" or "2016": the period of the event's start.
+    static QString PeriodName(TPeriodKind kind, const TEvent &e);
     std::vector<TEvent> FEvents;
 };
