@@ -22,8 +22,8 @@ QStringList Args(const QString &db, const QStringList &args) { return QStringLis
 TEST(CliSummary, LinesWorkedByHandInTwoZones)
 {
     const QString db = testdb::Create(summaryfixture::Sql());
-    for (const QString tz : {QStringLiteral("Europe/Berlin"), QStringLiteral("Asia/Tokyo")}) {
-        for (const QString kind : {QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("year")}) {
+    for (const QString &tz : {QStringLiteral("Europe/Berlin"), QStringLiteral("Asia/Tokyo")}) {
+        for (const QString &kind : {QStringLiteral("week"), QStringLiteral("month"), QStringLiteral("year")}) {
             SCOPED_TRACE((tz + QLatin1Char(' ') + kind).toStdString());
             const TRun r = RunCli(Args(db, {QStringLiteral("summary"), QStringLiteral("--by"), kind}),
                                   {QStringLiteral("TZ=") + tz});
