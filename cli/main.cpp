@@ -18,10 +18,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <csignal>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -154,7 +156,7 @@ QString NoHeartRate(const TEventCatalog &events, int event)
            QLatin1Char('.');
 }
 
-void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZones)
+void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZones, TTableFormat format)
 {
     std::vector<TTimeWindow> windows;
     windows.reserve(size_t(events.Count()));
@@ -174,29 +176,37 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
         gps.CountTable(db, QStringLiteral("gpstrack"));
         return 0;
     });
-    QString out;
+    QStringList keys{QStringLiteral("n"),        QStringLiteral("start"),      QStringLiteral("duration"),
+                     QStringLiteral("distance"), QStringLiteral("calories"),   QStringLiteral("hr_samples"),
+                     QStringLiteral("gps_samples")};
+    if (withZones)
+        for (int zone = 0; zone < PulsZoneCount; ++zone)
+            keys << QStringLiteral("zone%1_seconds").arg(zone);
+    TTableWriter out(format, keys);
     for (int i = 0; i < events.Count(); ++i) {
-        const QLatin1Char tab('\t');
-        out += QString::number(i + 1) + tab + events.Caption(i) + tab + events.DurationText(i) + tab +
-               QString::number(events.Distance(i), 'f', 1) + tab + QString::number(events.Calories(i), 'f', 1) + tab +
-               QString::number(hr.Counts()[size_t(i)]) + tab + QString::number(gps.Counts()[size_t(i)]);
-        if (withZones) {
+        TTableRow row{TTableCell::Of(qint64(i + 1)),
+                      TTableCell::Time(events.Caption(i), events.StartIso(i)),
+                      TTableCell::Seconds(events.DurationSeconds(i)),
+                      TTableCell::Of(events.Distance(i), 1),
+                      TTableCell::Of(events.Calories(i), 1),
+                      TTableCell::Of(qint64(hr.Counts()[size_t(i)])),
+                      TTableCell::Of(qint64(gps.Counts()[size_t(i)]))};
+        if (withZones)
             for (const qint64 seconds : times[size_t(i)].Seconds)
-                out += QLatin1Char('\t') + QString::number(seconds);
-        }
-        out += QLatin1Char('\n');
+                row.push_back(TTableCell::Of(seconds));
+        out.Add(row);
     }
-    Print(stdout, out);
+    Print(stdout, out.Text());
 }
 
 // One line per period with events: the fourteen fields.
-void Summary(const TDbSession &dataBase, const TEventCatalog &events, TPeriodKind kind)
+void Summary(const TDbSession &dataBase, const TEventCatalog &events, TPeriodKind kind, TTableFormat format)
 {
     const auto summary = Reading(dataBase.FileName(), [&] { return std::make_unique<TTrainingSummary>(dataBase, events); });
-    QString out;
+    TTableWriter out(format, TPeriodFigures::SummaryKeys());
     for (const TPeriodFigures &period : summary->Periods(kind))
-        out += period.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
-    Print(stdout, out);
+        out.Add(period.Row());
+    Print(stdout, out.Text());
 }
 
 // One line per zone: number, name, bounds, seconds, share; of the whole
@@ -217,18 +227,17 @@ void Zones(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCata
         const TTimeOrder order(samples);
         return SpanFigures(order, TTimeOrder(), ElapsedSpan(order, cmd.From, cmd.To), &zones).Zones;
     });
-    QString out;
+    TTableWriter out(cmd.Format, {QStringLiteral("zone"), QStringLiteral("name"), QStringLiteral("lower_bpm"),
+                                  QStringLiteral("upper_bpm"), QStringLiteral("seconds"), QStringLiteral("share")});
     for (int zone = 0; zone < PulsZoneCount; ++zone) {
         const TbMinMax range = zones.GetPulsZoneRange(zone);
-        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
-                   .arg(zone)
-                   .arg(TfbData::GetPulsZonenInfo(zone))
-                   .arg(range.min)
-                   .arg(range.max)
-                   .arg(inZone.Seconds[size_t(zone)])
-                   .arg(ZoneShareText(inZone.ShareTenths(zone)));
+        // The share as `zones` always wrote it, "12.5".
+        out.Add({TTableCell::Of(qint64(zone)), TTableCell::Of(TfbData::GetPulsZonenInfo(zone)),
+                 TTableCell::Of(qint64(range.min)), TTableCell::Of(qint64(range.max)),
+                 TTableCell::Of(inZone.Seconds[size_t(zone)]),
+                 TTableCell::Of(double(inZone.ShareTenths(zone)) / 10.0, 1)});
     }
-    Print(stdout, out);
+    Print(stdout, out.Text());
 }
 
 // "<label>: keine GPS-Werte, keine GPX-Datei und keine Kartenseite."
@@ -258,7 +267,7 @@ bool Wanted(const TCommandLine &cmd, const TExportFormat &format)
                                               : cmd.Html;
 }
 
-void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
+void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, TSport sport)
 {
     const QDir dir(cmd.Target);
     const QFileInfo target(cmd.Target);
@@ -301,7 +310,8 @@ void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalo
                 continue;
             }
             Writing([&] {
-                event->Write(format, dir.filePath(name + QLatin1Char('.') + QLatin1StringView(format.Name)));
+                event->Write(format, dir.filePath(name + QLatin1Char('.') + QLatin1StringView(format.Name)), -1, false,
+                             sport);
             });
             ++written;
         }
@@ -313,6 +323,37 @@ void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalo
     StopWhenCancelled();
     Print(stdout, written == 1 ? QStringLiteral("1 Datei geschrieben.\n")
                                : QStringLiteral("%1 Dateien geschrieben.\n").arg(written));
+}
+
+// The sport of the TCX and FIT files: --sport, else the setting, whose
+// wrong value is said and passed over.
+TSport ExportSport(const TCommandLine &cmd)
+{
+    if (cmd.Sport)
+        return *cmd.Sport;
+    QString warning;
+    const TSport sport = SportSetting(&warning);
+    if (!warning.isEmpty())
+        Error(warning);
+    return sport;
+}
+
+// Whether the file named is a terminal: "-" standard output, or a path to
+// a terminal's device.
+bool IsTerminal(const QString &target)
+{
+    if (target == QLatin1String("-"))
+        return ::isatty(STDOUT_FILENO) == 1;
+    struct stat st;
+    const QByteArray path = QFile::encodeName(target);
+    if (::stat(path.constData(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool terminal = ::isatty(fd) == 1;
+    ::close(fd);
+    return terminal;
 }
 
 // The text the run printed on standard output has all gone out; a reader
@@ -349,6 +390,13 @@ int RunCommand(const QStringList &arguments)
         return 0;
     }
 
+    // Binary data would only garble a terminal (as gzip refuses it too).
+    if (cmd.Command == TCommandLine::TCommand::Fit && IsTerminal(cmd.Target)) {
+        Error(QStringLiteral("Eine FIT-Datei wird nicht auf ein Terminal geschrieben; die Ausgabe bitte in eine Datei "
+                             "oder eine Pipe umleiten."));
+        return 2;
+    }
+
     try {
         // The run's session: every read goes through its one connection.
         TDbSession dataBase(LocateDataBase(cmd));
@@ -365,17 +413,17 @@ int RunCommand(const QStringList &arguments)
         const auto events = Reading(dataBase.FileName(), [&] { return std::make_unique<TEventCatalog>(dataBase); });
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
-            List(dataBase, *events, cmd.Zones);
+            List(dataBase, *events, cmd.Zones, cmd.Format);
             break;
         case TCommandLine::TCommand::Summary:
-            Summary(dataBase, *events, cmd.By);
+            Summary(dataBase, *events, cmd.By, cmd.Format);
             break;
         case TCommandLine::TCommand::Zones:
             Zones(cmd, dataBase, *events, EventIndex(cmd, *events));
             break;
         case TCommandLine::TCommand::All:
             snapshot.reset();
-            All(cmd, dataBase, *events);
+            All(cmd, dataBase, *events, ExportSport(cmd));
             break;
         default: {
             const int event = EventIndex(cmd, *events);
@@ -398,7 +446,8 @@ int RunCommand(const QStringList &arguments)
                 throw TExit{1, NotWrittenNote(EventLabel(*events, event), format.Needs,
                                               {QString::fromLatin1(format.NotWritten)})};
             // Ctrl+C after the file took its name comes too late to stop it.
-            Writing([&] { loaded->Write(format, cmd.Target, cmd.UseGps, cmd.HeartRate); });
+            const TSport sport = gpx || cmd.Command == TCommandLine::TCommand::Html ? TSport::Other : ExportSport(cmd);
+            Writing([&] { loaded->Write(format, cmd.Target, cmd.UseGps, cmd.HeartRate, sport); });
             break;
         }
         }

@@ -24,7 +24,8 @@ TEventExport::TEventExport(const TDbSession &dataBase, const TEventCatalog &even
     }
 }
 
-void TEventExport::Write(const TExportFormat &format, const QString &fileName, int useGps, bool withHeartRate)
+void TEventExport::Write(const TExportFormat &format, const QString &fileName, int useGps, bool withHeartRate,
+                         TSport sport)
 {
     const TExportEvent event{FHr,
                              FGps,
@@ -32,7 +33,8 @@ void TEventExport::Write(const TExportFormat &format, const QString &fileName, i
                              TcxLapFigure(FEvents.Calories(FEvent)),
                              WithPositions(format, useGps, GpsByDefault()),
                              withHeartRate,
-                             fileName};
+                             fileName,
+                             sport};
     RefuseDatabaseTarget(fileName, FDataBase.FileName());
     SaveExport(format, event, fileName);
 }

@@ -5,6 +5,7 @@
 
 #include "db/record_table.h"
 #include "export/line_sink.h"
+#include "export/sport.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -25,6 +26,8 @@ struct TExportEvent
     bool WithHeartRate = false;
     // The file written, whose name the GPX track takes.
     QString FileName;
+    // TCX, FIT: the activity's sport.
+    TSport Sport = TSport::Other;
 };
 
 // Every writer has this shape: the event's data in, lines out.

@@ -8,6 +8,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/cl_lib.h"
 #include "export/export_formats.h"
+#include "export/sport.h"
 #include "export/trackpoints.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ void AddLapHeader(TLineSink &sl, const THeartRateColumns &hr, const TExportEvent
     sl.Add("xsi:schemaLocation=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2 "
            "http://www.garmin.com/xmlschemas/TrainingCenterDatabasev2.xsd\">");
     sl.Add("  <Activities>");
-    sl.Add("    <Activity Sport=\"Other\">");
+    sl.Add("    <Activity Sport=\"", TcxSport(event.Sport), "\">");
     sl.Add("      <Id>", startTime, "</Id>");
     sl.Add("      <Lap StartTime=\"", startTime, "\">");
     sl.Add("        <TotalTimeSeconds>", FloatText(dauer), "</TotalTimeSeconds>");
@@ -65,7 +66,9 @@ void AddLapHeader(TLineSink &sl, const THeartRateColumns &hr, const TExportEvent
 // One trackpoint: the heart-rate sample's own time, the merged GPS row's
 // position when it has a fix, the distance and the heart rate. A trackpoint
 // without a position (before the track, on a row without a fix, after the
-// track) repeats the last distance written.
+// track) repeats the last distance written, but one after the track's last
+// GPS sample has none: a reader would take a trackpoint with a distance and
+// without a position for a length of a pool.
 void AddTrackpoint(TLineSink &sl, const TTrackpoint &tp)
 {
     sl.Add("          <Trackpoint>");
@@ -78,7 +81,8 @@ void AddTrackpoint(TLineSink &sl, const TTrackpoint &tp)
         if (HasAltitude(tp.Altitude))
             sl.Add("            <AltitudeMeters>", FloatText(tp.Altitude), "</AltitudeMeters>");
     }
-    sl.Add("            <DistanceMeters>", FloatText(tp.Distance), "</DistanceMeters>");
+    if (!tp.AfterTrack)
+        sl.Add("            <DistanceMeters>", FloatText(tp.Distance), "</DistanceMeters>");
     AddHeartRate(sl, "            ", "HeartRateBpm", tp.Puls);
     if (tp.Position && tp.Speed > 0) {
         sl.Add("            <Extensions>");

@@ -12,6 +12,7 @@
 // heart-rate table is read in one pass over the table.
 
 #include "db/sqlite_db.h"
+#include "export/table_output.h"
 
 #include <QString>
 #include <QStringList>
@@ -67,6 +68,10 @@ struct TPeriodFigures : TFigures
     // calories with one decimal and a point, samples, average and highest
     // heart rate, seconds in zones 0 to 5.
     QStringList Fields() const;
+    // The same fields as `summary` prints them for other programs (the
+    // duration as ASCII "HH:MM:SS" or seconds), under SummaryKeys().
+    TTableRow Row() const;
+    static QStringList SummaryKeys();
 };
 
 class TTrainingSummary
