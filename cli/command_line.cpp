@@ -242,7 +242,8 @@ int EditDistance(const QString &a, const QString &b)
 
 // "Unbekannte Option: --zone (gemeint: --zones?)": the option as it was
 // typed (the parser drops its dashes and its value), and the long option
-// meant when one alone is a letter or two away or begins with it.
+// meant when one alone begins with it or is a slip away (one edit, two for a
+// name of five letters or more).
 QString UnknownOption(const QString &name, const QStringList &arguments, const TOptions &options)
 {
     QString typed = QStringLiteral("--") + name;
@@ -262,12 +263,13 @@ QString UnknownOption(const QString &name, const QStringList &arguments, const T
         }
     }
     QStringList meant;
-    int nearest = 3;
+    const int slip = name.size() >= 5 ? 2 : 1;
+    int nearest = slip + 1;
     if (name.size() >= 3) {
         for (const QCommandLineOption *option : options.All()) {
             const QString known = option->names().last();
             const int distance = known.startsWith(name) ? 1 : EditDistance(name, known);
-            if (distance > 2 || distance > nearest)
+            if (distance > slip || distance > nearest)
                 continue;
             if (distance < nearest)
                 meant.clear();
