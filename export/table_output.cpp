@@ -2,6 +2,7 @@
 
 #include "db/datetime.h"
 
+#include <QRegularExpression>
 #include <cmath>
 
 bool TableFormatFromName(const QString &name, TTableFormat &format)
@@ -65,6 +66,20 @@ QString CsvField(const QString &text)
 }
 
 } // namespace
+
+TTableCell TTableCell::Parsed(const QString &field)
+{
+    static const QRegularExpression number(QStringLiteral("^-?[0-9]{1,18}(?:\\.([0-9]{1,9}))?$"));
+    static const QRegularExpression clock(QStringLiteral("^([0-9]{1,9}):([0-5][0-9]):([0-5][0-9])$"));
+    if (const QRegularExpressionMatch m = number.match(field); m.hasMatch()) {
+        if (!m.hasCaptured(1))
+            return Of(field.toLongLong());
+        return Of(field.toDouble(), int(m.capturedLength(1)));
+    }
+    if (const QRegularExpressionMatch m = clock.match(field); m.hasMatch())
+        return Seconds(m.captured(1).toLongLong() * 3600 + m.captured(2).toLongLong() * 60 + m.captured(3).toLongLong());
+    return Of(field);
+}
 
 QString TTableWriter::CellText(TTableFormat format, const TTableCell &cell)
 {

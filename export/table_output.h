@@ -48,6 +48,10 @@ struct TTableCell
     static TTableCell Of(double value, int decimals) { return {TKind::Real, {}, {}, 0, value, decimals}; }
     static TTableCell Seconds(qint64 seconds) { return {TKind::Duration, {}, {}, seconds, 0, 0}; }
     static TTableCell Time(const QString &caption, const QString &iso) { return {TKind::Time, caption, iso, 0, 0, 0}; }
+    // A field as a command prints it in TSV: ASCII digits as a whole number,
+    // digits with a point as a real of as many decimals, H:MM:SS as a
+    // duration; any other text stays text.
+    static TTableCell Parsed(const QString &field);
 };
 
 using TTableRow = std::vector<TTableCell>;
