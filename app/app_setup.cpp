@@ -1,7 +1,7 @@
 #include "app/app_setup.h"
 
 #include "app/hartlyn_application.h"
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include <QApplication>
 #include <QFile>

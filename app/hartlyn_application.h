@@ -5,7 +5,7 @@
 // error box with its German text, the cursor is set back, and the program
 // goes on.
 
-#include "app/handler_runner.h"
+#include "ui/handler_runner.h"
 
 #include <QApplication>
 #include <QString>

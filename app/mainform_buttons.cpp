@@ -5,7 +5,7 @@
 
 #include "app/chart_zoom.h"
 #include "app/labeled_edit.h"
-#include "app/scope_exit.h"
+#include "ui/scope_exit.h"
 #include "export/export_formats.h"
 #include "export/line_list.h"
 #include "windows/dlg_pulszonen.h"

@@ -7,8 +7,8 @@
 #include "app/chart_readout.h"
 #include "app/chart_zoom.h"
 #include "app/hartlyn_application.h"
-#include "app/hourglass.h"
-#include "app/scope_exit.h"
+#include "ui/hourglass.h"
+#include "ui/scope_exit.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
 #include "app/screen_format.h"
@@ -19,7 +19,7 @@
 #include "db/event_span.h"
 #include "db/event_catalog.h"
 #include "export/export_formats.h"
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include <QCheckBox>
 #include <QMetaObject>

@@ -4,7 +4,7 @@
 #include "app/mainform.h"
 
 #include "app/hartlyn_application.h"
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "windows/overview.h"
 
 #include <QGroupBox>

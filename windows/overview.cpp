@@ -1,7 +1,7 @@
 #include "windows/overview.h"
 
-#include "app/handler_runner.h"
-#include "windows/look.h"
+#include "ui/handler_runner.h"
+#include "ui/look.h"
 #include "windows/overview_chart.h"
 #include "windows/overview_model.h"
 #include "windows/overview_worker.h"
