@@ -171,52 +171,23 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     // Puts its line under the chart: the window grows by it.
     ChartZoom = new TChartZoom(*this);
 
-    // The loader of the selected event's samples, on a thread of its own.
-    FLoader = new TEventLoader;
-    FLoader->moveToThread(&FLoadThread);
-    connect(&FLoadThread, &QThread::finished, FLoader, &QObject::deleteLater);
-    connect(FLoader, &TEventLoader::Finished, this,
-            [this](quint64 job, TEventSamplesPtr samples) {
-                THartlynApplication::RunHandler([&] { EventLoaded(job, samples); });
-            },
-            Qt::QueuedConnection);
-    connect(FLoader, &TEventLoader::Failed, this,
-            [this](quint64 job, const QString &message) {
-                THartlynApplication::RunHandler([&] { EventLoadFailed(job, message); });
-            },
-            Qt::QueuedConnection);
-    FLoadThread.setObjectName(QStringLiteral("EventLoader"));
-    FLoadThread.start();
-
-    // The opener of databases, on a thread of its own.
-    FOpener = new TDataBaseOpener;
-    FOpener->moveToThread(&FOpenThread);
-    connect(&FOpenThread, &QThread::finished, FOpener, &QObject::deleteLater);
-    connect(FOpener, &TDataBaseOpener::Opened, this,
-            [this](quint64 job, TOpenedDataBasePtr opened) {
-                THartlynApplication::RunHandler([&] { DataBaseOpened(job, *opened); });
-            },
-            Qt::QueuedConnection);
-    connect(FOpener, &TDataBaseOpener::Failed, this,
-            [this](quint64 job, const QString &message) {
-                THartlynApplication::RunHandler([&] { OpenFailed(job, message); });
-            },
-            Qt::QueuedConnection);
-    FOpenThread.setObjectName(QStringLiteral("DataBaseOpener"));
-    FOpenThread.start();
+    // The loader of the selected event's samples and the opener of
+    // databases, each on a thread of its own.
+    FLoader.OnResult(&TEventLoader::Finished, this,
+                     [this](const TEventSamplesPtr &samples) { EventLoaded(samples); });
+    FLoader.OnResult(&TEventLoader::Failed, this,
+                     [this](const QString &message, bool) { EventLoadFailed(message); });
+    FOpener.OnResult(&TDataBaseOpener::Opened, this,
+                     [this](const TOpenedDataBasePtr &opened) { DataBaseOpened(*opened); });
+    FOpener.OnResult(&TDataBaseOpener::Failed, this, [this](const QString &message, bool) { OpenFailed(message); });
 }
 
 TMainForm::~TMainForm()
 {
-    // A read under way stops; its result never arrives.
+    // A read under way stops (the worker threads end with the form); its
+    // result never arrives.
     FOpenHourglass.reset();
     FLoadHourglass.reset();
-    FOpener->Cancel(FOpenJob);
-    FOpenThread.quit();
-    FOpenThread.wait();
-    FLoader->Cancel(FLoadJob);
-    FLoadThread.quit();
-    FLoadThread.wait();
     ADS1.AfterScroll = nullptr;
     // The chart's readout watches the chart, which this form's base class
     // destroys only after this body: it goes first, so that no event of the

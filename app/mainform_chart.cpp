@@ -158,12 +158,12 @@ void TMainForm::StartEventLoad()
     // Until the new event shows, nothing exports the previous one.
     for (QPushButton *button : {Button5, Button3, Button6, Button7, Button8})
         button->setEnabled(false);
-    const quint64 job = ++FLoadJob;
     if (!FLoadHourglass)
-        FLoadHourglass = std::make_unique<THourglass>(*this, [this] { FLoader->Cancel(FLoadJob); });
-    QMetaObject::invokeMethod(FLoader, [loader = FLoader, job, name = DBName, generation = FDbGeneration,
-                                        window = EventWindow()] { loader->Load(job, name, generation, window); },
-                              Qt::QueuedConnection);
+        FLoadHourglass = std::make_unique<THourglass>(*this, [this] { FLoader.Cancel(); });
+    FLoader.Start([name = DBName, generation = FDbGeneration, window = EventWindow()](TEventLoader &loader,
+                                                                                     quint64 job) {
+        loader.Load(job, name, generation, window);
+    });
     LoadStarted();
 }
 
@@ -171,9 +171,8 @@ void TMainForm::CancelEventLoad()
 {
     if (!FLoadHourglass)
         return;
-    FLoader->Cancel(FLoadJob);
     // A result still on its way belongs to no load any more.
-    ++FLoadJob;
+    FLoader.Drop();
 }
 
 void TMainForm::EndEventLoad()
@@ -185,10 +184,8 @@ void TMainForm::EndEventLoad()
     emit LoadFinished();
 }
 
-void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
+void TMainForm::EventLoaded(const TEventSamplesPtr &samples)
 {
-    if (job != FLoadJob)
-        return;
     // The readout follows the event, also when showing it fails.
     TScopeExit end([this] { EndEventLoad(); });
     ADS2 = std::move(samples->HeartRate);
@@ -202,10 +199,8 @@ void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
     PB_Puls->update();
 }
 
-void TMainForm::EventLoadFailed(quint64 job, const QString &message)
+void TMainForm::EventLoadFailed(const QString &message)
 {
-    if (job != FLoadJob)
-        return;
     TScopeExit end([this] { EndEventLoad(); });
     // Nothing of the samples read stays: an event half read isn't shown.
     ChartZoom->Forget();

@@ -89,21 +89,19 @@ bool TMainForm::OpenDataBase(const QString &path)
     if (path.isEmpty())
         return false;
     StartOpen(path, false);
-    return FFailedOpenJob != FOpenJob;
+    return FFailedOpenJob != FOpener.Job();
 }
 
 void TMainForm::StartOpen(const QString &path, bool atStart)
 {
     // The last open wins: one under way stops, its result is dropped.
     if (Opening())
-        FOpener->Cancel(FOpenJob);
+        FOpener.Cancel();
     else
-        FOpenHourglass = std::make_unique<THourglass>(*this, [this] { FOpener->Cancel(FOpenJob); });
-    const quint64 job = ++FOpenJob;
+        FOpenHourglass = std::make_unique<THourglass>(*this, [this] { FOpener.Cancel(); });
     FOpenPath = path;
     FOpenAtStart = atStart;
-    QMetaObject::invokeMethod(
-        FOpener, [opener = FOpener, job, path, atStart] { opener->Open(job, path, atStart); }, Qt::QueuedConnection);
+    FOpener.Start([path, atStart](TDataBaseOpener &opener, quint64 job) { opener.Open(job, path, atStart); });
     OpenStarted();
 }
 
@@ -113,19 +111,15 @@ void TMainForm::EndOpen()
     EmptyHint->setVisible(!FDataBaseShown);
 }
 
-void TMainForm::OpenFailed(quint64 job, const QString &message)
+void TMainForm::OpenFailed(const QString &message)
 {
-    if (job != FOpenJob)
-        return;
-    FFailedOpenJob = job;
+    FFailedOpenJob = FOpener.Job();
     EndOpen();
     THartlynApplication::ShowException(message);
 }
 
-void TMainForm::DataBaseOpened(quint64 job, TOpenedDataBase &opened)
+void TMainForm::DataBaseOpened(TOpenedDataBase &opened)
 {
-    if (job != FOpenJob)
-        return;
     EndOpen();
     if (!FOpenAtStart) {
         // The start has nothing left to do.

@@ -110,22 +110,15 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
         CancelButton->show();
     });
 
-    FWorker = new TOverviewWorker;
-    FWorker->moveToThread(&FThread);
-    connect(&FThread, &QThread::finished, FWorker, &QObject::deleteLater);
-    connect(FWorker, &TOverviewWorker::Progress, this, &TOverviewWindow::OnProgress, Qt::QueuedConnection);
-    connect(FWorker, &TOverviewWorker::Finished, this, &TOverviewWindow::OnFinished, Qt::QueuedConnection);
-    connect(FWorker, &TOverviewWorker::Failed, this, &TOverviewWindow::OnFailed, Qt::QueuedConnection);
-    FThread.setObjectName(QStringLiteral("Overview"));
-    FThread.start(QThread::LowPriority);
+    FWorker.OnResult(&TOverviewWorker::Progress, this, [this](double fraction) { OnProgress(fraction); });
+    FWorker.OnResult(&TOverviewWorker::Finished, this, [this](const TSummaryPtr &summary) { OnFinished(summary); });
+    FWorker.OnResult(&TOverviewWorker::Failed, this,
+                     [this](const QString &message, bool cancelled) { OnFailed(message, cancelled); });
 }
 
-TOverviewWindow::~TOverviewWindow()
-{
-    FWorker->Cancel(FJob);
-    FThread.quit();
-    FThread.wait();
-}
+// The worker's thread ends with the window, the computation under way
+// stopped.
+TOverviewWindow::~TOverviewWindow() = default;
 
 TPeriodKind TOverviewWindow::Kind() const
 {
@@ -173,34 +166,31 @@ void TOverviewWindow::Start()
     if (FDataBase.isEmpty())
         return;
     if (Computing())
-        FWorker->Cancel(FRunning);
+        FWorker.Cancel();
     // The stamp before the read: a change after it shows at the next look.
     try {
         FRunningStamp = DatabaseStamp(FLook);
     } catch (const std::exception &) {
         FRunningStamp = TDatabaseStamp();
     }
-    FRunning = ++FJob;
     Progress->setValue(0);
     Progress->hide();
     CancelButton->hide();
     Status->setText(QStringLiteral("Berechne …"));
     FProgressDelay->start();
-    const QString dataBase = FDataBase;
-    const quint64 job = FRunning;
-    TOverviewWorker *worker = FWorker;
-    QMetaObject::invokeMethod(worker, [worker, job, dataBase] { worker->Compute(job, dataBase); }, Qt::QueuedConnection);
+    FRunning = FWorker.Start(
+        [dataBase = FDataBase](TOverviewWorker &worker, quint64 job) { worker.Compute(job, dataBase); });
 }
 
 void TOverviewWindow::Cancel()
 {
     if (Computing())
-        FWorker->Cancel(FRunning);
+        FWorker.Cancel();
 }
 
-void TOverviewWindow::OnProgress(quint64 job, double fraction)
+void TOverviewWindow::OnProgress(double fraction)
 {
-    if (job == FRunning)
+    if (Computing())
         Progress->setValue(int(fraction * 1000));
 }
 
@@ -213,9 +203,9 @@ void TOverviewWindow::Ended(const QString &status)
     emit ComputationEnded();
 }
 
-void TOverviewWindow::OnFinished(quint64 job, std::shared_ptr<const TTrainingSummary> summary)
+void TOverviewWindow::OnFinished(std::shared_ptr<const TTrainingSummary> summary)
 {
-    if (job != FRunning)
+    if (!Computing())
         return;
     FSummary = std::move(summary);
     FStamp = FRunningStamp;
@@ -224,9 +214,9 @@ void TOverviewWindow::OnFinished(quint64 job, std::shared_ptr<const TTrainingSum
     ShowPeriods();
 }
 
-void TOverviewWindow::OnFailed(quint64 job, const QString &message, bool cancelled)
+void TOverviewWindow::OnFailed(const QString &message, bool cancelled)
 {
-    if (job != FRunning)
+    if (!Computing())
         return;
     CancelButton->setText(QStringLiteral("Neu berechnen"));
     CancelButton->show();
