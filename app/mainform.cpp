@@ -7,7 +7,7 @@
 #include "app/file_dialog_columns.h"
 #include "app/file_dialog_completion.h"
 #include "app/file_filter.h"
-#include "app/hartlyn_application.h"
+#include "ui/handler_runner.h"
 #include "ui/hourglass.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
@@ -151,7 +151,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
 
     // Every handler hands its own errors to the error box.
     const auto handled = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { THartlynApplication::RunHandler([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { THandlerRunner::Run([this, handler] { (this->*handler)(); }); };
     };
     connect(TabControl1, &TTabStrip::currentChanged, this, handled(&TMainForm::TabControl1Change));
     connect(SpeedButton1, &QToolButton::clicked, this, handled(&TMainForm::SpeedButton1Click));
@@ -207,7 +207,7 @@ void TMainForm::showEvent(QShowEvent *event)
     if (!FActivated && !FActivationQueued) {
         FActivationQueued = true;
         QMetaObject::invokeMethod(
-            this, [this] { THartlynApplication::RunHandler([this] { FormActivate(); }); }, Qt::QueuedConnection);
+            this, [this] { THandlerRunner::Run([this] { FormActivate(); }); }, Qt::QueuedConnection);
     }
 }
 
@@ -223,7 +223,7 @@ void TMainForm::FormActivate()
     DBName = found.Path;
     // A path the user named is said to be missing before the dialog asks.
     if (!found.Exists && found.Named)
-        THartlynApplication::ShowException(DatabaseNotFoundMessage(found.Path));
+        THandlerRunner::Show(DatabaseNotFoundMessage(found.Path));
     if (!found.Exists) {
         PrepareOpenDialog();
         const QString chosen = RunOpenDialog();
@@ -375,11 +375,11 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == TabControl1 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Home) {
-            THartlynApplication::RunHandler([this] { SpeedButton2Click(); });
+            THandlerRunner::Run([this] { SpeedButton2Click(); });
             return true;
         }
         if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_End) {
-            THartlynApplication::RunHandler([this] { SpeedButton1Click(); });
+            THandlerRunner::Run([this] { SpeedButton1Click(); });
             return true;
         }
     }

@@ -6,7 +6,7 @@
 
 #include "app/chart_readout.h"
 #include "app/chart_zoom.h"
-#include "app/hartlyn_application.h"
+#include "ui/handler_runner.h"
 #include "ui/hourglass.h"
 #include "ui/scope_exit.h"
 #include "app/labeled_edit.h"
@@ -208,7 +208,7 @@ void TMainForm::EventLoadFailed(const QString &message)
     TGpsTrack::DefineFields(ADS3);
     // Only Escape's cancel is reported; a load stopped for another click
     // never gets here.
-    THartlynApplication::ShowException(message);
+    THandlerRunner::Show(message);
 }
 
 void TMainForm::ShowPulsdaten(TfbData &reader)

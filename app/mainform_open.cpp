@@ -12,7 +12,7 @@
 #include "app/empty_hint.h"
 #include "app/file_drop.h"
 #include "app/file_filter.h"
-#include "app/hartlyn_application.h"
+#include "ui/handler_runner.h"
 #include "ui/hourglass.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
@@ -43,11 +43,11 @@ void TMainForm::SetupDataBaseOpening()
     auto *open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     open->setObjectName(QStringLiteral("OpenShortcut"));
     open->setContext(Qt::WindowShortcut);
-    connect(open, &QShortcut::activated, this, [this] { OpenDataBaseClick(); });
+    connect(open, &QShortcut::activated, this, [this] { THandlerRunner::Run([this] { OpenDataBaseClick(); }); });
 
-    new TFileDrop(this, [this](const QString &path) { OpenDataBase(path); });
+    new TFileDrop(this, [this](const QString &path) { THandlerRunner::Run([&] { OpenDataBase(path); }); });
 
-    EmptyHint = new TEmptyHint(PB_Puls, [this] { THartlynApplication::RunHandler([this] { OpenDataBaseClick(); }); });
+    EmptyHint = new TEmptyHint(PB_Puls, [this] { THandlerRunner::Run([this] { OpenDataBaseClick(); }); });
 }
 
 void TMainForm::PrepareOpenDialog()
@@ -115,7 +115,7 @@ void TMainForm::OpenFailed(const QString &message)
 {
     FFailedOpenJob = FOpener.Job();
     EndOpen();
-    THartlynApplication::ShowException(message);
+    THandlerRunner::Show(message);
 }
 
 void TMainForm::DataBaseOpened(TOpenedDataBase &opened)

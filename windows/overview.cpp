@@ -74,29 +74,35 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     layout->addWidget(Table, 3);
 
+    // Every handler hands its own errors to the error display.
     connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool on) {
         if (on)
-            ShowPeriods();
+            THandlerRunner::Run([this] { ShowPeriods(); });
     });
     connect(Table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        Choose(Sorted->data(index, TOverviewModel::PeriodRole).toInt());
+        THandlerRunner::Run([&] { Choose(Sorted->data(index, TOverviewModel::PeriodRole).toInt()); });
     });
-    connect(Chart, &TOverviewChart::BarActivated, this, &TOverviewWindow::Choose);
+    connect(Chart, &TOverviewChart::BarActivated, this,
+            [this](int period) { THandlerRunner::Run([&] { Choose(period); }); });
     connect(CancelButton, &QPushButton::clicked, this, [this] {
-        if (Computing())
-            Cancel();
-        else
-            Start();
+        THandlerRunner::Run([this] {
+            if (Computing())
+                Cancel();
+            else
+                Start();
+        });
     });
 
     // Escape stops a computation under way, else closes the window.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (Computing())
-            Cancel();
-        else
-            close();
+        THandlerRunner::Run([this] {
+            if (Computing())
+                Cancel();
+            else
+                close();
+        });
     });
 
     FProgressDelay = new QTimer(this);
