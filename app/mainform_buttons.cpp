@@ -80,7 +80,6 @@ void TMainForm::Button6Click()
     TScopeExit release([form] { form->deleteLater(); });
 
     if (ADS3.Active()) {
-        ADS3.DisableControls();
         ADS3.First();
         const std::vector<double> &longitude = ADS3.FloatColumn(ADS3.FieldByName(QStringLiteral("longitude")).Index());
         const std::vector<double> &latitude = ADS3.FloatColumn(ADS3.FieldByName(QStringLiteral("latitude")).Index());
@@ -89,7 +88,6 @@ void TMainForm::Button6Click()
             list << QString::number(longitude[row], 'f', 6) + QStringLiteral(" # ") +
                         QString::number(latitude[row], 'f', 6);
         ADS3.First();
-        ADS3.EnableControls();
     }
 
     form->LatLonList = &list;

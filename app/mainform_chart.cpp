@@ -220,7 +220,6 @@ void TMainForm::ShowPulsdaten(TfbData &reader)
     DrawPulsCurve(PD_Img, TSpanRows(0, ADS2.RecordCount()), TCurvePlace::Of(reader.Data().anzahl, width(), false),
                   reader);
     ADS2.First();
-    ADS2.EnableControls();
     ChartZoom->Loaded(reader);
 
     LabeledEdit4->ShowText(QString::number(reader.Data().puls_min));
@@ -258,7 +257,6 @@ void TMainForm::ShowGPSTrack(const TGpsTrackData &track)
     DrawAltiCurve(PG_Img, TSpanRows(0, ADS3.RecordCount()), TCurvePlace::Of(GpsTrackData.anzahl, width(), false),
                   GpsTrackData.alt_max);
     ADS3.First();
-    ADS3.EnableControls();
 
     EnableExports(TSamples::Gps);
     Button6->setEnabled(Button3->isEnabled());

@@ -167,7 +167,6 @@ void TMainForm::ShowEvents(TRecordTable &events)
             ADS1.Next();
         }
         ADS1.First();
-        ADS1.EnableControls();
     }
 
     // An empty event table shows no event; its summary has nothing to read.

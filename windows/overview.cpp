@@ -206,7 +206,6 @@ void TOverviewWindow::Ended(const QString &status)
     FProgressDelay->stop();
     Progress->hide();
     Status->setText(status);
-    emit ComputationEnded();
 }
 
 void TOverviewWindow::OnFinished(std::shared_ptr<const TTrainingSummary> summary)

@@ -62,8 +62,6 @@ public:
 signals:
     // The event (counted from 0 in tab order) a double-click chose.
     void EventChosen(int event);
-    // A computation ended: with figures, cancelled or failed.
-    void ComputationEnded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
