@@ -52,7 +52,7 @@ struct TOptions
 
     QCommandLineOption format{QStringLiteral("format"),
                               QStringLiteral("list, summary, zones: tsv (Vorgabe) durch Tabulatoren getrennt wie "
-                                             "bisher; csv (RFC 4180, Kommas, mit Kopfzeile) oder json (ein Array von "
+                                             "oben beschrieben; csv (RFC 4180, Kommas, mit Kopfzeile) oder json (ein Array von "
                                              "Objekten, Zahlen als Zahlen, Dauern in Sekunden); in csv und json der "
                                              "Beginn als ISO-8601-Zeit mit Zeitzone statt des Reiters."),
                               QStringLiteral("tsv|csv|json"), QStringLiteral("tsv")};
