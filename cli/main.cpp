@@ -300,10 +300,11 @@ void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalo
                 notWritten[format.Needs] << QString::fromLatin1(format.NotWritten);
                 continue;
             }
-            Writing([&] {
-                event->Write(format, dir.filePath(name + QLatin1Char('.') + QLatin1StringView(format.Name)));
-            });
+            const QString file = dir.filePath(name + QLatin1Char('.') + QLatin1StringView(format.Name));
+            Writing([&] { event->Write(format, file); });
             ++written;
+            progress.Break();
+            Print(stdout, SavedText(file) + QLatin1Char('\n'));
         }
         for (const auto &[samples, files] : notWritten)
             note(NotWrittenNote(label, samples, files));

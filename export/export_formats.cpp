@@ -7,6 +7,8 @@
 #include "export/map_page.h"
 #include "export/tcx_writer.h"
 
+#include <QDir>
+
 const std::array<TExportFormat, 4> &ExportFormats()
 {
     static const std::array<TExportFormat, 4> formats{{
@@ -42,6 +44,11 @@ bool WithPositions(const TExportFormat &format, int choice, bool checkBox)
 QString MissingSamplesText(TSamples samples)
 {
     return samples == TSamples::HeartRate ? QStringLiteral("keine Herzfrequenzwerte") : QStringLiteral("keine GPS-Werte");
+}
+
+QString SavedText(const QString &fileName)
+{
+    return QStringLiteral("Gespeichert: ") + QDir::toNativeSeparators(fileName);
 }
 
 void SaveExport(const TExportFormat &format, const TExportEvent &event, const QString &fileName)

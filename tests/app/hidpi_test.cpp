@@ -2,7 +2,7 @@
 // QT_SCALE_FACTOR=2): curves and lines are drawn at the screen's resolution,
 // one device pixel wide, not drawn at 1 and enlarged.
 
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "app/tab_strip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"
