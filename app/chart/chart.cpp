@@ -147,6 +147,7 @@ double TChart::PulsY(double puls) const
 
 void TChart::SetSamples(const TRecordTable &hr, const TRecordTable &gps, const TfbData &curveZones, double altMax)
 {
+    FWholeReleased = false;
     FZoom->Forget();
     FHr = &hr;
     FGps = &gps;
@@ -160,6 +161,8 @@ void TChart::SetSamples(const TRecordTable &hr, const TRecordTable &gps, const T
 
 void TChart::ForgetSamples(const TRecordTable &hr, const TRecordTable &gps)
 {
+    // Pictures let go while zoomed can't come back without their samples.
+    FWholeReleased = false;
     FZoom->Forget();
     FHr = &hr;
     FGps = &gps;
@@ -205,10 +208,30 @@ void TChart::DrawWhole()
 
 void TChart::FitPictures()
 {
-    if (FPlot->size() == FDrawnSize || FPulsImage.IsEmpty())
+    if (FPlot->size() == FDrawnSize)
         return;
+    FDrawnSize = FPlot->size();
+    if (FZoom->Zoomed())
+        FZoom->Resized();
+    else if (!FPulsImage.IsEmpty() || !FAltiImage.IsEmpty())
+        DrawWhole();
+}
+
+void TChart::ReleaseWhole()
+{
+    if (FWholeReleased)
+        return;
+    FPulsImage.Clear();
+    FAltiImage.Clear();
+    FWholeReleased = true;
+}
+
+void TChart::RestoreWhole()
+{
+    if (!FWholeReleased)
+        return;
+    FWholeReleased = false;
     DrawWhole();
-    FZoom->Resized();
 }
 
 void TChart::PrepareImage(THiddenImage &image, const TCurvePlace &place) const
@@ -294,26 +317,35 @@ void TChart::PaintBoth(QPainter &Canvas)
         PaintAltiLine(Canvas);
         return;
     }
-    // The canvas of the last paint takes the pixels when it has their size.
-    const auto canvasOf = [this](const QSize &device, qreal ratio) {
-        if (FChartCanvas.size() != device || FChartCanvas.format() != QImage::Format_RGB32 ||
-            !FChartCanvas.isDetached())
-            FChartCanvas = QImage(device, QImage::Format_RGB32);
-        FChartCanvas.setDevicePixelRatio(ratio);
-    };
-    if (!pulsePicture.IsEmpty()) {
-        const QImage &scaled = pulsePicture.ScaledTo(size);
-        canvasOf(scaled.size(), scaled.devicePixelRatio());
-        std::memcpy(FChartCanvas.bits(), scaled.constBits(), size_t(scaled.sizeInBytes()));
-    } else {
-        const qreal ratio = FPlot->devicePixelRatioF();
-        canvasOf(size * ratio, ratio);
-        FChartCanvas.fill(Qt::white);
+    const TCanvasKey key{&pulsePicture,    pulsePicture.Serial(), &altitudePicture, altitudePicture.Serial(),
+                         size, FPlot->devicePixelRatioF()};
+    if (!(key == FCanvasKey) || FChartCanvas.isNull()) {
+        // The canvas of the last paint takes the pixels when it has their
+        // size.
+        const auto canvasOf = [this](const QSize &device, qreal ratio) {
+            if (FChartCanvas.size() != device || FChartCanvas.format() != QImage::Format_RGB32 ||
+                !FChartCanvas.isDetached())
+                FChartCanvas = QImage(device, QImage::Format_RGB32);
+            FChartCanvas.setDevicePixelRatio(ratio);
+        };
+        if (!pulsePicture.IsEmpty()) {
+            const QImage &scaled = pulsePicture.ScaledTo(size);
+            canvasOf(scaled.size(), scaled.devicePixelRatio());
+            std::memcpy(FChartCanvas.bits(), scaled.constBits(), size_t(scaled.sizeInBytes()));
+            pulsePicture.DropScaled();
+        } else {
+            const qreal ratio = FPlot->devicePixelRatioF();
+            canvasOf(size * ratio, ratio);
+            FChartCanvas.fill(Qt::white);
+        }
+        // The altitude curve in one bit per pixel: its dark pixels black
+        // out the pulse picture, its white ground leaves it.
+        if (!altitudePicture.IsEmpty()) {
+            AndDarkPixels(FChartCanvas, altitudePicture.ScaledTo(size));
+            altitudePicture.DropScaled();
+        }
+        FCanvasKey = key;
     }
-    // The altitude curve in one bit per pixel: its dark pixels black out
-    // the pulse picture, its white ground leaves it.
-    if (!altitudePicture.IsEmpty())
-        AndDarkPixels(FChartCanvas, altitudePicture.ScaledTo(size));
     Canvas.drawImage(0, 0, FChartCanvas);
     PaintPulsLine(Canvas);
     PaintAltiLine(Canvas);

@@ -108,6 +108,12 @@ private:
     // The whole event's pictures drawn for the box's size, once per size.
     void FitPictures();
     void DrawWhole();
+    // While zoomed the whole event's pictures aren't shown: they go, and
+    // come back drawn anew when the event is shown whole again, so that
+    // memory holds one set of curves.
+    void ReleaseWhole();
+    void RestoreWhole();
+    bool FWholeReleased = false;
     void PrepareImage(THiddenImage &image, const TCurvePlace &place) const;
 
     TPaintBox *FPlot = nullptr;
@@ -131,7 +137,19 @@ private:
     static constexpr std::array<int, 3> ZoneLineZones{2, 4, 5};
     std::optional<std::array<int, 3>> FZoneLineMins;
 
-    // The pixels both curves are combined in for a paint, kept from paint
-    // to paint.
+    // The pixels both curves are combined in, kept from paint to paint
+    // while the pictures and the size stay; the pictures' own scaled
+    // copies go then, so that one set of the chart's pixels is kept.
     QImage FChartCanvas;
+    struct TCanvasKey
+    {
+        const THiddenImage *Pulse = nullptr;
+        qint64 PulseSerial = -1;
+        const THiddenImage *Altitude = nullptr;
+        qint64 AltitudeSerial = -1;
+        QSize Size;
+        qreal Ratio = 0;
+        bool operator==(const TCanvasKey &) const = default;
+    };
+    TCanvasKey FCanvasKey;
 };

@@ -121,6 +121,7 @@ void TChartZoom::Reset()
     FFigures = TSpanFigures();
     FPulsPicture.Clear();
     FAltiPicture.Clear();
+    FChart.RestoreWhole();
     FLine->clear();
     FChart.RepaintChart();
     emit FChart.SpanChanged();
@@ -175,6 +176,7 @@ void TChartZoom::ZoomTo(const TTimeSpan &span)
     FSpan = span;
     FZoomed = true;
     FFigures = SpanFigures(FHr, FGps, span, nullptr);
+    FChart.ReleaseWhole();
     DrawSpan();
     FLine->setText(SpanLine(FFigures));
     FChart.RepaintChart();
