@@ -323,9 +323,12 @@ void RegisterAll()
             Register(id, million, count >= 100000 || count == 0 ? 5 : 50,
                      [million, count](benchmark::State &s) { ZoomStep(s, million, count); });
         }
-        // The same step in a window of a large screen.
-        Register("zoom_step_large/m1/800000", million, 5,
-                 [million](benchmark::State &s) { ZoomStep(s, million, 800000, QSize(1900, 1050)); });
+        // The same steps in a window of a large screen.
+        for (const int count : {0, 800000}) {
+            const std::string id = "zoom_step_large/m1/" + std::to_string(count == 0 ? 1000000 : count);
+            Register(id, million, 5,
+                     [million, count](benchmark::State &s) { ZoomStep(s, million, count, QSize(1900, 1050)); });
+        }
         Register("pan_step/m1/100000", million, 20, [million](benchmark::State &s) { PanStep(s, million, 100000); });
     }
 
