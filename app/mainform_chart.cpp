@@ -5,9 +5,9 @@
 
 #include "app/chart/chart.h"
 #include "app/chart/chart_readout.h"
-#include "app/hartlyn_application.h"
-#include "app/hourglass.h"
-#include "app/scope_exit.h"
+#include "ui/handler_runner.h"
+#include "ui/hourglass.h"
+#include "ui/scope_exit.h"
 #include "app/labeled_edit.h"
 #include "app/chart/screen_format.h"
 #include "db/cl_fbData.h"
@@ -16,7 +16,7 @@
 #include "db/event_span.h"
 #include "db/event_catalog.h"
 #include "export/export_formats.h"
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include <QCheckBox>
 #include <QMetaObject>
@@ -48,12 +48,12 @@ void TMainForm::StartEventLoad()
     // Until the new event shows, nothing exports the previous one.
     for (QPushButton *button : {Button5, Button3, Button6, Button7, Button8})
         button->setEnabled(false);
-    const quint64 job = ++FLoadJob;
     if (!FLoadHourglass)
-        FLoadHourglass = std::make_unique<THourglass>(*this, [this] { FLoader->Cancel(FLoadJob); });
-    QMetaObject::invokeMethod(FLoader, [loader = FLoader, job, name = DBName, generation = FDbGeneration,
-                                        window = EventWindow()] { loader->Load(job, name, generation, window); },
-                              Qt::QueuedConnection);
+        FLoadHourglass = std::make_unique<THourglass>(*this, [this] { FLoader.Cancel(); });
+    FLoader.Start([name = DBName, generation = FDbGeneration, window = EventWindow()](TEventLoader &loader,
+                                                                                     quint64 job) {
+        loader.Load(job, name, generation, window);
+    });
     LoadStarted();
 }
 
@@ -61,9 +61,8 @@ void TMainForm::CancelEventLoad()
 {
     if (!FLoadHourglass)
         return;
-    FLoader->Cancel(FLoadJob);
     // A result still on its way belongs to no load any more.
-    ++FLoadJob;
+    FLoader.Drop();
 }
 
 void TMainForm::EndEventLoad()
@@ -75,10 +74,8 @@ void TMainForm::EndEventLoad()
     emit LoadFinished();
 }
 
-void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
+void TMainForm::EventLoaded(const TEventSamplesPtr &samples)
 {
-    if (job != FLoadJob)
-        return;
     // The readout follows the event, also when showing it fails.
     TScopeExit end([this] { EndEventLoad(); });
     // The zoom of the previous event goes before its tables do.
@@ -94,10 +91,8 @@ void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
     Chart->SetSamples(ADS2, ADS3, samples->Pulse, GpsTrackData.alt_max);
 }
 
-void TMainForm::EventLoadFailed(quint64 job, const QString &message)
+void TMainForm::EventLoadFailed(const QString &message)
 {
-    if (job != FLoadJob)
-        return;
     TScopeExit end([this] { EndEventLoad(); });
     // Nothing of the samples read stays: an event half read isn't shown.
     TfbData::DefineFields(ADS2);
@@ -105,13 +100,12 @@ void TMainForm::EventLoadFailed(quint64 job, const QString &message)
     Chart->ForgetSamples(ADS2, ADS3);
     // Only Escape's cancel is reported; a load stopped for another click
     // never gets here.
-    THartlynApplication::ShowException(message);
+    THandlerRunner::Show(message);
 }
 
 void TMainForm::ShowPulsdaten(TfbData &reader)
 {
     ADS2.First();
-    ADS2.EnableControls();
 
     LabeledEdit4->ShowText(QString::number(reader.Data().puls_min));
     LabeledEdit13->ShowText(QString::number(reader.Data().puls_max));
@@ -144,7 +138,6 @@ void TMainForm::ShowGPSTrack(const TGpsTrackData &track)
     LabeledEdit22->ShowText(metres(GpsTrackData.alt_hmm));
 
     ADS3.First();
-    ADS3.EnableControls();
 
     EnableExports(TSamples::Gps);
     Button6->setEnabled(Button3->isEnabled());

@@ -1,5 +1,5 @@
 #include "windows/gps_map.h"
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include "db/cl_gpstrack.h"
 #include "db/cl_lib.h"

@@ -7,7 +7,7 @@
 #include "app/chart/stretch_and.h"
 #include "db/cl_gpstrack.h"
 #include "db/event_span.h"
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -6,7 +6,7 @@
 #include "app/chart/paint_box.h"
 #include "db/datetime.h"
 #include "export/export_formats.h"
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "app/chart/chart_zoom.h"
 
 #include "app/chart/chart_readout.h"
-#include "app/handler_runner.h"
+#include "ui/handler_runner.h"
 #include "app/chart/chart.h"
 #include "app/chart/paint_box.h"
 

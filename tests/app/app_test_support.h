@@ -11,7 +11,7 @@
 #include "app/empty_hint.h"
 #include "app/labeled_edit.h"
 #include "app/mainform.h"
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
