@@ -41,11 +41,16 @@ void TMainForm::SetupDataBaseOpening()
     auto *open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     open->setObjectName(QStringLiteral("OpenShortcut"));
     open->setContext(Qt::WindowShortcut);
-    connect(open, &QShortcut::activated, this, [this] { THandlerRunner::Run([this] { OpenDataBaseClick(); }); });
+    connect(open, &QShortcut::activated, this, [this] { RunAction(&TMainForm::OpenDataBaseClick); });
 
-    new TFileDrop(this, [this](const QString &path) { THandlerRunner::Run([&] { OpenDataBase(path); }); });
+    new TFileDrop(this, [this](const QString &path) {
+        THandlerRunner::Run([&] {
+            ShowStatus(QString());
+            OpenDataBase(path);
+        });
+    });
 
-    EmptyHint = new TEmptyHint(Chart->Plot(), [this] { THandlerRunner::Run([this] { OpenDataBaseClick(); }); });
+    EmptyHint = new TEmptyHint(Chart->Plot(), [this] { RunAction(&TMainForm::OpenDataBaseClick); });
 }
 
 void TMainForm::PrepareOpenDialog()
