@@ -128,30 +128,36 @@ void TChartAxis::paintEvent(QPaintEvent *)
 
     const std::vector<qint64> elapsed = Elapsed();
     const std::vector<TAxisTick> ticks = TimeAxisTicks(elapsed);
+
+    // The time under the mouse while the readout shows; the labels it
+    // would cover make room for it.
+    QRect mark;
+    QString markText;
+    const int x = FChart.Readout().MouseColumn();
+    if (x >= 0 && x < int(elapsed.size()) && elapsed[size_t(x)] >= 0) {
+        const bool hours = std::any_of(elapsed.begin(), elapsed.end(), [](qint64 e) { return e >= 3600; });
+        const qint64 e = elapsed[size_t(x)];
+        markText = hours ? ElapsedText(e, true) + QStringLiteral(":%1").arg(e % 60, 2, 10, QLatin1Char('0'))
+                         : ElapsedText(e, false);
+        const int w = metrics.horizontalAdvance(markText) + 6;
+        mark = QRect(qBound(0, x - w / 2, qMax(0, width() - w)), 0, w, height());
+    }
+
     int free = 0;
     for (const TAxisTick &tick : ticks) {
         painter.drawLine(tick.X, 0, tick.X, TickLength - 1);
         const int w = metrics.horizontalAdvance(tick.Label);
         const int left = qBound(0, tick.X - w / 2, qMax(0, width() - w));
+        const QRect box(left, TickLength, w, metrics.height());
         // A label that would touch the one before it is left out.
-        if (left < free)
+        if (left < free || (!mark.isNull() && box.adjusted(-3, 0, 3, 0).intersects(mark)))
             continue;
-        painter.drawText(QRect(left, TickLength, w, metrics.height()), Qt::AlignLeft | Qt::AlignTop, tick.Label);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, tick.Label);
         free = left + w + 6;
     }
-
-    // The time under the mouse while the readout shows.
-    const int x = FChart.Readout().MouseColumn();
-    if (x >= 0 && x < int(elapsed.size()) && elapsed[size_t(x)] >= 0) {
-        const bool hours = !ticks.empty() && std::any_of(elapsed.begin(), elapsed.end(), [](qint64 e) { return e >= 3600; });
-        const qint64 e = elapsed[size_t(x)];
-        const QString text = hours ? ElapsedText(e, true) + QStringLiteral(":%1").arg(e % 60, 2, 10, QLatin1Char('0'))
-                                   : ElapsedText(e, false);
-        const int w = metrics.horizontalAdvance(text) + 6;
-        const int left = qBound(0, x - w / 2, qMax(0, width() - w));
-        const QRect box(left, 0, w, height());
-        painter.fillRect(box, QColor(0x80, 0x80, 0x80));
+    if (!mark.isNull()) {
+        painter.fillRect(mark, QColor(0x80, 0x80, 0x80));
         painter.setPen(Qt::white);
-        painter.drawText(box.adjusted(0, TickLength, 0, 0), Qt::AlignHCenter | Qt::AlignTop, text);
+        painter.drawText(mark.adjusted(0, TickLength, 0, 0), Qt::AlignHCenter | Qt::AlignTop, markText);
     }
 }
