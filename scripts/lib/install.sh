@@ -193,4 +193,14 @@ hartlyn_run_targets() {
   fi
 }
 
-hartlyn_jobs() { nproc 2>/dev/null || echo 2; }
+# Jobs for a build (CMAKE_BUILD_PARALLEL_LEVEL) or for ctest
+# (CTEST_PARALLEL_LEVEL) when the variable is set to a number, else one per
+# processor: the variable named by $1 decides.
+hartlyn_jobs() {
+  local level="${!1:-}"
+  if [[ "$level" =~ ^[1-9][0-9]*$ ]]; then
+    echo "$level"
+  else
+    nproc 2>/dev/null || echo 2
+  fi
+}
