@@ -7,6 +7,7 @@
 #include "db/event_catalog.h"
 #include "export/event_export.h"
 #include "export/file_name.h"
+#include "export/line_list.h"
 #include "export/training_summary.h"
 #include "cli/progress_bar.h"
 #include "db/sample_counter.h"
@@ -258,7 +259,8 @@ bool Wanted(const TCommandLine &cmd, const TExportFormat &format)
                                               : cmd.Html;
 }
 
-void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
+// The exit code: 1 when a file was refused for another user's link.
+int All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
 {
     const QDir dir(cmd.Target);
     const QFileInfo target(cmd.Target);
@@ -270,6 +272,7 @@ void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalo
 
     QHash<QString, int> taken;
     int written = 0;
+    bool refused = false;
     TProgressBar progress(events.Count());
     progress.Show(0);
     const auto note = [&](const QString &text) {
@@ -300,9 +303,17 @@ void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalo
                 notWritten[format.Needs] << QString::fromLatin1(format.NotWritten);
                 continue;
             }
-            Writing([&] {
-                event->Write(format, dir.filePath(name + QLatin1Char('.') + QLatin1StringView(format.Name)));
-            });
+            const QString file = dir.filePath(name + QLatin1Char('.') + QLatin1StringView(format.Name));
+            // A link someone else put into a shared folder by the name of
+            // this file: that file is not written, the others are.
+            try {
+                RefuseForeignLink(file);
+            } catch (const EHartlynError &e) {
+                note(e.Message());
+                refused = true;
+                continue;
+            }
+            Writing([&] { event->Write(format, file); });
             ++written;
         }
         for (const auto &[samples, files] : notWritten)
@@ -313,6 +324,7 @@ void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalo
     StopWhenCancelled();
     Print(stdout, written == 1 ? QStringLiteral("1 Datei geschrieben.\n")
                                : QStringLiteral("%1 Dateien geschrieben.\n").arg(written));
+    return refused ? 1 : 0;
 }
 
 // The text the run printed on standard output has all gone out; a reader
@@ -349,6 +361,7 @@ int RunCommand(const QStringList &arguments)
         return 0;
     }
 
+    int code = 0;
     try {
         // The run's session: every read goes through its one connection.
         TDbSession dataBase(LocateDataBase(cmd));
@@ -375,7 +388,7 @@ int RunCommand(const QStringList &arguments)
             break;
         case TCommandLine::TCommand::All:
             snapshot.reset();
-            All(cmd, dataBase, *events);
+            code = All(cmd, dataBase, *events);
             break;
         default: {
             const int event = EventIndex(cmd, *events);
@@ -406,7 +419,7 @@ int RunCommand(const QStringList &arguments)
         Error(e.Message);
         return e.Code;
     }
-    return 0;
+    return code;
 }
 
 int Run(const QStringList &arguments) { return OutputWritten(RunCommand(arguments)); }
