@@ -60,10 +60,17 @@ QString Native(const QString &path) { return QDir::toNativeSeparators(path); }
 // Ctrl+C: the read under way stops (SQLite's progress handler looks at the
 // flag), as does a write (the file it was to replace stays), and the program
 // ends with code 130 and writes no further file. A second Ctrl+C ends it at
-// once.
-constexpr int CancelledCode = 130;
+// once. SIGTERM and SIGHUP (kill, a closed terminal) stop it the same way,
+// with the shell's codes for them (143, 129).
+volatile std::sig_atomic_t StopSignal = SIGINT;
 
-extern "C" void OnInterrupt(int) { ReadCancel::Request(); }
+int CancelledCode() { return 128 + int(StopSignal); }
+
+extern "C" void OnInterrupt(int signal)
+{
+    StopSignal = signal;
+    ReadCancel::Request();
+}
 
 // Without SA_RESTART: a wait in open() or write() for a pipe's reader ends
 // with EINTR, so that the writer sees the flag. A reader that went away
@@ -75,13 +82,20 @@ void CatchInterrupt()
     action.sa_handler = &OnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
+    // A signal the caller ignores stays ignored (nohup, a job in the
+    // background of a script).
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before = {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 void StopWhenCancelled()
 {
     if (ReadCancel::Requested())
-        throw TExit{CancelledCode, ReadCancel::Message()};
+        throw TExit{CancelledCode(), ReadCancel::Message()};
 }
 
 // Runs a step that reads the database; its errors become exit code 1, a
@@ -108,7 +122,7 @@ void Writing(const std::function<void()> &step)
     try {
         step();
     } catch (const EHartlynError &e) {
-        throw TExit{ReadCancel::Requested() ? CancelledCode : 1, e.Message()};
+        throw TExit{ReadCancel::Requested() ? CancelledCode() : 1, e.Message()};
     }
 }
 

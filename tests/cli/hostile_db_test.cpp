@@ -433,35 +433,49 @@ TEST(HostileDatabases, AQueryThatNeverEndsCanBeCancelled)
         EXPECT_NO_THROW(config.GetCaptionText());
     }
     // Ctrl+C once hartlyn-export catches it: in the endless read, and while
-    // it waits in open() for the reader of a pipe that has none.
+    // it waits in open() for the reader of a pipe that has none; SIGTERM and
+    // SIGHUP alike, with their own codes.
     const QString dir = testenv::TempDir();
     const QString out = dir + QStringLiteral("/a.tcx");
+    const QString old = dir + QStringLiteral("/alt.tcx");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+    }
     const QString fifo = dir + QStringLiteral("/pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString plain = testdb::Create(OneEvent());
     const struct
     {
         QStringList Args;
+        int Signal;
         long WaitIn; // a system call the program is to wait in first, or -1
         QString Err;
     } cases[] = {
-        {{QStringLiteral("--db"), db, QStringLiteral("list")}, -1, ReadCancel::Message()},
-        {{QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), out}, -1, ReadCancel::Message()},
-        {{QStringLiteral("--db"), plain, QStringLiteral("tcx"), QStringLiteral("1"), fifo}, SYS_openat,
+        {{QStringLiteral("--db"), db, QStringLiteral("list")}, SIGINT, -1, ReadCancel::Message()},
+        {{QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), out}, SIGINT, -1, ReadCancel::Message()},
+        {{QStringLiteral("--db"), plain, QStringLiteral("tcx"), QStringLiteral("1"), fifo}, SIGINT, SYS_openat,
+         QStringLiteral("Schreiben abgebrochen: ") + fifo},
+        {{QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), old}, SIGTERM, -1, ReadCancel::Message()},
+        {{QStringLiteral("--db"), db, QStringLiteral("all"), dir}, SIGHUP, -1, ReadCancel::Message()},
+        {{QStringLiteral("--db"), plain, QStringLiteral("gpx"), QStringLiteral("1"), fifo}, SIGTERM, SYS_openat,
          QStringLiteral("Schreiben abgebrochen: ") + fifo},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.Args.join(' ').toStdString());
+        SCOPED_TRACE(c.Args.join(' ').toStdString() + " " + strsignal(c.Signal));
         const TRun r = RunCli(c.Args, {}, QStringLiteral(HARTLYN_EXPORT_EXE), [&](QProcess &p) {
             const qint64 pid = p.processId();
-            WaitUntil([&] { return CatchesSignal(pid, SIGINT) && (c.WaitIn < 0 || InSystemCall(QString::number(pid), c.WaitIn)); });
-            ::kill(pid_t(pid), SIGINT);
+            WaitUntil([&] { return CatchesSignal(pid, c.Signal) && (c.WaitIn < 0 || InSystemCall(QString::number(pid), c.WaitIn)); });
+            ::kill(pid_t(pid), c.Signal);
         });
-        EXPECT_EQ(r.Code, 130);
+        EXPECT_EQ(r.Code, 128 + c.Signal);
         EXPECT_EQ(r.Err, c.Err + QLatin1Char('\n'));
         EXPECT_TRUE(r.Out.isEmpty());
     }
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("pipe")});
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({QStringLiteral("alt.tcx"), QStringLiteral("pipe")}));
+    EXPECT_EQ(Bytes(old), QByteArray("alt"));
     EXPECT_EQ(testdb::Hash(db), before);
 }
 
