@@ -157,10 +157,7 @@ int EventIndex(const TCommandLine &cmd, const TEventCatalog &events)
 }
 
 // "Ereignis 3 (13.06.2016 09:05:09)"
-QString EventLabel(const TEventCatalog &events, int event)
-{
-    return QStringLiteral("Ereignis %1 (%2)").arg(event + 1).arg(events.Caption(event));
-}
+QString EventLabel(const TEventCatalog &events, int event) { return ::EventLabel(event, events.Caption(event)); }
 
 // "<label>: keine Herzfrequenzwerte." as `all` notes it.
 QString NoHeartRate(const TEventCatalog &events, int event)

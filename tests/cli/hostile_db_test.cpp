@@ -316,6 +316,27 @@ TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
     }
 }
 
+// Distances each finite whose sum is not: the TCX file has no distance from
+// there on, and every file of `all` is written, valid.
+TEST(HostileDatabases, DistancesThatAddUpBeyondDoublesAreExported)
+{
+    QString sql = testdb::Event(T0, 60);
+    for (int s = 0; s < 60; s += 2)
+        sql += testdb::Hr(T0 + s * 1000, 120) +
+               testdb::Gps(T0 + s * 1000, 9.5 + s * 0.001, 48.1, 500, 2.5, s == 20 || s == 22 ? 1e308 : 2.5);
+    const QString db = testdb::Create(sql);
+    const QString dir = testenv::TempDir();
+    const TRun tcx =
+        RunCli({QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), dir + QStringLiteral("/a.tcx")});
+    EXPECT_EQ(tcx.Code, 0) << tcx.Err.toStdString();
+    EXPECT_EQ(testenv::SchemaErrors(dir + QStringLiteral("/a.tcx"), QStringLiteral("tcx-with-extensions.xsd")), QString());
+    EXPECT_EQ(Bytes(dir + QStringLiteral("/a.tcx")).count("<DistanceMeters>"), 1 + 11);
+    const TRun all = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), dir + QStringLiteral("/alle"),
+                             QStringLiteral("--formats"), QStringLiteral("tcx,gpx,html,fit")});
+    EXPECT_EQ(all.Code, 0) << all.Err.toStdString();
+    EXPECT_EQ(all.Out, QStringLiteral("4 Dateien geschrieben.\n"));
+}
+
 TEST(HostileDatabases, AWalDatabaseInAFolderThatTakesNoFilesIsRead)
 {
     const QString db = testdb::Create(OneEvent());
