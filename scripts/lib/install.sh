@@ -30,14 +30,15 @@ HARTLYN_PACKAGES=(
 HARTLYN_WINDOW_PACKAGES=(qt6-webengine-dev qt6-webchannel-dev)
 
 # What the tests and benchmarks need besides: the frameworks, the programs
-# that check our files (xmllint, gpsbabel, Chromium) and npm for OpenLayers
-# and the FIT SDK.
+# that check our files (xmllint, gpsbabel, Chromium), npm for OpenLayers
+# and the FIT SDK, and two fonts the tab strip's test asks for by name.
 HARTLYN_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   libxml2-utils gpsbabel chromium
   nodejs
   desktop-file-utils file dpkg-dev lintian shared-mime-info
   sqlite3 jq
+  fonts-dejavu-core fonts-ebgaramond
 )
 
 hartlyn_log() { printf '==> %s\n' "$*" >&2; }
