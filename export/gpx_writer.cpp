@@ -153,6 +153,7 @@ void WriteGpx(const TExportEvent &event, TLineSink &lines)
 
 void gpxexport::ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTable *hr)
 {
-    SaveExport(*FindExportFormat(u"gpx"), {hr ? *hr : _DS, _DS, 0, 0, false, hr != nullptr, fileName, QString()}, fileName);
+    SaveExport(*FindExportFormat(u"gpx"), {hr ? *hr : _DS, _DS, 0, 0, false, hr != nullptr, fileName, QString()},
+               fileName);
 }
 

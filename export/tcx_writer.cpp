@@ -79,7 +79,8 @@ void AddTrackpoint(TLineSink &sl, const TExportEvent &event, const TTrackpoint &
                "</LongitudeDegrees>");
         sl.Add("            </Position>");
         if (HasAltitude(tp.Altitude))
-            sl.Add("            <AltitudeMeters>", FileFigure(event, "AltitudeMeters", tp.Altitude), "</AltitudeMeters>");
+            sl.Add("            <AltitudeMeters>", FileFigure(event, "AltitudeMeters", tp.Altitude),
+                   "</AltitudeMeters>");
     }
     // A sum of finite distances may still overflow: from there on no value.
     if (std::isfinite(tp.Distance))
