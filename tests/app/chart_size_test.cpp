@@ -162,10 +162,11 @@ TEST(ChartAxis, TallerThanDesignedAScaleOfHeartRatesJoinsTheZoneLabels)
     f.resize(f.DesignSize());
     ASSERT_TRUE(apptest::WaitFor([&] { return f.PB_Puls->height() == 192; }));
     const QImage designed = f.PB_Puls->grab().toImage();
-    for (int row = 0; row < 192; ++row)
-        for (int x = 0; x < 20; ++x)
-            if (qGray(designed.pixel(x, row)) < 200)
-                EXPECT_TRUE(row >= 192 - 203 + 50 - 12) << "ink at " << x << "," << row;
+    for (int row = 0; row < 192 - 203 + 50 - 12; ++row) {
+        for (int x = 0; x < 20; ++x) {
+            EXPECT_GE(qGray(designed.pixel(x, row)), 200) << "ink at " << x << "," << row;
+        }
+    }
 }
 
 TEST(ChartSize, WithoutADatabaseNoZonesAndNoZoneWindows)
