@@ -32,6 +32,7 @@ void TEventExport::Write(const TExportFormat &format, const QString &fileName, i
                              WithPositions(format, useGps, GpsByDefault()),
                              withHeartRate,
                              fileName,
+                             EventLabel(FEvent, FEvents.Caption(FEvent)),
                              sport};
     RefuseDatabaseTarget(fileName, FDataBase.FileName());
     SaveExport(format, event, fileName);

@@ -26,6 +26,8 @@ struct TExportEvent
     bool WithHeartRate = false;
     // The file written, whose name the GPX track takes.
     QString FileName;
+    // The event as messages name it (EventLabel); may be empty.
+    QString Event;
     // TCX, FIT: the activity's sport.
     TSport Sport = TSport::Other;
 };
