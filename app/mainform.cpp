@@ -165,6 +165,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     connect(Button8, &QPushButton::clicked, this, handled(&TMainForm::Button8Click));
     SetupDataBaseOpening();
     SetupOverview();
+    SetupSettings();
 
     setMinimumSize(MinClientWidth, MinClientHeight);
     layout()->activate();
@@ -397,8 +398,10 @@ void TMainForm::FitIntoScreen(const QRect &available)
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Panel1 && event->type() == QEvent::Resize)
+    if (watched == Panel1 && event->type() == QEvent::Resize) {
         AnchorRight();
+        PlaceStatus();
+    }
     // Home and End on the tab strip do what "|<" and ">|" do; the arrow keys
     // are the strip's own.
     if (watched == TabControl1 && event->type() == QEvent::KeyPress) {

@@ -8,6 +8,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/record_table.h"
 #include "export/export_formats.h"
+#include "export/user_settings.h"
 
 #include <QString>
 #include <QThread>
@@ -135,6 +136,17 @@ public:
     void Button7Click();
     void Button8Click();
     void BtnOverviewClick();
+    // "Einstellungen" (Ctrl+,): the user's heart-rate settings; OK applies
+    // them at once and writes the settings file (mainform_settings.cpp).
+    QPushButton *BtnSettings = nullptr;
+    void BtnSettingsClick();
+    // The settings as read at the start or last set in the dialog.
+    const TUserSettings &Settings() const { return FSettings; }
+    // The zones in force for the database shown.
+    const TZonesInForce &ZonesShown() const { return FZonesForce; }
+    // A line at the bottom of the window; an empty text hides it.
+    void ShowStatus(const QString &text);
+    QLabel *StatusLine = nullptr;
     // The window "Übersicht" once opened; it belongs to the database shown.
     TOverviewWindow *Overview = nullptr;
     QString ExportClick(const TExportFormat &format);
@@ -219,6 +231,19 @@ private:
     // bounds as the last reading of the profile gave them.
     static constexpr std::array<int, 3> ZoneLineZones{2, 4, 5};
     std::array<int, 3> FZoneLineMins = DefaultZoneLineMins();
+
+    // The settings (mainform_settings.cpp).
+    void SetupSettings();
+    // The zones in force on FProfile (from FProfileRead), the chart's zone
+    // lines and the readout's zones; the warnings in the status line.
+    void ApplyZoneSettings();
+    // Redraws the loaded event's curve in the zones of FProfile.
+    void RecolourChart();
+    void PlaceStatus();
+    TUserSettings FSettings;
+    TZonesInForce FZonesForce;
+    // The profile's zones as the last open read them, before the settings.
+    std::shared_ptr<TfbData> FProfileRead;
 
     // The overview's button and window (mainform_overview.cpp).
     void SetupOverview();

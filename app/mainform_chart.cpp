@@ -196,6 +196,10 @@ void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
     // The loader's connection stays the loader's: whatever the zones still
     // read, they read through the window's.
     samples->Pulse.SetDataBase(DB);
+    // The user's zones colour the curve; without any the profile's, read as
+    // the curve is drawn.
+    if (FZonesForce.OwnMaximum() || FZonesForce.ZoneBounds.Source != TSettingSource::Profile)
+        ZonesInForce(samples->Pulse, FSettings);
     ShowPulsdaten(samples->Pulse);
     ShowGPSTrack(samples->Track);
     // Painted with the boxes that changed, in one go.

@@ -141,10 +141,9 @@ void TMainForm::DataBaseOpened(quint64 job, TOpenedDataBase &opened)
     // The chart's zone lines come from this read of the profile, so that a
     // profile that can't be read is reported here once and not on every
     // paint.
-    FProfile = std::make_shared<TfbData>(opened.Zones);
-    FProfile->SetDataBase(DB);
-    for (size_t i = 0; i < ZoneLineZones.size(); ++i)
-        FZoneLineMins[i] = FProfile->GetPulsZoneRange(ZoneLineZones[i]).min;
+    FProfileRead = std::make_shared<TfbData>(opened.Zones);
+    FProfileRead->SetDataBase(DB);
+    ApplyZoneSettings();
     DataBaseShown();
     if (!opened.EventsError.isEmpty())
         throw EHartlynError(opened.EventsError);

@@ -148,6 +148,17 @@ void TOverviewWindow::SetDataBase(const QString &dataBase)
         Start();
 }
 
+void TOverviewWindow::SetSettings(const TUserSettings &settings)
+{
+    if (Computing())
+        Cancel();
+    FSettings = settings;
+    FSummary.reset();
+    FStamp = TDatabaseStamp();
+    if (isVisible())
+        Start();
+}
+
 void TOverviewWindow::ShowOverview()
 {
     show();
@@ -189,7 +200,9 @@ void TOverviewWindow::Start()
     const QString dataBase = FDataBase;
     const quint64 job = FRunning;
     TOverviewWorker *worker = FWorker;
-    QMetaObject::invokeMethod(worker, [worker, job, dataBase] { worker->Compute(job, dataBase); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(worker, [worker, job, dataBase, settings = FSettings] {
+        worker->Compute(job, dataBase, settings);
+    }, Qt::QueuedConnection);
 }
 
 void TOverviewWindow::Cancel()
