@@ -5,7 +5,7 @@
 
 #include "app/chart_readout.h"
 #include "app/chart_zoom.h"
-#include "app/hartlyn_application.h"
+#include "ui/handler_runner.h"
 #include "app/paint_box.h"
 #include "db/event_span.h"
 #include "windows/dlg_settings.h"
@@ -25,10 +25,10 @@ void TMainForm::SetupSettings()
     BtnSettings->setGeometry(BtnOverview->x() + BtnOverview->width() + 8, BtnOverview->y(), BtnOverview->width(),
                              BtnOverview->height());
     connect(BtnSettings, &QPushButton::clicked, this,
-            [this] { THartlynApplication::RunHandler([this] { BtnSettingsClick(); }); });
+            [this] { THandlerRunner::Run([this] { BtnSettingsClick(); }); });
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
     connect(shortcut, &QShortcut::activated, this,
-            [this] { THartlynApplication::RunHandler([this] { BtnSettingsClick(); }); });
+            [this] { THandlerRunner::Run([this] { BtnSettingsClick(); }); });
 
     // Over the bottom of the chart, shown only while it has a text.
     StatusLine = new QLabel(PB_Puls);

@@ -1,6 +1,6 @@
 #include "windows/dlg_settings.h"
 
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include "ui_dlg_settings.h"
 
