@@ -14,14 +14,11 @@ TDlgSettings::TDlgSettings(QWidget *owner) : QDialog(owner), ui(std::make_unique
     for (int zone = 1; zone <= 5; ++zone) {
         QLabel *label = findChild<QLabel *>(QStringLiteral("ZoneLabel%1").arg(zone));
         label->setText(QStringLiteral("Zone %1 %2").arg(zone).arg(TfbData::GetPulsZonenInfo(zone)));
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::Window, ToQColor(TfbData::GetPulsZoneColor(zone)));
-        palette.setColor(QPalette::WindowText, Qt::black);
-        label->setPalette(palette);
+        // A style sheet: the program's style paints over a palette's.
+        label->setStyleSheet(QStringLiteral("background-color: %1; color: black; padding: 0 4px;")
+                                 .arg(ToQColor(TfbData::GetPulsZoneColor(zone)).name()));
     }
-    QPalette reason = ui->Reason->palette();
-    reason.setColor(QPalette::WindowText, QColor(0xC0, 0x00, 0x00));
-    ui->Reason->setPalette(reason);
+    ui->Reason->setStyleSheet(QStringLiteral("color: #ff6060;"));
     for (QLineEdit *edit : findChildren<QLineEdit *>())
         connect(edit, &QLineEdit::textChanged, this, [this] { Update(); });
     for (QCheckBox *box : {ui->FormulaBox, ui->OwnBoundsBox})
