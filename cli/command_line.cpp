@@ -51,7 +51,7 @@ struct TOptions
     QCommandLineOption hrMax{QStringLiteral("hrmax"),
                              QStringLiteral("Die maximale Herzfrequenz (100 bis 240) für diesen Aufruf, statt der "
                                             "Einstellungsdatei (%1) und der Formel des Profils; die Pulszonen sind "
-                                            "dann 50, 60, 70, 80 und 90 Prozent davon.")
+                                            "dann, ohne eigene Grenzen, 50, 60, 70, 80 und 90 Prozent davon.")
                                  .arg(QDir::toNativeSeparators(TUserSettings::DefaultFileName())),
                              QStringLiteral("N")};
     QCommandLineOption hrRest{QStringLiteral("hrrest"),
