@@ -195,7 +195,7 @@ void TMainForm::EventLoaded(const TEventSamplesPtr &samples)
     samples->Pulse.SetDataBase(DB);
     // The user's zones colour the curve; without any the profile's, read as
     // the curve is drawn.
-    if (FZonesForce.OwnMaximum() || FZonesForce.ZoneBounds.Source != TSettingSource::Profile)
+    if (FZonesForce.OwnZones())
         ZonesInForce(samples->Pulse, FSettings);
     ShowPulsdaten(samples->Pulse);
     ShowGPSTrack(samples->Track);

@@ -5,9 +5,9 @@
 
 #include "app/chart_readout.h"
 #include "app/chart_zoom.h"
-#include "ui/handler_runner.h"
 #include "app/paint_box.h"
 #include "db/event_span.h"
+#include "ui/handler_runner.h"
 #include "windows/dlg_settings.h"
 #include "windows/overview.h"
 

@@ -82,7 +82,6 @@ void TfbData::SetOwnZones(qint32 hrMax, const std::optional<TZoneBounds> &bounds
 {
     FHrMax = hrMax;
     FHrMaxRead = true;
-    FOwnZones = true;
     FBounds = bounds;
 }
 

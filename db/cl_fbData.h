@@ -74,7 +74,6 @@ public:
     // the maximum, and the lower bounds of zones 1 to 5 (none: the
     // fractions of that maximum).
     void SetOwnZones(qint32 hrMax, const std::optional<TZoneBounds> &bounds);
-    bool OwnZones() const { return FOwnZones; }
     // The maximum the zones take: the user's, or the profile's (read once).
     qint32 HrMax();
 
@@ -92,6 +91,5 @@ private:
     // Whether the profile has been read: once per object, also when the
     // maximum it gives is 0.
     bool FHrMaxRead = false;
-    bool FOwnZones = false;
     std::optional<TZoneBounds> FBounds;
 };

@@ -108,6 +108,8 @@ struct TZonesInForce
 
     // Whether the maximum is the user's, not the profile's.
     bool OwnMaximum() const { return HrMax.Source != TSettingSource::Profile; }
+    // Whether the zones are the user's: a maximum or bounds of their own.
+    bool OwnZones() const { return ZoneBounds.Source != TSettingSource::Profile; }
     // One "key\tvalue\tsource" line per key.
     QStringList Lines() const;
 };
