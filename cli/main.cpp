@@ -423,6 +423,11 @@ int RunCommand(const QStringList &arguments)
         // file, also while the companion app writes to it; `all` reads each
         // event on its own, so that a writer waits at most for one.
         auto snapshot = std::make_unique<TReadSnapshot>(dataBase);
+        // The values in force need the profile only, not the events.
+        if (cmd.Command == TCommandLine::TCommand::Settings) {
+            Settings(cmd, dataBase);
+            return 0;
+        }
         const auto events = Reading(dataBase.FileName(), [&] { return std::make_unique<TEventCatalog>(dataBase); });
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
@@ -430,9 +435,6 @@ int RunCommand(const QStringList &arguments)
             break;
         case TCommandLine::TCommand::Summary:
             Summary(cmd, dataBase, *events, cmd.By);
-            break;
-        case TCommandLine::TCommand::Settings:
-            Settings(cmd, dataBase);
             break;
         case TCommandLine::TCommand::Zones:
             Zones(cmd, dataBase, *events, EventIndex(cmd, *events));
