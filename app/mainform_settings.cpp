@@ -1,18 +1,14 @@
-// The button "Einstellungen" (Ctrl+,) and its dialog, the zones in force in
-// the window, and the status line that reports a setting ignored.
+// The button "Einstellungen" (Ctrl+,) and its dialog, and the zones in
+// force in the window.
 
 #include "app/mainform.h"
 
-#include "app/chart_readout.h"
-#include "app/chart_zoom.h"
-#include "app/paint_box.h"
-#include "db/event_span.h"
+#include "app/chart/chart.h"
 #include "ui/handler_runner.h"
 #include "windows/dlg_settings.h"
 #include "windows/overview.h"
 
 #include <QGroupBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -24,38 +20,14 @@ void TMainForm::SetupSettings()
     BtnSettings->setObjectName(QStringLiteral("BtnSettings"));
     BtnSettings->setGeometry(BtnOverview->x() + BtnOverview->width() + 8, BtnOverview->y(), BtnOverview->width(),
                              BtnOverview->height());
-    connect(BtnSettings, &QPushButton::clicked, this,
-            [this] { THandlerRunner::Run([this] { BtnSettingsClick(); }); });
+    connect(BtnSettings, &QPushButton::clicked, this, [this] { RunAction(&TMainForm::BtnSettingsClick); });
     auto *shortcut = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Comma), this);
-    connect(shortcut, &QShortcut::activated, this,
-            [this] { THandlerRunner::Run([this] { BtnSettingsClick(); }); });
-
-    // Over the bottom of the chart, shown only while it has a text.
-    StatusLine = new QLabel(PB_Puls);
-    StatusLine->setObjectName(QStringLiteral("StatusLine"));
-    StatusLine->setAutoFillBackground(true);
-    StatusLine->setTextFormat(Qt::PlainText);
-    StatusLine->hide();
+    shortcut->setObjectName(QStringLiteral("SettingsShortcut"));
+    shortcut->setContext(Qt::WindowShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { RunAction(&TMainForm::BtnSettingsClick); });
 
     FSettings = TUserSettings::Read();
     ShowStatus(FSettings.Warnings.join(QStringLiteral("  ·  ")));
-}
-
-void TMainForm::ShowStatus(const QString &text)
-{
-    StatusLine->setText(text);
-    StatusLine->setToolTip(text);
-    StatusLine->setVisible(!text.isEmpty());
-    PlaceStatus();
-}
-
-void TMainForm::PlaceStatus()
-{
-    if (StatusLine == nullptr)
-        return;
-    const int height = StatusLine->sizeHint().height();
-    StatusLine->setGeometry(0, PB_Puls->height() - height, PB_Puls->width(), height);
-    StatusLine->raise();
 }
 
 void TMainForm::ApplyZoneSettings()
@@ -64,19 +36,7 @@ void TMainForm::ApplyZoneSettings()
     if (!FProfileRead)
         FProfile->SetDataBase(DB);
     FZonesForce = ZonesInForce(*FProfile, FSettings);
-    for (size_t i = 0; i < ZoneLineZones.size(); ++i)
-        FZoneLineMins[i] = FProfile->GetPulsZoneRange(ZoneLineZones[i]).min;
     ShowStatus(FZonesForce.Warnings.join(QStringLiteral("  ·  ")));
-}
-
-void TMainForm::RecolourChart()
-{
-    if (!ADS2.Active() || ADS2.RecordCount() == 0 || PD_Img.IsEmpty())
-        return;
-    TfbData zones = *FProfile;
-    DrawPulsCurve(PD_Img, TSpanRows(0, ADS2.RecordCount()), TCurvePlace::Of(ADS2.RecordCount(), width(), false),
-                  zones);
-    ChartZoom->ZonesChanged(zones);
 }
 
 void TMainForm::BtnSettingsClick()
@@ -88,15 +48,13 @@ void TMainForm::BtnSettingsClick()
         return;
     FSettings = dialog.Result();
     // Applied at once, also when the file can't be written (then the error
-    // box says so).
+    // box says so): the zone lines and the readout, the curve, the overview.
     if (FDataBaseShown) {
         ApplyZoneSettings();
-        ChartReadout->SetZones(*FProfile);
-        RecolourChart();
-    } else {
-        ShowStatus(QString());
+        Chart->SetProfileZones(FProfile.get());
+        if (Chart->HeartRates().Active() && Chart->HeartRates().RecordCount() > 0)
+            Chart->SetCurveZones(*FProfile);
     }
-    RepaintChart();
     if (Overview != nullptr)
         Overview->SetSettings(FSettings);
     FSettings.Write();

@@ -160,6 +160,7 @@ void TOverviewWindow::SetSettings(const TUserSettings &settings)
 
 void TOverviewWindow::ShowOverview()
 {
+    FitIntoAvailableArea(*this);
     show();
     raise();
     activateWindow();

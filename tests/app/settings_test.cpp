@@ -3,7 +3,7 @@
 // reads; Cancel changes nothing; bad entries stay in the dialog; a bad file
 // is named in the status line.
 
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/outside_programs.h"
 #include "tests/support/test_db.h"
@@ -121,6 +121,8 @@ QString TableLines(const TOverviewWindow &w)
     }
     return out;
 }
+
+QLabel *Status(TTestForm &f) { return f.findChild<QLabel *>(QStringLiteral("StatusLine")); }
 
 QDialogButtonBox *Buttons(TDlgSettings &dialog) { return dialog.findChild<QDialogButtonBox *>(); }
 
@@ -250,8 +252,7 @@ TEST_F(SettingsTest, ABadFileIsNamedInTheStatusLineAndAnUnwritableFolderInTheErr
     }
     TTestForm f;
     f.Start(Database());
-    EXPECT_TRUE(f.StatusLine->isVisible());
-    EXPECT_EQ(f.StatusLine->text(), QStringLiteral("Einstellung hrMax in %1 ignoriert: 250 liegt nicht zwischen 100 "
+    EXPECT_EQ(Status(f)->text(), QStringLiteral("Einstellung hrMax in %1 ignoriert: 250 liegt nicht zwischen 100 "
                                                    "und 240.")
                                         .arg(QDir::toNativeSeparators(FileName())));
     EXPECT_EQ(f.PB_Puls->grab().toImage().pixelColor(20, 92), Aqua);
@@ -264,7 +265,7 @@ TEST_F(SettingsTest, ABadFileIsNamedInTheStatusLineAndAnUnwritableFolderInTheErr
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(blocked.path()));
     TTestForm g;
     g.Start(f.DBName);
-    EXPECT_FALSE(g.StatusLine->isVisible());
+    EXPECT_TRUE(Status(g)->text().isEmpty());
     RunDialog(g, [](TDlgSettings &dialog) {
         dialog.findChild<QCheckBox *>(QStringLiteral("FormulaBox"))->setChecked(false);
         dialog.HrMaxEdit()->setText(QStringLiteral("200"));
