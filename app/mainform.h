@@ -226,6 +226,9 @@ private:
     // The zones in force on FProfile (from FProfileRead); the warnings in
     // the status line.
     void ApplyZoneSettings();
+    void ShowSettingsWarning();
+    // The settings' values ignored, as the status line names them.
+    QString FSettingsWarning;
     TUserSettings FSettings;
     TZonesInForce FZonesForce;
     // The profile's zones as the last open read them, before the settings.

@@ -91,6 +91,7 @@ void TMainForm::EventLoaded(const TEventSamplesPtr &samples)
         ZonesInForce(samples->Pulse, FSettings);
     ShowPulsdaten(samples->Pulse);
     ShowGPSTrack(samples->Track);
+    ShowSettingsWarning();
     // Painted with the boxes that changed, in one go.
     Chart->SetSamples(ADS2, ADS3, samples->Pulse, GpsTrackData.alt_max);
 }

@@ -9,6 +9,7 @@
 #include "windows/overview.h"
 
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -27,7 +28,16 @@ void TMainForm::SetupSettings()
     connect(shortcut, &QShortcut::activated, this, [this] { RunAction(&TMainForm::BtnSettingsClick); });
 
     FSettings = TUserSettings::Read();
-    ShowStatus(FSettings.Warnings.join(QStringLiteral("  ·  ")));
+    FSettingsWarning = FSettings.Warnings.join(QStringLiteral("  ·  "));
+    ShowStatus(FSettingsWarning);
+}
+
+void TMainForm::ShowSettingsWarning()
+{
+    // A value ignored stays named while it is: also after an action (the
+    // check box set for an event with GPS) cleared the line.
+    if (!FSettingsWarning.isEmpty() && StatusLine->text().isEmpty())
+        ShowStatus(FSettingsWarning);
 }
 
 void TMainForm::ApplyZoneSettings()
@@ -36,7 +46,8 @@ void TMainForm::ApplyZoneSettings()
     if (!FProfileRead)
         FProfile->SetDataBase(DB);
     FZonesForce = ZonesInForce(*FProfile, FSettings);
-    ShowStatus(FZonesForce.Warnings.join(QStringLiteral("  ·  ")));
+    FSettingsWarning = FZonesForce.Warnings.join(QStringLiteral("  ·  "));
+    ShowStatus(FSettingsWarning);
 }
 
 void TMainForm::BtnSettingsClick()
@@ -47,6 +58,7 @@ void TMainForm::BtnSettingsClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     FSettings = dialog.Result();
+    FSettingsWarning.clear();
     // Applied at once, also when the file can't be written (then the error
     // box says so): the zone lines and the readout, the curve, the overview.
     if (FDataBaseShown) {

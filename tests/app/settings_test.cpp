@@ -38,12 +38,16 @@ const QColor Fuchsia(255, 0, 255);
 
 // 30 s at 150 bpm, 20 s at 190; an empty profile: HRmax 226, so 150 lies in
 // zone 2 (aqua) at y 92; with HRmax 200 it lies in zone 3 (lime), and the
-// line of zone 4 moves from 180 (y 62) to 160 (y 82).
-QString Database()
+// line of zone 4 moves from 180 (y 62) to 160 (y 82). With GPS samples
+// spread wide enough that the check box comes on.
+QString Database(bool withGps = false)
 {
     QString sql = testdb::Event(Begin, 100000);
-    for (int i = 0; i < 50; ++i)
+    for (int i = 0; i < 50; ++i) {
         sql += testdb::Hr(Begin + i * 1000, i < 30 ? 150 : 190);
+        if (withGps)
+            sql += testdb::Gps(Begin + i * 1000, 9.5 + 0.001 * i, 48.1, 300);
+    }
     return testdb::Create(sql);
 }
 
@@ -250,8 +254,11 @@ TEST_F(SettingsTest, ABadFileIsNamedInTheStatusLineAndAnUnwritableFolderInTheErr
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("[herz]\nhrMax=250\n");
     }
+    // The event's track sets the check box, which clears the line of an
+    // action: the setting ignored is named still.
     TTestForm f;
-    f.Start(Database());
+    f.Start(Database(true));
+    EXPECT_TRUE(f.CheckBox1->isChecked());
     EXPECT_EQ(Status(f)->text(), QStringLiteral("Einstellung hrMax in %1 ignoriert: 250 liegt nicht zwischen 100 "
                                                    "und 240.")
                                         .arg(QDir::toNativeSeparators(FileName())));
