@@ -2,6 +2,7 @@
 
 #include "db/datetime.h"
 #include "db/db_search.h"
+#include "export/user_settings.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -49,9 +50,25 @@ struct TOptions
                           QStringLiteral("summary: je Woche (ISO-Woche, Vorgabe), Monat oder Jahr."),
                           QStringLiteral("week|month|year"), QStringLiteral("week")};
 
+    QCommandLineOption hrMax{QStringLiteral("hrmax"),
+                             QStringLiteral("Die maximale Herzfrequenz (100 bis 240) für diesen Aufruf, statt der "
+                                            "Einstellungsdatei (%1) und der Formel des Profils; die Pulszonen sind "
+                                            "dann, ohne eigene Grenzen, 50, 60, 70, 80 und 90 Prozent davon.")
+                                 .arg(QDir::toNativeSeparators(TUserSettings::DefaultFileName())),
+                             QStringLiteral("N")};
+    QCommandLineOption hrRest{QStringLiteral("hrrest"),
+                              QStringLiteral("Der Ruhepuls (30 bis 120, unter HRmax) für diesen Aufruf; er ändert "
+                                             "keine Pulszone."),
+                              QStringLiteral("N")};
+    QCommandLineOption zoneBounds{QStringLiteral("zone-bounds"),
+                                  QStringLiteral("Die unteren Grenzen der Pulszonen 1 bis 5 in Schlägen je Minute "
+                                                 "für diesen Aufruf: fünf ganze Zahlen, streng steigend, über 0 und "
+                                                 "unter HRmax; Zone 0 reicht von 0 bis zur ersten, Zone 5 von der "
+                                                 "letzten bis HRmax."),
+                                  QStringLiteral("A,B,C,D,E")};
 
     QCommandLineOption format{QStringLiteral("format"),
-                              QStringLiteral("list, summary, zones: tsv (Vorgabe) durch Tabulatoren getrennt wie "
+                              QStringLiteral("list, summary, zones, settings: tsv (Vorgabe) durch Tabulatoren getrennt wie "
                                              "oben beschrieben; csv (RFC 4180, Kommas, mit Kopfzeile) oder json (ein Array von "
                                              "Objekten, Zahlen als Zahlen, Dauern in Sekunden); in csv und json der "
                                              "Beginn als ISO-8601-Zeit mit Zeitzone statt des Reiters."),
@@ -65,7 +82,8 @@ struct TOptions
 
     QList<const QCommandLineOption *> All() const
     {
-        return {&db, &gps, &noGps, &hr, &formats, &sport, &zones, &from, &to, &by, &format, &help, &version};
+        return {&db,      &hrMax, &hrRest, &zoneBounds, &gps, &noGps, &hr,     &formats,
+                &sport,   &zones, &from,   &to,         &by,  &format, &help, &version};
     }
 };
 
@@ -184,6 +202,12 @@ const std::vector<TCommandRow> &Commands()
                         "Ereignisse, Summe der Dauer, der Strecke in Metern und der Kalorien (wie bei list), Zahl "
                         "der Herzfrequenzwerte (wie bei list gezählt), durchschnittliche Herzfrequenz (abgeschnitten, "
                         "0 ohne Werte) und höchste, Sekunden in den Pulszonen 0 bis 5 (wie bei zones).")},
+        {QStringLiteral("settings"), C::Settings, {}, {QStringLiteral("format")}, QStringLiteral("[--format tsv|csv|json]"),
+         QStringLiteral("Die Werte, mit denen zones, list --zones und summary rechnen, eine Zeile je Wert, durch "
+                        "Tabulatoren getrennt: Name (hrMax, hrRest, zoneBounds), Wert, Herkunft (Datei: die "
+                        "Einstellungsdatei, Option: --hrmax, --hrrest oder --zone-bounds, Profil: die Formel des "
+                        "Profils; hrRest ohne Wert, wenn keiner gesetzt ist). Ein ungültiger Wert der Datei wird "
+                        "mit einer Zeile auf stderr übergangen.")},
     };
     return rows;
 }
@@ -242,8 +266,8 @@ int EditDistance(const QString &a, const QString &b)
 
 // "Unbekannte Option: --zone (gemeint: --zones?)": the option as it was
 // typed (the parser drops its dashes and its value), and the long option
-// meant when one alone begins with it or is a slip away (one edit, two for a
-// name of five letters or more).
+// meant: the one option that begins with it, else the one nearest a slip
+// away (one edit, two for a name of five letters or more).
 QString UnknownOption(const QString &name, const QStringList &arguments, const TOptions &options)
 {
     QString typed = QStringLiteral("--") + name;
@@ -264,17 +288,24 @@ QString UnknownOption(const QString &name, const QStringList &arguments, const T
     }
     QStringList meant;
     const int slip = name.size() >= 5 ? 2 : 1;
-    int nearest = slip + 1;
     if (name.size() >= 3) {
-        for (const QCommandLineOption *option : options.All()) {
-            const QString known = option->names().last();
-            const int distance = known.startsWith(name) ? 1 : EditDistance(name, known);
-            if (distance > slip || distance > nearest)
-                continue;
-            if (distance < nearest)
-                meant.clear();
-            nearest = distance;
-            meant << known;
+        for (const QCommandLineOption *option : options.All())
+            if (option->names().last().startsWith(name))
+                meant << option->names().last();
+        // Not one that begins with it: the nearest a slip away.
+        if (meant.size() != 1) {
+            meant.clear();
+            int nearest = slip + 1;
+            for (const QCommandLineOption *option : options.All()) {
+                const QString known = option->names().last();
+                const int distance = EditDistance(name, known);
+                if (distance > slip || distance > nearest)
+                    continue;
+                if (distance < nearest)
+                    meant.clear();
+                nearest = distance;
+                meant << known;
+            }
         }
     }
     QString message = QStringLiteral("Unbekannte Option: %1").arg(typed);
@@ -426,6 +457,18 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
                 throw TUsageError{
                     QStringLiteral("Unbekanntes Format: %1 (möglich sind tcx, gpx, html, fit).").arg(raw)};
         }
+    }
+
+    // The same rules as the settings file's; the value over the file's.
+    TUserSettings check;
+    for (const QCommandLineOption *option : {&o.hrMax, &o.hrRest, &o.zoneBounds}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString name = option->names().first();
+        const QString reason = check.TakeOption(name, parser.value(*option));
+        if (!reason.isEmpty())
+            throw TUsageError{reason};
+        result.SettingOptions.append({name, parser.value(*option)});
     }
 
     if (parser.isSet(o.from))

@@ -1,9 +1,10 @@
 #include "export/sport.h"
 
+#include "export/user_settings.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QStringList>
 #include <iterator>
 
@@ -72,9 +73,9 @@ quint8 FitSport(TSport sport) { return RowOf(sport).Fit; }
 
 TSport SportSetting(QString *warning)
 {
-    const QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    const QString file = QDir(dir).filePath(QStringLiteral("hartlyn/hartlyn.conf"));
-    if (dir.isEmpty() || !QFileInfo::exists(file))
+    // The settings file's own place; the other groups are read there too.
+    const QString file = TUserSettings::DefaultFileName();
+    if (!QFileInfo(file).isFile())
         return TSport::Other;
     const QSettings settings(file, QSettings::IniFormat);
     const QString value = settings.value(QStringLiteral("export/sport")).toString().trimmed();

@@ -36,7 +36,8 @@ const char *TcxSport(TSport sport);
 // generic 0).
 quint8 FitSport(TSport sport);
 
-// The setting [export] sport of $XDG_CONFIG_HOME/hartlyn/hartlyn.conf;
+// The setting [export] sport of the settings file
+// (TUserSettings::DefaultFileName());
 // Other when the file or the setting is missing. A value that names no
 // sport gives Other and a German line in warning.
 TSport SportSetting(QString *warning = nullptr);

@@ -69,7 +69,7 @@ TEST(CliOutput, DurationsAreTheSameInEveryLocale)
     }
 }
 
-// csv and json of list --zones, summary and zones, read by Python's csv and
+// csv and json of list --zones, summary, zones and settings, read by Python's csv and
 // json modules, against the tab-separated lines: the same cells, numbers as
 // numbers, durations in seconds, the start as ISO 8601 with the offset of
 // the caption's time.
@@ -115,6 +115,7 @@ print('ok', len(tsv))
         {{QStringLiteral("list"), QStringLiteral("--zones")}, 1, 2},
         {{QStringLiteral("summary"), QStringLiteral("--by"), QStringLiteral("month")}, -1, 2},
         {{QStringLiteral("zones"), QStringLiteral("3")}, -1, -1},
+        {{QStringLiteral("settings"), QStringLiteral("--hrmax"), QStringLiteral("185")}, -1, -1},
     };
     for (const QString &tz : {QStringLiteral("Europe/Berlin"), QStringLiteral("America/Sao_Paulo")}) {
         for (const auto &c : cases) {
@@ -160,6 +161,8 @@ TEST(CliOutput, WrongOptionsAreNamedAsTyped)
         {{QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("-spor"), QStringLiteral("running")},
          "Unbekannte Option: -spor (gemeint: --sport?)"},
         {{QStringLiteral("list"), QStringLiteral("--xyz")}, "Unbekannte Option: --xyz"},
+        {{QStringLiteral("list"), QStringLiteral("--zone-b"), QStringLiteral("1")},
+         "Unbekannte Option: --zone-b (gemeint: --zone-bounds?)"},
         {{QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("xml")},
          "Unbekannte Ausgabeform: xml (möglich sind tsv, csv, json)."},
         {{QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("--sport"), QStringLiteral("rowing")},
@@ -167,7 +170,7 @@ TEST(CliOutput, WrongOptionsAreNamedAsTyped)
         {{QStringLiteral("gpx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("--sport"), QStringLiteral("running")},
          "Die Option --sport gilt nur für tcx und fit und all."},
         {{QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("--format"), QStringLiteral("csv")},
-         "Die Option --format gilt nur für list und zones und summary."},
+         "Die Option --format gilt nur für list und zones und summary und settings."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

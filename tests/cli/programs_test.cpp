@@ -148,18 +148,19 @@ TEST(Completion, CommandsOptionsAndValues)
         const char *replies;
     } cases[] = {
         {"hartlyn-export su", "summary"},
-        {"hartlyn-export ''", "list tcx gpx html fit all zones summary"},
+        {"hartlyn-export ''", "list tcx gpx html fit all zones summary settings"},
         {"hartlyn-export summary --by ''", "week month year"},
         {"hartlyn-export summary --by = mo", "month"},
         {"hartlyn-export list --format ''", "tsv csv json"},
         {"hartlyn-export tcx 1 run.tcx --sport ''", "running cycling walking hiking swimming other"},
-        {"hartlyn-export list --", "--db --help --version --zones --format"},
-        {"hartlyn-export --db x.sqlite fit 2 f.fit --", "--db --help --version --gps --no-gps --sport"},
+        {"hartlyn-export list --", "--db --hrmax --hrrest --zone-bounds --help --version --zones --format"},
+        {"hartlyn-export --db x.sqlite fit 2 f.fit --", "--db --hrmax --hrrest --zone-bounds --help --version --gps --no-gps --sport"},
         {"hartlyn-export all . --formats tcx,g", "tcx,gpx"},
         {"hartlyn-export --db pu", "pulsedb.sqlite"},
         {"hartlyn-export gpx 1 pu", "pulsedb.sqlite"},
         {"hartlyn-export gpx ''", ""},
         {"hartlyn-export all au", "ausgabe"},
+        {"hartlyn-export --hrmax 190 se", "settings"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.words);
@@ -361,6 +362,6 @@ TEST(ManualPages, DescribeEveryCommandOptionAndExitCode)
                 EXPECT_TRUE(text.contains(QStringLiteral("\n.B \\-\n")));
         }
         if (QLatin1String(program) == QLatin1String("hartlyn-export"))
-            EXPECT_EQ(commands, QStringList({"list", "tcx", "gpx", "html", "fit", "all", "zones", "summary"}));
+            EXPECT_EQ(commands, QStringList({"list", "tcx", "gpx", "html", "fit", "all", "zones", "summary", "settings"}));
     }
 }
