@@ -5,6 +5,7 @@
 
 #include "export/training_summary.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -28,7 +29,8 @@ struct TCommandLine
         Version,
         Zones,
         Fit,
-        Summary
+        Summary,
+        Load
     };
 
     TCommand Command = TCommand::Help;
@@ -38,10 +40,14 @@ struct TCommandLine
     int UseGps = -1;   // tcx, fit: 1 --gps, 0 --no-gps, -1 as the format has it
     bool HeartRate = false; // gpx --hr
     bool Zones = false;     // list --zones
+    bool Load = false;      // list --load
     TPeriodKind By = TPeriodKind::Week; // summary --by: week, month or year
     bool Tcx = true, Gpx = true, Html = true, Fit = false; // all --formats
     // zones --from, --to: seconds since the event's first heart-rate sample.
     std::optional<qint64> From, To;
+    // load --from, --to: the first and last day printed; invalid when not
+    // given.
+    QDate FromDay, ToDay;
 
     // Raises TUsageError for wrong arguments.
     static TCommandLine Parse(const QStringList &arguments);

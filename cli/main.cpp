@@ -7,6 +7,7 @@
 #include "db/event_catalog.h"
 #include "export/event_export.h"
 #include "export/file_name.h"
+#include "export/training_load.h"
 #include "export/training_summary.h"
 #include "cli/progress_bar.h"
 #include "db/sample_counter.h"
@@ -154,8 +155,10 @@ QString NoHeartRate(const TEventCatalog &events, int event)
            QLatin1Char('.');
 }
 
-void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZones)
+void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZones, bool withLoad)
 {
+    // The load comes from the time in zone of --zones' walk.
+    const bool timed = withZones || withLoad;
     std::vector<TTimeWindow> windows;
     windows.reserve(size_t(events.Count()));
     for (int i = 0; i < events.Count(); ++i)
@@ -164,9 +167,8 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
     std::vector<TTimeInZone> times;
     Reading(dataBase.FileName(), [&] {
         TSQLiteDatabase db(dataBase);
-        if (withZones) {
-            TfbData zones;
-            zones.SetDataBase(dataBase);
+        if (timed) {
+            TfbData zones = SummaryZones(dataBase);
             hr.CountHeartRateZones(db, zones.TableName(), zones, times);
         } else {
             hr.CountTable(db, QStringLiteral("fbData"));
@@ -184,6 +186,8 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
             for (const qint64 seconds : times[size_t(i)].Seconds)
                 out += QLatin1Char('\t') + QString::number(seconds);
         }
+        if (withLoad)
+            out += QLatin1Char('\t') + LoadText(EventLoad(times[size_t(i)].Seconds));
         out += QLatin1Char('\n');
     }
     Print(stdout, out);
@@ -197,6 +201,29 @@ void Summary(const TDbSession &dataBase, const TEventCatalog &events, TPeriodKin
     for (const TPeriodFigures &period : summary->Periods(kind))
         out += period.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
     Print(stdout, out);
+}
+
+// One line per calendar day from the first event's day (or --from) to the
+// last event's day (or --to): date, load, fitness, fatigue, form, events.
+void Load(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
+{
+    const auto summary = Reading(dataBase.FileName(), [&] { return std::make_unique<TTrainingSummary>(dataBase, events); });
+    const TTrainingLoad load(*summary);
+    QString out;
+    // Written as it goes: a --to far ahead gives many lines.
+    const auto flush = [&] {
+        StopWhenCancelled();
+        Print(stdout, out);
+        out.clear();
+    };
+    load.ForEachDay(cmd.ToDay, [&](const TLoadDay &day) {
+        if (cmd.FromDay.isValid() && day.Date < cmd.FromDay)
+            return;
+        out += day.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
+        if (out.size() > 1 << 16)
+            flush();
+    });
+    flush();
 }
 
 // One line per zone: number, name, bounds, seconds, share; of the whole
@@ -356,7 +383,7 @@ int RunCommand(const QStringList &arguments)
         // is read once as it is (a second window would pay for learning
         // where its rows lie).
         if (cmd.Command != TCommandLine::TCommand::List && cmd.Command != TCommandLine::TCommand::Summary &&
-            cmd.Command != TCommandLine::TCommand::All)
+            cmd.Command != TCommandLine::TCommand::Load && cmd.Command != TCommandLine::TCommand::All)
             dataBase.ReadOneWindowEach();
         // What one listing or one export reads comes from one state of the
         // file, also while the companion app writes to it; `all` reads each
@@ -365,10 +392,13 @@ int RunCommand(const QStringList &arguments)
         const auto events = Reading(dataBase.FileName(), [&] { return std::make_unique<TEventCatalog>(dataBase); });
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
-            List(dataBase, *events, cmd.Zones);
+            List(dataBase, *events, cmd.Zones, cmd.Load);
             break;
         case TCommandLine::TCommand::Summary:
             Summary(dataBase, *events, cmd.By);
+            break;
+        case TCommandLine::TCommand::Load:
+            Load(cmd, dataBase, *events);
             break;
         case TCommandLine::TCommand::Zones:
             Zones(cmd, dataBase, *events, EventIndex(cmd, *events));

@@ -52,6 +52,13 @@ QStringList TPeriodFigures::Fields() const
     return fields;
 }
 
+TfbData SummaryZones(const TDbSession &dataBase)
+{
+    TfbData zones;
+    zones.SetDataBase(dataBase);
+    return zones;
+}
+
 TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatalog &events,
                                    const std::function<void(double)> &progress)
 {
@@ -63,6 +70,7 @@ TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatal
         TEvent &e = FEvents[size_t(i)];
         e.Start = events.Datum(i);
         const QDate date = dt::ToQDateTime(e.Start).date();
+        e.Date = date;
         e.Year = date.year();
         e.Month = date.month();
         e.Week = date.weekNumber(&e.WeekYear);
@@ -74,8 +82,7 @@ TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatal
     if (n == 0)
         return;
 
-    TfbData zones;
-    zones.SetDataBase(dataBase);
+    TfbData zones = SummaryZones(dataBase);
     TSQLiteDatabase db(dataBase);
     TSampleCounter counter(windows);
     std::vector<THeartRateSums> sums;

@@ -1,6 +1,7 @@
 #include "windows/overview.h"
 
 #include "app/handler_runner.h"
+#include "windows/form_view.h"
 #include "windows/look.h"
 #include "windows/overview_chart.h"
 #include "windows/overview_model.h"
@@ -35,9 +36,10 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     ByWeek = new QRadioButton(QStringLiteral("&Woche"), this);
     ByMonth = new QRadioButton(QStringLiteral("&Monat"), this);
     ByYear = new QRadioButton(QStringLiteral("&Jahr"), this);
+    ByForm = new QRadioButton(QStringLiteral("&Form"), this);
     ByWeek->setChecked(true);
     auto *group = new QButtonGroup(this);
-    for (QRadioButton *button : {ByWeek, ByMonth, ByYear}) {
+    for (QRadioButton *button : {ByWeek, ByMonth, ByYear, ByForm}) {
         group->addButton(button);
         choice->addWidget(button);
     }
@@ -73,6 +75,15 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     // Widths fitted to the texts once per set of periods, not on every show.
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     layout->addWidget(Table, 3);
+
+    // In place of the chart and the table while "Form" is chosen.
+    Form = new TFormView(this);
+    Form->hide();
+    layout->addWidget(Form, 5);
+    connect(Form, &TFormView::EventChosen, this, [this](int event) {
+        close();
+        emit EventChosen(event);
+    });
 
     connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool on) {
         if (on)
@@ -237,6 +248,11 @@ void TOverviewWindow::OnFailed(quint64 job, const QString &message, bool cancell
 
 void TOverviewWindow::ShowPeriods()
 {
+    const bool form = ByForm->isChecked();
+    Chart->setVisible(!form);
+    Table->setVisible(!form);
+    Form->setVisible(form);
+    Form->SetSummary(FSummary);
     std::vector<TPeriodFigures> periods;
     if (FSummary)
         periods = FSummary->Periods(Kind());
