@@ -22,7 +22,7 @@ const QColor BarColor(130, 128, 140);
 const QColor FitnessColor(80, 160, 255);
 const QColor FatigueColor(235, 100, 200);
 const QColor FormColor(255, 205, 60);
-const QColor FreshBand(70, 150, 230, 45);
+const QColor FreshBand(70, 150, 230, 30);
 const QColor ProductiveBand(80, 200, 100, 45);
 const QColor OverreachingBand(230, 70, 60, 55);
 
@@ -238,9 +238,11 @@ void TFormChart::paintEvent(QPaintEvent *)
             continue;
         const int xx = int(std::lround(x(i)));
         painter.drawLine(xx, plot.bottom(), xx, plot.bottom() + 3);
-        if (date.day() == 1)
+        const QString label = QLocale().toString(date, QStringLiteral("MMM yyyy"));
+        // A month whose name would run past the plot's edge goes without.
+        if (date.day() == 1 && xx + 2 + metrics.horizontalAdvance(label) <= plot.right())
             painter.drawText(QRect(xx + 2, plot.bottom() + 2, 120, LabelHeight - 2), Qt::AlignLeft | Qt::AlignTop,
-                             QLocale().toString(date, QStringLiteral("MMM yyyy")));
+                             label);
     }
 
     painter.setClipRect(plot);
