@@ -217,7 +217,8 @@ void Load(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatal
         out.clear();
     };
     load.ForEachDay(cmd.ToDay, [&](const TLoadDay &day) {
-        if (cmd.FromDay.isValid() && day.Date < cmd.FromDay)
+        // A reader gone (| head) reads no more; OutputWritten says so.
+        if ((cmd.FromDay.isValid() && day.Date < cmd.FromDay) || std::ferror(stdout))
             return;
         out += day.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
         if (out.size() > 1 << 16)
