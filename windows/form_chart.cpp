@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -43,6 +44,7 @@ TFormChart::TFormChart(QWidget *parent) : QWidget(parent), FScroll(new QScrollBa
 {
     setObjectName(QStringLiteral("FormChart"));
     setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     connect(FScroll, &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
     UpdateScrollRange(true);
@@ -179,6 +181,34 @@ void TFormChart::wheelEvent(QWheelEvent *event)
     // A notch moves a week; forward goes back in time.
     const int notches = event->angleDelta().y() != 0 ? event->angleDelta().y() : event->angleDelta().x();
     FScroll->setValue(FScroll->value() - notches * 7 / 120);
+    event->accept();
+}
+
+void TFormChart::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        FScroll->setValue(FScroll->value() - 1);
+        break;
+    case Qt::Key_Right:
+        FScroll->setValue(FScroll->value() + 1);
+        break;
+    case Qt::Key_PageUp:
+        FScroll->setValue(FScroll->value() - VisibleDays);
+        break;
+    case Qt::Key_PageDown:
+        FScroll->setValue(FScroll->value() + VisibleDays);
+        break;
+    case Qt::Key_Home:
+        FScroll->setValue(FScroll->minimum());
+        break;
+    case Qt::Key_End:
+        FScroll->setValue(FScroll->maximum());
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+        return;
+    }
     event->accept();
 }
 

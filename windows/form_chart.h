@@ -5,7 +5,8 @@
 // the same scale, and the bands of form shaded (above +5 fresh, -10 to -30
 // productive, below -30 overreaching). Ninety days fill the width; the
 // newest stand on the right and are shown first, the scroll bar (or the
-// wheel) reaches back to the first day. A tooltip gives a day's figures and
+// wheel, the arrow keys, PgUp/PgDn, Home and End) reaches back to the first
+// day. A tooltip gives a day's figures and
 // events; a double-click on a day with an event emits EventActivated with
 // its first event.
 
@@ -62,6 +63,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
