@@ -5,7 +5,7 @@
 #include "db/record_table.h"
 #include "db/time_in_zone.h"
 #include "export/training_load.h"
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include "ui_dlg_pulszonen.h"
 

@@ -9,7 +9,7 @@
 #include "tests/support/test_env.h"
 
 #include "app/chart_zoom.h"
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "windows/dlg_pulszonen.h"
 #include "windows/form_chart.h"
 #include "windows/form_view.h"
