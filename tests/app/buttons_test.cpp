@@ -24,6 +24,7 @@
 #include <QApplication>
 #include "ui/tab_strip.h"
 #include <QTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using apptest::TTestForm;
@@ -200,6 +201,62 @@ TEST_F(ButtonsTest, MapPageIsSavedAndOpened)
     EXPECT_EQ(opened.Urls.first(), QUrl::fromLocalFile(Answer));
 }
 
+// The status line says where each export went, as `hartlyn-export all`
+// says it, until the next action; why the map page's browser could not
+// start; and Ctrl+Q closes the window.
+TEST_F(ButtonsTest, TheStatusLineSaysWhatTheLastActionDid)
+{
+    EXPECT_EQ(Form.StatusLine->text(), QString());
+    TOpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    for (const auto &[button, name] : {std::pair{Form.Button5, "a.tcx"}, std::pair{Form.Button3, "a.gpx"},
+                                       std::pair{Form.Button7, "a.html"}, std::pair{Form.Button8, "a.fit"}}) {
+        Answer = Folder + "/" + name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(Form.StatusLine->text(), "Gespeichert: " + QDir::toNativeSeparators(Answer)) << name;
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    // A cancelled dialog saved nothing: the line clears.
+    Answer.clear();
+    QTest::mouseClick(Form.Button5, Qt::LeftButton);
+    EXPECT_EQ(Form.StatusLine->text(), QString());
+    Answer = Folder + "/b.tcx";
+    QTest::mouseClick(Form.Button5, Qt::LeftButton);
+    ASSERT_FALSE(Form.StatusLine->text().isEmpty());
+    // The next action clears it.
+    QTest::mouseClick(Form.SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(Form.WaitForLoad());
+    EXPECT_EQ(Form.StatusLine->text(), QString());
+
+    // The desktop's opener fails as Chromium does as root: its last words
+    // are the reason.
+    const QString bin = testenv::TempDir();
+    {
+        QFile opener(bin + "/xdg-open");
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\necho 'Running as root without --no-sandbox is not supported.' >&2\nexit 4\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+    Form.TMainForm::OpenInBrowser(Folder + "/a.html");
+    qputenv("PATH", path);
+    EXPECT_TRUE(apptest::WaitFor([&] { return !Form.StatusLine->text().isEmpty(); }));
+    EXPECT_EQ(Form.StatusLine->text(), QStringLiteral("Browser konnte nicht gestartet werden: Running as root without "
+                                                      "--no-sandbox is not supported."));
+    // An opener that isn't there at all.
+    qputenv("PATH", QFile::encodeName(testenv::TempDir()));
+    Form.ShowStatus(QString());
+    Form.TMainForm::OpenInBrowser(Folder + "/a.html");
+    qputenv("PATH", path);
+    EXPECT_EQ(Form.StatusLine->text(),
+              QStringLiteral("Browser konnte nicht gestartet werden: kein Programm für die Seite gefunden"));
+
+    QTest::keyClick(&Form, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(Form.isVisible());
+}
+
 TEST_F(ButtonsTest, CancellingTheDialogWritesNothing)
 {
     TOpenedUrls opened;
@@ -236,7 +293,9 @@ TEST_F(ButtonsTest, AFileThatCannotBeWrittenReachesTheErrorBoxAndNothingIsOpened
 }
 
 // The save dialog's answer is refused as hartlyn-export refuses it: the
-// database the window reads, and a file without write permission.
+// database the window reads, a file without write permission, and (as root,
+// who can give a link to another user) another user's link in a folder that
+// is sticky and writable for everyone.
 TEST_F(ButtonsTest, TheDatabaseAndAReadOnlyFileAreNoTargets)
 {
     const QByteArray before = testdb::Hash(Form.DBName);
@@ -247,6 +306,13 @@ TEST_F(ButtonsTest, TheDatabaseAndAReadOnlyFileAreNoTargets)
         f.write("old");
     }
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString shared = Folder + "/geteilt";
+    const QString mine = Folder + "/meins.tcx";
+    const QString planted = shared + "/a.tcx";
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_TRUE(QFile::link(mine, planted));
+    const bool foreign = ::geteuid() == 0 && ::lchown(QFile::encodeName(planted).constData(), 65534, 65534) == 0;
     const struct
     {
         QString Answer;
@@ -256,8 +322,11 @@ TEST_F(ButtonsTest, TheDatabaseAndAReadOnlyFileAreNoTargets)
         {Form.DBName + "-journal", "Datei kann nicht geschrieben werden: " + Form.DBName +
                                        "-journal (das ist eine Datei der geöffneten Datenbank)"},
         {readOnly, "Datei ist schreibgeschützt: " + readOnly},
+        {planted, "Ziel ist eine fremde Verknüpfung: " + planted},
     };
     for (const auto &c : cases) {
+        if (c.Answer == planted && !foreign)
+            continue;
         apptest::ErrorLog().clear();
         Answer = c.Answer;
         QTest::mouseClick(Form.Button5, Qt::LeftButton);
@@ -267,6 +336,7 @@ TEST_F(ButtonsTest, TheDatabaseAndAReadOnlyFileAreNoTargets)
     EXPECT_EQ(testdb::Hash(Form.DBName), before);
     EXPECT_FALSE(QFileInfo::exists(Form.DBName + "-journal"));
     EXPECT_EQ(ReadAll(readOnly), QStringLiteral("old"));
+    EXPECT_FALSE(QFileInfo::exists(mine));
 }
 
 // As root, with Chromium's sandbox on, the map window doesn't start (Chromium

@@ -2,9 +2,9 @@
 // dialog of the start, a file dropped on the window, and files that can't be
 // read, which leave the window as it was.
 
-#include "app/chart_readout.h"
+#include "app/chart/chart_readout.h"
 #include "app/labeled_edit.h"
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "ui/tab_strip.h"
 #include "db/read_cancel.h"
 #include "tests/app/app_test_support.h"
@@ -236,6 +236,7 @@ TEST_F(OpenDatabaseTest, AFileThatCannotBeReadLeavesTheWindowAsItWas)
         {noTables, QStringLiteral("Datenbank kann nicht gelesen werden: %1 (Tabelle fehlt: config)"), false},
         {noSamples, QStringLiteral("Datenbank kann nicht gelesen werden: %1 (Tabelle fehlt: fbData)"), true},
         {missing, QStringLiteral("Datenbank nicht gefunden: %1"), false},
+        {testenv::TempDir(), QStringLiteral("keine Datei: %1"), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Path.toStdString());
