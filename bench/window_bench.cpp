@@ -295,7 +295,7 @@ void Form(benchmark::State &state, const QString &path, bool again)
 {
     std::unique_ptr<TMainForm> form = OpenWindow(path);
     const auto open = [&] {
-        form->BtnOverview->click();
+        OverviewButtonOf(*form)->click();
         form->Overview->ByForm->click();
         while (!form->Overview->HasFigures() || form->Overview->Computing())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);

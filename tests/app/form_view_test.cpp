@@ -8,7 +8,7 @@
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 
-#include "app/chart_zoom.h"
+#include "app/chart/chart_zoom.h"
 #include "ui/tab_strip.h"
 #include "windows/dlg_pulszonen.h"
 #include "windows/form_chart.h"
