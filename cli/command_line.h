@@ -7,6 +7,8 @@
 
 #include <QDate>
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QtGlobal>
 #include <optional>
@@ -31,6 +33,7 @@ struct TCommandLine
         Fit,
         Summary,
         Load
+        Settings
     };
 
     TCommand Command = TCommand::Help;
@@ -48,6 +51,9 @@ struct TCommandLine
     // load --from, --to: the first and last day printed; invalid when not
     // given.
     QDate FromDay, ToDay;
+    // --hrmax, --hrrest, --zone-bounds as given (checked): the option's
+    // name without dashes and its text, laid over the settings file.
+    QList<QPair<QString, QString>> SettingOptions;
 
     // Raises TUsageError for wrong arguments.
     static TCommandLine Parse(const QStringList &arguments);

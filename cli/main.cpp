@@ -10,6 +10,7 @@
 #include "export/line_list.h"
 #include "export/training_load.h"
 #include "export/training_summary.h"
+#include "export/user_settings.h"
 #include "cli/progress_bar.h"
 #include "db/sample_counter.h"
 #include "db/errors.h"
@@ -167,7 +168,31 @@ QString NoHeartRate(const TEventCatalog &events, int event)
            QLatin1Char('.');
 }
 
-void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZones, bool withLoad)
+// The settings file with the options laid over it.
+TUserSettings SettingsInForce(const TCommandLine &cmd)
+{
+    TUserSettings settings = TUserSettings::Read();
+    for (const auto &[option, text] : cmd.SettingOptions)
+        settings.TakeOption(option, text);
+    return settings;
+}
+
+// The zones in force of the database, set on zones (call inside Reading: it
+// may read the profile); the file's values ignored are reported on stderr,
+// an option's value that doesn't fit the maximum ends the run (exit 2).
+TZonesInForce SetZonesInForce(const TCommandLine &cmd, const TDbSession &dataBase, TfbData &zones)
+{
+    zones.SetDataBase(dataBase);
+    TZonesInForce force = ZonesInForce(zones, SettingsInForce(cmd));
+    if (!force.OptionError.isEmpty())
+        throw TExit{2, force.OptionError};
+    for (const QString &warning : force.Warnings)
+        Error(warning);
+    return force;
+}
+
+void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, bool withZones,
+          bool withLoad)
 {
     // The load comes from the time in zone of --zones' walk.
     const bool timed = withZones || withLoad;
@@ -180,7 +205,8 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
     Reading(dataBase.FileName(), [&] {
         TSQLiteDatabase db(dataBase);
         if (timed) {
-            TfbData zones = SummaryZones(dataBase);
+            TfbData zones;
+            SetZonesInForce(cmd, dataBase, zones);
             hr.CountHeartRateZones(db, zones.TableName(), zones, times);
         } else {
             hr.CountTable(db, QStringLiteral("fbData"));
@@ -206,9 +232,13 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
 }
 
 // One line per period with events: the fourteen fields.
-void Summary(const TDbSession &dataBase, const TEventCatalog &events, TPeriodKind kind)
+void Summary(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, TPeriodKind kind)
 {
-    const auto summary = Reading(dataBase.FileName(), [&] { return std::make_unique<TTrainingSummary>(dataBase, events); });
+    const auto summary = Reading(dataBase.FileName(), [&] {
+        TfbData zones;
+        SetZonesInForce(cmd, dataBase, zones);
+        return std::make_unique<TTrainingSummary>(dataBase, events, std::function<void(double)>(), &zones);
+    });
     QString out;
     for (const TPeriodFigures &period : summary->Periods(kind))
         out += period.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
@@ -219,7 +249,12 @@ void Summary(const TDbSession &dataBase, const TEventCatalog &events, TPeriodKin
 // last event's day (or --to): date, load, fitness, fatigue, form, events.
 void Load(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
 {
-    const auto summary = Reading(dataBase.FileName(), [&] { return std::make_unique<TTrainingSummary>(dataBase, events); });
+    // summary's pass, in the zones in force.
+    const auto summary = Reading(dataBase.FileName(), [&] {
+        TfbData zones;
+        SetZonesInForce(cmd, dataBase, zones);
+        return std::make_unique<TTrainingSummary>(dataBase, events, std::function<void(double)>(), &zones);
+    });
     const TTrainingLoad load(*summary);
     QString out;
     // Written as it goes: a --to far ahead gives many lines.
@@ -244,8 +279,8 @@ void Load(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatal
 void Zones(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, int event)
 {
     TfbData zones;
-    zones.SetDataBase(dataBase);
     const TTimeInZone inZone = Reading(dataBase.FileName(), [&] {
+        SetZonesInForce(cmd, dataBase, zones);
         TRecordTable samples;
         TfbData reader;
         reader.SetDataBase(dataBase);
@@ -268,6 +303,16 @@ void Zones(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCata
                    .arg(ZoneShareText(inZone.ShareTenths(zone)));
     }
     Print(stdout, out);
+}
+
+// One "key\tvalue\tsource" line per value in force.
+void Settings(const TCommandLine &cmd, const TDbSession &dataBase)
+{
+    const TZonesInForce force = Reading(dataBase.FileName(), [&] {
+        TfbData zones;
+        return SetZonesInForce(cmd, dataBase, zones);
+    });
+    Print(stdout, force.Lines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 // "<label>: keine GPS-Werte, keine GPX-Datei und keine Kartenseite."
@@ -409,19 +454,25 @@ int RunCommand(const QStringList &arguments)
         // is read once as it is (a second window would pay for learning
         // where its rows lie).
         if (cmd.Command != TCommandLine::TCommand::List && cmd.Command != TCommandLine::TCommand::Summary &&
-            cmd.Command != TCommandLine::TCommand::Load && cmd.Command != TCommandLine::TCommand::All)
+            cmd.Command != TCommandLine::TCommand::Load && cmd.Command != TCommandLine::TCommand::All &&
+            cmd.Command != TCommandLine::TCommand::Settings)
             dataBase.ReadOneWindowEach();
         // What one listing or one export reads comes from one state of the
         // file, also while the companion app writes to it; `all` reads each
         // event on its own, so that a writer waits at most for one.
         auto snapshot = std::make_unique<TReadSnapshot>(dataBase);
+        // The values in force need the profile only, not the events.
+        if (cmd.Command == TCommandLine::TCommand::Settings) {
+            Settings(cmd, dataBase);
+            return 0;
+        }
         const auto events = Reading(dataBase.FileName(), [&] { return std::make_unique<TEventCatalog>(dataBase); });
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
-            List(dataBase, *events, cmd.Zones, cmd.Load);
+            List(cmd, dataBase, *events, cmd.Zones, cmd.Load);
             break;
         case TCommandLine::TCommand::Summary:
-            Summary(dataBase, *events, cmd.By);
+            Summary(cmd, dataBase, *events, cmd.By);
             break;
         case TCommandLine::TCommand::Load:
             Load(cmd, dataBase, *events);

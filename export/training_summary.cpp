@@ -52,15 +52,8 @@ QStringList TPeriodFigures::Fields() const
     return fields;
 }
 
-TfbData SummaryZones(const TDbSession &dataBase)
-{
-    TfbData zones;
-    zones.SetDataBase(dataBase);
-    return zones;
-}
-
 TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatalog &events,
-                                   const std::function<void(double)> &progress)
+                                   const std::function<void(double)> &progress, const TfbData *given)
 {
     const int n = events.Count();
     FEvents.resize(size_t(n));
@@ -82,7 +75,8 @@ TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatal
     if (n == 0)
         return;
 
-    TfbData zones = SummaryZones(dataBase);
+    TfbData zones = given != nullptr ? *given : TfbData();
+    zones.SetDataBase(dataBase);
     TSQLiteDatabase db(dataBase);
     TSampleCounter counter(windows);
     std::vector<THeartRateSums> sums;

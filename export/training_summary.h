@@ -11,7 +11,6 @@
 // events counts in both) and its time in zone by the rule of `zones N`. The
 // heart-rate table is read in one pass over the table.
 
-#include "db/cl_fbData.h"
 #include "db/sqlite_db.h"
 
 #include <QDate>
@@ -71,18 +70,17 @@ struct TPeriodFigures : TFigures
     QStringList Fields() const;
 };
 
-// The pulse zones the summary, `list --zones` and the training load count
-// the time in: those of the profile.
-TfbData SummaryZones(const TDbSession &dataBase);
+class TfbData;
 
 class TTrainingSummary
 {
 public:
     // Reads the heart-rate samples of the catalog's events (the catalog
     // read from the same state of the file, as in one TReadSnapshot).
-    // progress hears now and then how far the read got (0 to 1).
+    // progress hears now and then how far the read got (0 to 1). The time
+    // in zone by zones (the zones in force); none: the profile's.
     TTrainingSummary(const TDbSession &dataBase, const TEventCatalog &events,
-                     const std::function<void(double)> &progress = {});
+                     const std::function<void(double)> &progress = {}, const TfbData *zones = nullptr);
 
     // One entry per period that holds an event, in time order.
     std::vector<TPeriodFigures> Periods(TPeriodKind kind) const;

@@ -1,12 +1,16 @@
 // hartlyn-export load and list --load on the load fixture: every day of the
 // month against the formulas with the hand-worked loads, in two zones;
-// --from and --to; an empty database and the errors of summary.
+// --from and --to; the user's zone bounds; an empty database and the errors
+// of summary.
 
 #include "tests/cli/cli_run.h"
 #include "tests/support/load_fixture.h"
 #include "tests/support/summary_fixture.h"
 #include "tests/support/test_db.h"
+#include "tests/support/test_env.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
@@ -152,4 +156,45 @@ TEST(CliLoad, EmptyDatabaseAndErrorsAsSummary)
     EXPECT_EQ(load.Err, summary.Err);
     EXPECT_EQ(list.Err, summary.Err);
     EXPECT_TRUE(load.Out.isEmpty());
+}
+
+// The zones in force count: the user's bounds in the settings file put the
+// fixture's samples into other zones, and the option --zone-bounds over the
+// file gives the profile's zones back.
+TEST(CliLoad, TheUsersZoneBoundsChangeTheLoad)
+{
+    const QString db = testdb::Create(loadfixture::Sql());
+    const QString config = testenv::TempDir();
+    ASSERT_TRUE(QDir(config).mkpath(QStringLiteral("hartlyn")));
+    QFile file(config + QStringLiteral("/hartlyn/hartlyn.conf"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[herz]\nzoneBounds=90,100,110,120,130\n");
+    file.close();
+    const QStringList env{QStringLiteral("XDG_CONFIG_HOME=") + config};
+
+    // 140, 160, 180, 152 and 130 bpm in zone 5, 120 in 4, 100 in 2, 90 in 1:
+    // E1 601 s z5; E2 301 s z2; E3 601 s z5; E4 200 s z1 and 191 s z5
+    // (1155 / 60 = 19.25); E5 391 s z4; E6 191 s z5.
+    const TRun list = RunCli(Args(db, {QStringLiteral("list"), QStringLiteral("--load")}), env);
+    ASSERT_EQ(list.Code, 0) << list.Err.toStdString();
+    QStringList loads;
+    for (const QString &line : list.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        loads << line.section(QLatin1Char('\t'), -1);
+    EXPECT_EQ(loads, QStringList({"50.1", "10.0", "50.1", "19.3", "26.1", "15.9", "0.0"}));
+    const TRun day = RunCli(Args(db, {QStringLiteral("load"), QStringLiteral("--to"), QStringLiteral("2016-03-02")}), env);
+    ASSERT_EQ(day.Code, 0) << day.Err.toStdString();
+    EXPECT_TRUE(day.Out.startsWith(QStringLiteral("2016-03-02\t60.1\t"))) << day.Out.toStdString();
+
+    // The profile's bounds as an option: the hand-worked loads again.
+    const TRun profile = RunCli(Args(db, {QStringLiteral("--zone-bounds"), QStringLiteral("95,114,133,152,171"),
+                                          QStringLiteral("list"), QStringLiteral("--load")}),
+                                env);
+    ASSERT_EQ(profile.Code, 0) << profile.Err.toStdString();
+    QStringList again;
+    for (const QString &line : profile.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        again << line.section(QLatin1Char('\t'), -1);
+    QStringList expected;
+    for (const loadfixture::TEvent &e : loadfixture::Events())
+        expected << QLatin1String(e.Text);
+    EXPECT_EQ(again, expected);
 }
