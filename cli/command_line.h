@@ -32,8 +32,8 @@ struct TCommandLine
         Zones,
         Fit,
         Summary,
+        Settings,
         Load
-        Settings
     };
 
     TCommand Command = TCommand::Help;
