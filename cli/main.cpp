@@ -8,6 +8,7 @@
 #include "export/event_export.h"
 #include "export/file_name.h"
 #include "export/line_list.h"
+#include "export/training_load.h"
 #include "export/training_summary.h"
 #include "export/user_settings.h"
 #include "cli/progress_bar.h"
@@ -193,8 +194,10 @@ TZonesInForce SetZonesInForce(const TCommandLine &cmd, const TDbSession &dataBas
 }
 
 void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, bool withZones,
-          TTableFormat format)
+          bool withLoad, TTableFormat format)
 {
+    // The load comes from the time in zone of --zones' walk.
+    const bool timed = withZones || withLoad;
     std::vector<TTimeWindow> windows;
     windows.reserve(size_t(events.Count()));
     for (int i = 0; i < events.Count(); ++i)
@@ -203,7 +206,7 @@ void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatal
     std::vector<TTimeInZone> times;
     Reading(dataBase.FileName(), [&] {
         TSQLiteDatabase db(dataBase);
-        if (withZones) {
+        if (timed) {
             TfbData zones;
             SetZonesInForce(cmd, dataBase, zones);
             hr.CountHeartRateZones(db, zones.TableName(), zones, times);
@@ -219,6 +222,8 @@ void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatal
     if (withZones)
         for (int zone = 0; zone < PulsZoneCount; ++zone)
             keys << QStringLiteral("zone%1_seconds").arg(zone);
+    if (withLoad)
+        keys << QStringLiteral("load");
     TTableWriter out(format, keys);
     for (int i = 0; i < events.Count(); ++i) {
         TTableRow row{TTableCell::Of(qint64(i + 1)),
@@ -231,6 +236,8 @@ void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatal
         if (withZones)
             for (const qint64 seconds : times[size_t(i)].Seconds)
                 row.push_back(TTableCell::Of(seconds));
+        if (withLoad)
+            row.push_back(TTableCell::Parsed(LoadText(EventLoad(times[size_t(i)].Seconds))));
         out.Add(row);
     }
     Print(stdout, out.Text());
@@ -249,6 +256,41 @@ void Summary(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCa
     for (const TPeriodFigures &period : summary->Periods(kind))
         out.Add(period.Row());
     Print(stdout, out.Text());
+}
+
+// One line per calendar day from the first event's day (or --from) to the
+// last event's day (or --to): date, load, fitness, fatigue, form, events.
+void Load(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
+{
+    // summary's pass, in the zones in force.
+    const auto summary = Reading(dataBase.FileName(), [&] {
+        TfbData zones;
+        SetZonesInForce(cmd, dataBase, zones);
+        return std::make_unique<TTrainingSummary>(dataBase, events, std::function<void(double)>(), &zones);
+    });
+    const TTrainingLoad load(*summary);
+    TTableWriter out(cmd.Format, {QStringLiteral("date"), QStringLiteral("load"), QStringLiteral("fitness"),
+                                  QStringLiteral("fatigue"), QStringLiteral("form"), QStringLiteral("events")});
+    // Written as it goes: a --to far ahead gives many lines.
+    qsizetype pending = 0;
+    const auto flush = [&] {
+        StopWhenCancelled();
+        Print(stdout, out.TakeText());
+        pending = 0;
+    };
+    load.ForEachDay(cmd.ToDay, [&](const TLoadDay &day) {
+        // A reader gone (| head) reads no more; OutputWritten says so.
+        if ((cmd.FromDay.isValid() && day.Date < cmd.FromDay) || std::ferror(stdout))
+            return;
+        TTableRow row;
+        for (const QString &field : day.Fields())
+            row.push_back(TTableCell::Parsed(field));
+        out.Add(row);
+        if (++pending > 1000)
+            flush();
+    });
+    flush();
+    Print(stdout, out.EndText());
 }
 
 // One line per zone: number, name, bounds, seconds, share; of the whole
@@ -475,7 +517,8 @@ int RunCommand(const QStringList &arguments)
         // is read once as it is (a second window would pay for learning
         // where its rows lie).
         if (cmd.Command != TCommandLine::TCommand::List && cmd.Command != TCommandLine::TCommand::Summary &&
-            cmd.Command != TCommandLine::TCommand::All && cmd.Command != TCommandLine::TCommand::Settings)
+            cmd.Command != TCommandLine::TCommand::Load && cmd.Command != TCommandLine::TCommand::All &&
+            cmd.Command != TCommandLine::TCommand::Settings)
             dataBase.ReadOneWindowEach();
         // What one listing or one export reads comes from one state of the
         // file, also while the companion app writes to it; `all` reads each
@@ -489,10 +532,13 @@ int RunCommand(const QStringList &arguments)
         const auto events = Reading(dataBase.FileName(), [&] { return std::make_unique<TEventCatalog>(dataBase); });
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
-            List(cmd, dataBase, *events, cmd.Zones, cmd.Format);
+            List(cmd, dataBase, *events, cmd.Zones, cmd.Load, cmd.Format);
             break;
         case TCommandLine::TCommand::Summary:
             Summary(cmd, dataBase, *events, cmd.By, cmd.Format);
+            break;
+        case TCommandLine::TCommand::Load:
+            Load(cmd, dataBase, *events);
             break;
         case TCommandLine::TCommand::Zones:
             Zones(cmd, dataBase, *events, EventIndex(cmd, *events));

@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <utility>
 
 bool TableFormatFromName(const QString &name, TTableFormat &format)
 {
@@ -137,7 +138,7 @@ void TTableWriter::Add(const TTableRow &row)
         // One object a line.
         FText += FRows == 0 ? QStringLiteral("\n{") : QStringLiteral(",\n{");
         for (size_t i = 0; i < row.size(); ++i)
-            FText += (i == 0 ? QString() : QStringLiteral(", ")) + JsonString(FKeys.at(qsizetype(i))) +
+            FText += (i == 0 ? QString() : QStringLiteral(", ")) + JsonString(FKeys.value(qsizetype(i))) +
                      QStringLiteral(": ") + CellText(FFormat, row[i]);
         FText += QLatin1Char('}');
         break;
@@ -146,9 +147,13 @@ void TTableWriter::Add(const TTableRow &row)
     ++FRows;
 }
 
-QString TTableWriter::Text() const
+QString TTableWriter::Text() const { return FText + EndText(); }
+
+QString TTableWriter::TakeText() { return std::exchange(FText, QString()); }
+
+QString TTableWriter::EndText() const
 {
     if (FFormat == TTableFormat::Json)
-        return FText + (FRows == 0 ? QStringLiteral("]\n") : QStringLiteral("\n]\n"));
-    return FText;
+        return FRows == 0 ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
+    return {};
 }

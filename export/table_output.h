@@ -68,6 +68,10 @@ public:
     void Add(const TTableRow &row);
     // The whole text, the header and the end of a JSON array included.
     QString Text() const;
+    // For a long table written as it goes: the text so far, handed over
+    // once; then, after the last row, the end (of a JSON array).
+    QString TakeText();
+    QString EndText() const;
 
     // One cell as a form writes it (a JSON value, a CSV field unquoted).
     static QString CellText(TTableFormat format, const TTableCell &cell);

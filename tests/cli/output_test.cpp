@@ -116,6 +116,8 @@ print('ok', len(tsv))
         {{QStringLiteral("summary"), QStringLiteral("--by"), QStringLiteral("month")}, -1, 2},
         {{QStringLiteral("zones"), QStringLiteral("3")}, -1, -1},
         {{QStringLiteral("settings"), QStringLiteral("--hrmax"), QStringLiteral("185")}, -1, -1},
+        {{QStringLiteral("load"), QStringLiteral("--to"), QStringLiteral("2017-01-10")}, -1, -1},
+        {{QStringLiteral("list"), QStringLiteral("--load")}, 1, 2},
     };
     for (const QString &tz : {QStringLiteral("Europe/Berlin"), QStringLiteral("America/Sao_Paulo")}) {
         for (const auto &c : cases) {
@@ -170,7 +172,7 @@ TEST(CliOutput, WrongOptionsAreNamedAsTyped)
         {{QStringLiteral("gpx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("--sport"), QStringLiteral("running")},
          "Die Option --sport gilt nur für tcx und fit und all."},
         {{QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("--format"), QStringLiteral("csv")},
-         "Die Option --format gilt nur für list und zones und summary und settings."},
+         "Die Option --format gilt nur für list und zones und summary und load und settings."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());

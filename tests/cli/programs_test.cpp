@@ -148,12 +148,12 @@ TEST(Completion, CommandsOptionsAndValues)
         const char *replies;
     } cases[] = {
         {"hartlyn-export su", "summary"},
-        {"hartlyn-export ''", "list tcx gpx html fit all zones summary settings"},
+        {"hartlyn-export ''", "list tcx gpx html fit all zones summary load settings"},
         {"hartlyn-export summary --by ''", "week month year"},
         {"hartlyn-export summary --by = mo", "month"},
         {"hartlyn-export list --format ''", "tsv csv json"},
         {"hartlyn-export tcx 1 run.tcx --sport ''", "running cycling walking hiking swimming other"},
-        {"hartlyn-export list --", "--db --hrmax --hrrest --zone-bounds --help --version --zones --format"},
+        {"hartlyn-export list --", "--db --hrmax --hrrest --zone-bounds --help --version --zones --load --format"},
         {"hartlyn-export --db x.sqlite fit 2 f.fit --", "--db --hrmax --hrrest --zone-bounds --help --version --gps --no-gps --sport"},
         {"hartlyn-export all . --formats tcx,g", "tcx,gpx"},
         {"hartlyn-export --db pu", "pulsedb.sqlite"},
@@ -362,6 +362,6 @@ TEST(ManualPages, DescribeEveryCommandOptionAndExitCode)
                 EXPECT_TRUE(text.contains(QStringLiteral("\n.B \\-\n")));
         }
         if (QLatin1String(program) == QLatin1String("hartlyn-export"))
-            EXPECT_EQ(commands, QStringList({"list", "tcx", "gpx", "html", "fit", "all", "zones", "summary", "settings"}));
+            EXPECT_EQ(commands, QStringList({"list", "tcx", "gpx", "html", "fit", "all", "zones", "summary", "load", "settings"}));
     }
 }
