@@ -199,6 +199,22 @@ void Summary(const TDbSession &dataBase, const TEventCatalog &events, TPeriodKin
     Print(stdout, out);
 }
 
+// One line per measure reached: of all events, or of event N alone.
+void Bests(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
+{
+    const int event = cmd.Event.isEmpty() ? -1 : EventIndex(cmd, events);
+    const auto summary =
+        Reading(dataBase.FileName(), [&] { return std::make_unique<TTrainingSummary>(dataBase, events, nullptr, true); });
+    const TRecords &records = summary->Records();
+    QString out;
+    for (int m = 0; m < RecordMeasureCount; ++m) {
+        const TRecord &r = event < 0 ? records.AllTime()[size_t(m)] : records.Event(event)[size_t(m)];
+        if (r.Reached)
+            out += records.Fields(m, r, events).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    Print(stdout, out);
+}
+
 // One line per zone: number, name, bounds, seconds, share; of the whole
 // event, or of its samples from --from to --to after the first.
 void Zones(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, int event)
@@ -356,7 +372,7 @@ int RunCommand(const QStringList &arguments)
         // is read once as it is (a second window would pay for learning
         // where its rows lie).
         if (cmd.Command != TCommandLine::TCommand::List && cmd.Command != TCommandLine::TCommand::Summary &&
-            cmd.Command != TCommandLine::TCommand::All)
+            cmd.Command != TCommandLine::TCommand::All && cmd.Command != TCommandLine::TCommand::Bests)
             dataBase.ReadOneWindowEach();
         // What one listing or one export reads comes from one state of the
         // file, also while the companion app writes to it; `all` reads each
@@ -369,6 +385,9 @@ int RunCommand(const QStringList &arguments)
             break;
         case TCommandLine::TCommand::Summary:
             Summary(dataBase, *events, cmd.By);
+            break;
+        case TCommandLine::TCommand::Bests:
+            Bests(cmd, dataBase, *events);
             break;
         case TCommandLine::TCommand::Zones:
             Zones(cmd, dataBase, *events, EventIndex(cmd, *events));
