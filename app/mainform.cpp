@@ -165,6 +165,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     connect(Button8, &QPushButton::clicked, this, handled(&TMainForm::Button8Click));
     SetupDataBaseOpening();
     SetupOverview();
+    SetupGoToDate();
 
     setMinimumSize(MinClientWidth, MinClientHeight);
     layout()->activate();

@@ -155,6 +155,7 @@ void TMainForm::StartEventLoad()
 {
     // The last click wins: a load under way stops, its result is dropped.
     CancelEventLoad();
+    FPendingZoom.reset();
     // Until the new event shows, nothing exports the previous one.
     for (QPushButton *button : {Button5, Button3, Button6, Button7, Button8})
         button->setEnabled(false);
@@ -198,6 +199,11 @@ void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
     samples->Pulse.SetDataBase(DB);
     ShowPulsdaten(samples->Pulse);
     ShowGPSTrack(samples->Track);
+    // A record chosen in the overview: its stretch.
+    if (FPendingZoom) {
+        ChartZoom->ZoomTo(*FPendingZoom);
+        FPendingZoom.reset();
+    }
     // Painted with the boxes that changed, in one go.
     PB_Puls->update();
 }
@@ -207,6 +213,7 @@ void TMainForm::EventLoadFailed(quint64 job, const QString &message)
     if (job != FLoadJob)
         return;
     TScopeExit end([this] { EndEventLoad(); });
+    FPendingZoom.reset();
     // Nothing of the samples read stays: an event half read isn't shown.
     ChartZoom->Forget();
     TfbData::DefineFields(ADS2);

@@ -4,6 +4,7 @@
 #include "app/mainform.h"
 
 #include "app/hartlyn_application.h"
+#include "app/chart_zoom.h"
 #include "app/tab_strip.h"
 #include "windows/overview.h"
 
@@ -28,14 +29,32 @@ void TMainForm::BtnOverviewClick()
     if (Overview == nullptr) {
         Overview = new TOverviewWindow(this);
         Overview->SetDataBase(DBName);
-        connect(Overview, &TOverviewWindow::EventChosen, this, [this](int event) {
-            THartlynApplication::RunHandler([this, event] {
-                if (event >= 0 && event < TabControl1->count())
-                    TabControl1->setCurrentIndex(event);
-            });
+        connect(Overview, &TOverviewWindow::EventChosen, this,
+                [this](int event) { THartlynApplication::RunHandler([this, event] { ChooseEvent(event); }); });
+        connect(Overview, &TOverviewWindow::StretchChosen, this, [this](int event, qint64 from, qint64 to) {
+            THartlynApplication::RunHandler([this, event, from, to] { ChooseEvent(event, TTimeSpan{from, to}); });
         });
+        connect(TabControl1, &TTabStrip::currentChanged, Overview,
+                [this](int index) { Overview->SetCurrentEvent(index); });
     }
+    Overview->SetCurrentEvent(TabControl1->currentIndex());
     Overview->ShowOverview();
+}
+
+void TMainForm::ChooseEvent(int event, const std::optional<TTimeSpan> &span)
+{
+    if (event < 0 || event >= TabControl1->count())
+        return;
+    if (event != TabControl1->currentIndex()) {
+        TabControl1->setCurrentIndex(event);
+        FPendingZoom = span;
+        return;
+    }
+    // The event shown already, or loading.
+    if (FLoadHourglass)
+        FPendingZoom = span;
+    else if (span)
+        ChartZoom->ZoomTo(*span);
 }
 
 void TMainForm::OverviewDataBaseShown()

@@ -16,11 +16,11 @@
 namespace {
 
 const std::array<TRecordMeasureInfo, RecordMeasureCount> Measures = {{
-    {"hr1", "Puls 1 min", 60, false},
-    {"hr5", "Puls 5 min", 300, false},
-    {"hr10", "Puls 10 min", 600, false},
-    {"hr20", "Puls 20 min", 1200, false},
-    {"hr60", "Puls 60 min", 3600, false},
+    {"hr1", "Ø Puls 1 min", 60, false},
+    {"hr5", "Ø Puls 5 min", 300, false},
+    {"hr10", "Ø Puls 10 min", 600, false},
+    {"hr20", "Ø Puls 20 min", 1200, false},
+    {"hr60", "Ø Puls 60 min", 3600, false},
     {"km1", "1 km", 1000, true},
     {"km5", "5 km", 5000, true},
     {"km10", "10 km", 10000, true},
@@ -212,13 +212,11 @@ TPassedEvents::TPassedEvents(const std::vector<qint64> &highs) : FHigh(highs), F
     std::stable_sort(FOrder.begin(), FOrder.end(), [this](size_t a, size_t b) { return FHigh[a] < FHigh[b]; });
 }
 
-TRecords::TRecords(std::vector<TRecordSet> records, const std::vector<int> &years, std::vector<qint64> zero)
-    : FEvents(std::move(records)), FZero(std::move(zero))
+TRecords::TRecords(std::vector<TRecordSet> records, const std::vector<int> &years, std::vector<qint64> zero,
+                   QStringList captions)
+    : FEvents(std::move(records)), FZero(std::move(zero)), FCaptions(std::move(captions))
 {
-    // Tab order is the order of the starts; of equal records the first
-    // event's stays.
-    std::vector<size_t> order(FEvents.size());
-    std::iota(order.begin(), order.end(), size_t(0));
+    // Of equal records the first event's (in tab order) stays.
     for (size_t e = 0; e < FEvents.size(); ++e) {
         TRecordSet &set = FEvents[e];
         for (TRecord &r : set)
@@ -342,12 +340,14 @@ TRecords TRecordsCollector::Finish(const TDbSession &dataBase, TSQLiteDatabase &
     std::vector<TRecordSet> records(static_cast<size_t>(n));
     std::vector<int> years(static_cast<size_t>(n));
     std::vector<qint64> zero(static_cast<size_t>(n));
+    QStringList captions;
     for (int i = 0; i < n; ++i) {
+        captions << events.Caption(i);
         FHeartRate[size_t(i)].Result(records[size_t(i)]);
         distance[size_t(i)].Result(records[size_t(i)]);
         years[size_t(i)] = dt::ToQDateTime(events.Datum(i)).date().year();
         zero[size_t(i)] = !FHeartRate[size_t(i)].IsEmpty() ? FHeartRate[size_t(i)].FirstSecond()
                                                              : distance[size_t(i)].FirstSecond();
     }
-    return TRecords(std::move(records), years, std::move(zero));
+    return TRecords(std::move(records), years, std::move(zero), std::move(captions));
 }

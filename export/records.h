@@ -48,7 +48,7 @@ struct TRecordMeasureInfo
 {
     // "hr1" … "hm": the name `bests` prints.
     const char *Name;
-    // The name the window shows: "Puls 20 min", "5 km", "Halbmarathon".
+    // The name the window shows (UTF-8): "Ø Puls 20 min", "5 km", "Halbmarathon".
     const char *Label;
     // Seconds of a heart-rate window; metres of a distance.
     double Size;
@@ -192,7 +192,8 @@ public:
     // records: one set per event in tab order; years: each event's year;
     // zero: the second each event's offsets count from (its first
     // heart-rate sample).
-    TRecords(std::vector<TRecordSet> records, const std::vector<int> &years, std::vector<qint64> zero);
+    TRecords(std::vector<TRecordSet> records, const std::vector<int> &years, std::vector<qint64> zero,
+             QStringList captions = {});
 
     int EventCount() const { return int(FEvents.size()); }
     const TRecordSet &Event(int event) const { return FEvents[size_t(event)]; }
@@ -202,6 +203,8 @@ public:
     // Seconds from the event's first heart-rate sample (its first GPS
     // sample without heart rate) to the record's start.
     qint64 Offset(const TRecord &record) const;
+    // The event's tab caption.
+    QString Caption(int event) const { return FCaptions.value(event); }
 
     // The line of `bests` for a record reached: measure, value (bpm or
     // H:MM:SS), the event's number N, its caption, the start as H:MM:SS
@@ -211,6 +214,7 @@ public:
 private:
     std::vector<TRecordSet> FEvents;
     std::vector<qint64> FZero;
+    QStringList FCaptions;
     TRecordSet FAllTime;
     std::vector<TYear> FYears;
 };

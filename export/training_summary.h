@@ -83,6 +83,10 @@ public:
 
     // One entry per period that holds an event, in time order.
     std::vector<TPeriodFigures> Periods(TPeriodKind kind) const;
+    // Each event's figures and its local start, in tab order.
+    int EventCount() const { return int(FEvents.size()); }
+    const TFigures &EventFigures(int event) const { return FEvents[size_t(event)]; }
+    double EventStart(int event) const { return FEvents[size_t(event)].Start; }
     // The records when asked for, else none.
     const TRecords &Records() const { return FRecords; }
 

@@ -1,9 +1,12 @@
 #include "windows/overview.h"
 
 #include "app/handler_runner.h"
+#include "db/time_in_zone.h"
 #include "windows/look.h"
+#include "windows/overview_calendar.h"
 #include "windows/overview_chart.h"
 #include "windows/overview_model.h"
+#include "windows/overview_records.h"
 #include "windows/overview_worker.h"
 
 #include <QButtonGroup>
@@ -15,6 +18,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -27,6 +32,15 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("Overview"));
     setWindowTitle(QStringLiteral("Übersicht"));
     setFont(TahomaPixels(11));
+    // Radio buttons and check marks that stand out on the dark palette,
+    // checked and unchecked clearly apart.
+    setStyleSheet(QStringLiteral(
+        "QRadioButton::indicator, QCheckBox::indicator { width: 11px; height: 11px; border: 2px solid #d8d8d8;"
+        " background: #202020; }"
+        "QRadioButton::indicator { border-radius: 7px; }"
+        "QRadioButton::indicator:checked, QCheckBox::indicator:checked { background: #5ab4ff;"
+        " border-color: #ffffff; }"
+        "QRadioButton::indicator:hover, QCheckBox::indicator:hover { border-color: #ffffff; }"));
     resize(900, 600);
 
     auto *layout = new QVBoxLayout(this);
@@ -55,8 +69,28 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     choice->addWidget(CancelButton);
     layout->addLayout(choice);
 
-    Chart = new TOverviewChart(this);
-    layout->addWidget(Chart, 2);
+    Views = new QTabWidget(this);
+    Views->setObjectName(QStringLiteral("OverviewViews"));
+    auto *periods = new QWidget(Views);
+    auto *periodsLayout = new QVBoxLayout(periods);
+    periodsLayout->setContentsMargins(0, 0, 0, 0);
+    Chart = new TOverviewChart(periods);
+    periodsLayout->addWidget(Chart, 2);
+    // The zones' colours and names, as in "Meine Pulsraten".
+    auto *legend = new QHBoxLayout;
+    for (int zone = 0; zone < PulsZoneCount; ++zone) {
+        auto *swatch = new QLabel(periods);
+        swatch->setFixedSize(12, 12);
+        swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #d8d8d8;")
+                                  .arg(ToQColor(TfbData::GetPulsZoneColor(zone)).name()));
+        legend->addWidget(swatch);
+        auto *name = new QLabel(QStringLiteral("Zone %1: %2").arg(zone).arg(TfbData::GetPulsZonenInfo(zone)), periods);
+        name->setObjectName(QStringLiteral("LegendZone%1").arg(zone));
+        legend->addWidget(name);
+        legend->addSpacing(8);
+    }
+    legend->addStretch(1);
+    periodsLayout->addLayout(legend);
 
     Model = new TOverviewModel(this);
     Sorted = new QSortFilterProxyModel(this);
@@ -72,7 +106,19 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     Table->verticalHeader()->hide();
     // Widths fitted to the texts once per set of periods, not on every show.
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    layout->addWidget(Table, 3);
+    periodsLayout->addWidget(Table, 3);
+    Views->addTab(periods, QStringLiteral("Zeiträume"));
+
+    Calendar = new TOverviewCalendar(Views);
+    Views->addTab(Calendar, QStringLiteral("Kalender"));
+    Records = new TOverviewRecords(Views);
+    Views->addTab(Records, QStringLiteral("Bestwerte"));
+    layout->addWidget(Views, 1);
+    connect(Calendar, &TOverviewCalendar::EventActivated, this, &TOverviewWindow::ChooseEvent);
+    connect(Records, &TOverviewRecords::StretchChosen, this, [this](int event, qint64 from, qint64 to) {
+        close();
+        emit StretchChosen(event, from, to);
+    });
 
     connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool on) {
         if (on)
@@ -142,15 +188,40 @@ void TOverviewWindow::SetDataBase(const QString &dataBase)
     FLook = TDbSession(dataBase);
     FSummary.reset();
     FStamp = TDatabaseStamp();
+    Calendar->SetSummary(nullptr);
+    Records->SetRecords(nullptr);
     ShowPeriods();
     Status->clear();
     if (isVisible())
         Start();
 }
 
+void TOverviewWindow::SetCurrentEvent(int event)
+{
+    FCurrentEvent = event;
+    Calendar->SetCurrentEvent(event);
+}
+
+void TOverviewWindow::FitIntoScreen()
+{
+    const QScreen *where = screen();
+    if (where == nullptr)
+        return;
+    const QRect available = where->availableGeometry();
+    // The frame's share, as far as the window system tells it.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
+    const QSize most = (available.size() - frame).expandedTo(QSize(200, 150));
+    setMaximumSize(most);
+    if (width() > most.width() || height() > most.height())
+        resize(size().boundedTo(most));
+}
+
 void TOverviewWindow::ShowOverview()
 {
+    FitIntoScreen();
+    Calendar->ShowSelectedMonth();
     show();
+    FitIntoScreen();
     raise();
     activateWindow();
     if (Computing())
@@ -219,6 +290,9 @@ void TOverviewWindow::OnFinished(quint64 job, std::shared_ptr<const TTrainingSum
         return;
     FSummary = std::move(summary);
     FStamp = FRunningStamp;
+    Calendar->SetSummary(FSummary.get());
+    Calendar->ShowSelectedMonth();
+    Records->SetRecords(&FSummary->Records());
     CancelButton->hide();
     Ended(QString());
     ShowPeriods();
@@ -250,7 +324,13 @@ void TOverviewWindow::Choose(int period)
     const std::vector<TPeriodFigures> &periods = Model->Periods();
     if (period < 0 || period >= int(periods.size()))
         return;
-    const int event = periods[size_t(period)].FirstEvent;
+    ChooseEvent(periods[size_t(period)].FirstEvent);
+}
+
+void TOverviewWindow::ChooseEvent(int event)
+{
+    if (event < 0)
+        return;
     close();
     emit EventChosen(event);
 }

@@ -21,9 +21,12 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSortFilterProxyModel;
+class QTabWidget;
 class QTableView;
 class QTimer;
+class TOverviewCalendar;
 class TOverviewChart;
+class TOverviewRecords;
 class TOverviewModel;
 class TOverviewWorker;
 
@@ -47,6 +50,8 @@ public:
     bool Computing() const { return FRunning != 0; }
     // Whether figures are shown.
     bool HasFigures() const { return FSummary != nullptr; }
+    // The event the main window shows (from 0 in tab order; -1: none).
+    void SetCurrentEvent(int event);
 
     TOverviewChart *Chart = nullptr;
     QTableView *Table = nullptr;
@@ -58,10 +63,17 @@ public:
     QLabel *Status = nullptr;
     QProgressBar *Progress = nullptr;
     QPushButton *CancelButton = nullptr;
+    // The views: "Zeiträume" (chart and table), "Kalender", "Bestwerte".
+    QTabWidget *Views = nullptr;
+    TOverviewCalendar *Calendar = nullptr;
+    TOverviewRecords *Records = nullptr;
 
 signals:
     // The event (counted from 0 in tab order) a double-click chose.
     void EventChosen(int event);
+    // A record chosen: its event and stretch (whole seconds since 1970,
+    // UTC, both ends included).
+    void StretchChosen(int event, qint64 from, qint64 to);
     // A computation ended: with figures, cancelled or failed.
     void ComputationEnded();
 
@@ -77,6 +89,9 @@ private:
     void OnFailed(quint64 job, const QString &message, bool cancelled);
     void Ended(const QString &status);
     TPeriodKind Kind() const;
+    void ChooseEvent(int event);
+    // Never larger than the screen's available area.
+    void FitIntoScreen();
 
     QThread FThread;
     TOverviewWorker *FWorker = nullptr;
@@ -91,4 +106,5 @@ private:
     quint64 FJob = 0;
     // The job under way, 0 for none.
     quint64 FRunning = 0;
+    int FCurrentEvent = -1;
 };

@@ -13,7 +13,7 @@ void TOverviewWorker::Compute(quint64 job, const QString &dataBase)
             const TReadSnapshot snapshot(session);
             const TEventCatalog events(session);
             return std::make_shared<const TTrainingSummary>(
-                session, events, [this, job](double fraction) { emit Progress(job, fraction); });
+                session, events, [this, job](double fraction) { emit Progress(job, fraction); }, true);
         });
         emit Finished(job, std::move(summary));
     }, [&](const QString &message, bool cancelled) { emit Failed(job, message, cancelled); });
