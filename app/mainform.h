@@ -228,8 +228,9 @@ private:
     // Selects the event; with a span, the chart shows that span once the
     // event is loaded.
     void ChooseEvent(int event, const std::optional<TTimeSpan> &span = std::nullopt);
-    // A span to zoom to when the event under way has loaded.
+    // A span to zoom to when that event has loaded.
     std::optional<TTimeSpan> FPendingZoom;
+    int FPendingZoomEvent = -1;
 
     // Ctrl+G "Gehe zu Datum" (mainform_goto.cpp).
     void SetupGoToDate();

@@ -3,6 +3,7 @@
 // scales them onto the paint box and draws the zone lines and the grid.
 
 #include "app/mainform.h"
+#include "app/tab_strip.h"
 
 #include "app/chart_readout.h"
 #include "app/chart_zoom.h"
@@ -155,7 +156,6 @@ void TMainForm::StartEventLoad()
 {
     // The last click wins: a load under way stops, its result is dropped.
     CancelEventLoad();
-    FPendingZoom.reset();
     // Until the new event shows, nothing exports the previous one.
     for (QPushButton *button : {Button5, Button3, Button6, Button7, Button8})
         button->setEnabled(false);
@@ -199,11 +199,11 @@ void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
     samples->Pulse.SetDataBase(DB);
     ShowPulsdaten(samples->Pulse);
     ShowGPSTrack(samples->Track);
-    // A record chosen in the overview: its stretch.
-    if (FPendingZoom) {
+    // A record chosen in the overview: its stretch, unless another event
+    // was chosen meanwhile.
+    if (FPendingZoom && FPendingZoomEvent == TabControl1->currentIndex())
         ChartZoom->ZoomTo(*FPendingZoom);
-        FPendingZoom.reset();
-    }
+    FPendingZoom.reset();
     // Painted with the boxes that changed, in one go.
     PB_Puls->update();
 }

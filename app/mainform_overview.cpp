@@ -46,14 +46,17 @@ void TMainForm::ChooseEvent(int event, const std::optional<TTimeSpan> &span)
     if (event < 0 || event >= TabControl1->count())
         return;
     if (event != TabControl1->currentIndex()) {
-        TabControl1->setCurrentIndex(event);
+        // Set before the load starts, which may end at once.
         FPendingZoom = span;
+        FPendingZoomEvent = event;
+        TabControl1->setCurrentIndex(event);
         return;
     }
     // The event shown already, or loading.
-    if (FLoadHourglass)
+    if (FLoadHourglass) {
         FPendingZoom = span;
-    else if (span)
+        FPendingZoomEvent = event;
+    } else if (span)
         ChartZoom->ZoomTo(*span);
 }
 

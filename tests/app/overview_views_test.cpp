@@ -203,7 +203,9 @@ TEST_F(OverviewViewsTest, RecordsListAgreesWithBestsAndADoubleClickZoomsToTheStr
     // hr20 of A (tab 1): its twenty minutes at 160.
     QTreeWidgetItem *hr20 = all->child(3);
     list->setCurrentItem(hr20);
-    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(hr20).center());
+    const QPoint at = list->visualItemRect(hr20).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     EXPECT_FALSE(w->isVisible());
     ASSERT_TRUE(f.WaitForLoad());
     EXPECT_EQ(f.TabControl1->currentIndex(), 0);
