@@ -15,6 +15,7 @@ TOverviewRecords::TOverviewRecords(QWidget *parent) : QTreeWidget(parent)
     setUniformRowHeights(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    header()->setStretchLastSection(false);
     connect(this, &QTreeWidget::itemActivated, this, [this](QTreeWidgetItem *item, int) {
         if (item == nullptr || !item->data(0, EventRole).isValid())
             return;
