@@ -148,8 +148,8 @@ void THeartRateRecords::Result(TRecordSet &records) const
 
 TDistanceRecords::TDistanceRecords()
 {
-    for (int m = HeartRateMeasureCount; m < RecordMeasureCount; ++m)
-        FQueues[size_t(m - HeartRateMeasureCount)].Metres = Measures[size_t(m)].Size;
+    for (int m = 0; m < Measures; ++m)
+        FMetres[size_t(m)] = ::Measures[size_t(m + HeartRateMeasureCount)].Size;
 }
 
 void TDistanceRecords::Add(qint64 timestamp, double distance)
@@ -159,8 +159,7 @@ void TDistanceRecords::Add(qint64 timestamp, double distance)
     const qint64 second = timestamp / 1000;
     if (FClosed || (FCount > 0 && second < FLastTimestamp / 1000)) {
         FInOrder = false;
-        for (TQueue &q : FQueues)
-            q.Points = {};
+        FPoints = {};
         return;
     }
     if (FCount == 0)
@@ -169,41 +168,47 @@ void TDistanceRecords::Add(qint64 timestamp, double distance)
     ++FCount;
     // The running sum the TCX trackpoints write, in the same order.
     FSoFar += distance;
-    for (TQueue &q : FQueues) {
+    size_t lowest = FPoints.size();
+    for (int m = 0; m < Measures; ++m) {
+        size_t &head = FHead[size_t(m)];
+        TRecord &best = FBest[size_t(m)];
         // Every start far enough back ends here; a later end would only be
         // slower from it, so it is tried no more.
-        while (q.Head < q.Points.size() && FSoFar - q.Points[q.Head].Distance >= q.Metres) {
-            const TPoint &start = q.Points[q.Head++];
+        while (head < FPoints.size() && FSoFar - FPoints[head].Distance >= FMetres[size_t(m)]) {
+            const TPoint &start = FPoints[head++];
             const qint64 seconds = second - start.Second;
-            if (!q.Best.Reached || seconds < q.Best.Value) {
-                q.Best.Reached = true;
-                q.Best.Value = seconds;
-                q.Best.From = start.Second;
-                q.Best.To = second;
+            if (!best.Reached || seconds < best.Value) {
+                best.Reached = true;
+                best.Value = seconds;
+                best.From = start.Second;
+                best.To = second;
             }
         }
-        // A start no further on than a later one is never the better one.
-        while (q.Points.size() > q.Head && q.Points.back().Distance >= FSoFar)
-            q.Points.pop_back();
-        q.Points.push_back({second, FSoFar});
-        if (q.Head >= size_t(CompactAt) && q.Head * 2 >= q.Points.size()) {
-            q.Points.erase(q.Points.begin(), q.Points.begin() + qint64(q.Head));
-            q.Head = 0;
-        }
+        lowest = std::min(lowest, head);
+    }
+    // A start no further on than this later one is never the better one.
+    while (FPoints.size() > lowest && FPoints.back().Distance >= FSoFar)
+        FPoints.pop_back();
+    for (size_t &head : FHead)
+        head = std::min(head, FPoints.size());
+    FPoints.push_back({second, FSoFar});
+    if (lowest >= size_t(CompactAt) && lowest * 2 >= FPoints.size()) {
+        FPoints.erase(FPoints.begin(), FPoints.begin() + qint64(lowest));
+        for (size_t &head : FHead)
+            head -= lowest;
     }
 }
 
 void TDistanceRecords::Close()
 {
     FClosed = true;
-    for (TQueue &q : FQueues)
-        q.Points = {};
+    FPoints = {};
 }
 
 void TDistanceRecords::Result(TRecordSet &records) const
 {
-    for (int m = HeartRateMeasureCount; m < RecordMeasureCount; ++m)
-        records[size_t(m)] = FQueues[size_t(m - HeartRateMeasureCount)].Best;
+    for (int m = 0; m < Measures; ++m)
+        records[size_t(m + HeartRateMeasureCount)] = FBest[size_t(m)];
 }
 
 TPassedEvents::TPassedEvents(const std::vector<qint64> &highs) : FHigh(highs), FOrder(highs.size())

@@ -139,15 +139,14 @@ private:
         qint64 Second;
         double Distance;
     };
-    // The starts still worth trying, by rising cumulative distance.
-    struct TQueue
-    {
-        double Metres = 0;
-        std::vector<TPoint> Points;
-        size_t Head = 0;
-        TRecord Best;
-    };
-    std::array<TQueue, RecordMeasureCount - HeartRateMeasureCount> FQueues;
+    static constexpr int Measures = RecordMeasureCount - HeartRateMeasureCount;
+    // The starts still worth trying, by rising cumulative distance: one
+    // list for all distances (which starts a later one outdoes doesn't
+    // depend on the distance), each distance from its own head on.
+    std::vector<TPoint> FPoints;
+    std::array<size_t, Measures> FHead{};
+    std::array<double, Measures> FMetres{};
+    std::array<TRecord, Measures> FBest;
     double FSoFar = 0;
     qint64 FLastTimestamp = 0;
     qint64 FFirst = 0;
