@@ -9,9 +9,9 @@
 #include "db/event_span.h"
 #include "db/record_table.h"
 #include "export/export_formats.h"
+#include "ui/worker_thread.h"
 
 #include <QString>
-#include <QThread>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -196,14 +196,12 @@ private:
     // (mainform_chart.cpp): the last load started is the one shown.
     void StartEventLoad();
     void CancelEventLoad();
-    void EventLoaded(quint64 job, const TEventSamplesPtr &samples);
-    void EventLoadFailed(quint64 job, const QString &message);
+    void EventLoaded(const TEventSamplesPtr &samples);
+    void EventLoadFailed(const QString &message);
     void EndEventLoad();
     void ShowPulsdaten(TfbData &reader);
     void ShowGPSTrack(const TGpsTrackData &track);
-    QThread FLoadThread;
-    TEventLoader *FLoader = nullptr;
-    quint64 FLoadJob = 0;
+    TWorkerThread<TEventLoader> FLoader{QStringLiteral("EventLoader")};
     // Counts the databases shown: the loader opens a connection per one.
     quint64 FDbGeneration = 0;
     std::unique_ptr<THourglass> FLoadHourglass;
@@ -242,15 +240,13 @@ private:
     void SetupDataBaseOpening();
     void PrepareOpenDialog();
     void StartOpen(const QString &path, bool atStart);
-    void DataBaseOpened(quint64 job, TOpenedDataBase &opened);
-    void OpenFailed(quint64 job, const QString &message);
+    void DataBaseOpened(TOpenedDataBase &opened);
+    void OpenFailed(const QString &message);
     void EndOpen();
     void ShowEvents(TRecordTable &events);
     void DataBaseShown();
     void ClearEvent();
-    QThread FOpenThread;
-    TDataBaseOpener *FOpener = nullptr;
-    quint64 FOpenJob = 0;
+    TWorkerThread<TDataBaseOpener> FOpener{QStringLiteral("DataBaseOpener")};
     quint64 FFailedOpenJob = 0;
     QString FOpenPath;
     bool FOpenAtStart = false;

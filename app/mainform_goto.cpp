@@ -3,8 +3,8 @@
 
 #include "app/mainform.h"
 
-#include "app/hartlyn_application.h"
-#include "app/tab_strip.h"
+#include "ui/handler_runner.h"
+#include "ui/tab_strip.h"
 #include "db/errors.h"
 #include "db/go_to_date.h"
 
@@ -17,7 +17,7 @@ void TMainForm::SetupGoToDate()
     auto *go = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_G), this);
     go->setObjectName(QStringLiteral("GoToDateShortcut"));
     go->setContext(Qt::WindowShortcut);
-    connect(go, &QShortcut::activated, this, [this] { THartlynApplication::RunHandler([this] { GoToDateClick(); }); });
+    connect(go, &QShortcut::activated, this, [this] { THandlerRunner::Run([this] { GoToDateClick(); }); });
 }
 
 void TMainForm::GoToDateClick()

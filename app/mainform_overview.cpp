@@ -3,9 +3,9 @@
 
 #include "app/mainform.h"
 
-#include "app/hartlyn_application.h"
 #include "app/chart_zoom.h"
-#include "app/tab_strip.h"
+#include "ui/handler_runner.h"
+#include "ui/tab_strip.h"
 #include "windows/overview.h"
 
 #include <QGroupBox>
@@ -21,7 +21,7 @@ void TMainForm::SetupOverview()
     // In the tab order right after "Meine Pulsraten".
     setTabOrder(Button1, BtnOverview);
     connect(BtnOverview, &QPushButton::clicked, this,
-            [this] { THartlynApplication::RunHandler([this] { BtnOverviewClick(); }); });
+            [this] { THandlerRunner::Run([this] { BtnOverviewClick(); }); });
 }
 
 void TMainForm::BtnOverviewClick()
@@ -30,9 +30,9 @@ void TMainForm::BtnOverviewClick()
         Overview = new TOverviewWindow(this);
         Overview->SetDataBase(DBName);
         connect(Overview, &TOverviewWindow::EventChosen, this,
-                [this](int event) { THartlynApplication::RunHandler([this, event] { ChooseEvent(event); }); });
+                [this](int event) { THandlerRunner::Run([this, event] { ChooseEvent(event); }); });
         connect(Overview, &TOverviewWindow::StretchChosen, this, [this](int event, qint64 from, qint64 to) {
-            THartlynApplication::RunHandler([this, event, from, to] { ChooseEvent(event, TTimeSpan{from, to}); });
+            THandlerRunner::Run([this, event, from, to] { ChooseEvent(event, TTimeSpan{from, to}); });
         });
         connect(TabControl1, &TTabStrip::currentChanged, Overview,
                 [this](int index) { Overview->SetCurrentEvent(index); });

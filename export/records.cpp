@@ -310,7 +310,6 @@ TRecords TRecordsCollector::Finish(const TDbSession &dataBase, TSQLiteDatabase &
         reader.SetDataBase(dataBase);
         const TTimeWindow window = events.Window(i);
         reader.SetDataSet(samples, window.utc_von, window.utc_bis);
-        samples.EnableControls();
         THeartRateRecords again;
         if (samples.RecordCount() > 0) {
             const std::vector<qint32> &puls = samples.IntegerColumn(samples.FieldIndex(QStringLiteral("puls")));
@@ -333,7 +332,6 @@ TRecords TRecordsCollector::Finish(const TDbSession &dataBase, TSQLiteDatabase &
         reader.SetDataBase(dataBase);
         const TTimeWindow window = events.Window(i);
         reader.SetDataSet(samples, window.utc_von, window.utc_bis);
-        samples.EnableControls();
         TDistanceRecords again;
         if (samples.RecordCount() > 0) {
             const std::vector<double> &metres = samples.FloatColumn(samples.FieldIndex(QStringLiteral("distance")));

@@ -10,9 +10,10 @@
 
 #include "export/training_summary.h"
 #include "db/sqlite_db.h"
+#include "ui/worker_thread.h"
+#include "windows/overview_worker.h"
 
 #include <QString>
-#include <QThread>
 #include <QWidget>
 #include <memory>
 
@@ -28,7 +29,6 @@ class TOverviewCalendar;
 class TOverviewChart;
 class TOverviewRecords;
 class TOverviewModel;
-class TOverviewWorker;
 
 class TOverviewWindow : public QWidget
 {
@@ -74,8 +74,6 @@ signals:
     // A record chosen: its event and stretch (whole seconds since 1970,
     // UTC, both ends included).
     void StretchChosen(int event, qint64 from, qint64 to);
-    // A computation ended: with figures, cancelled or failed.
-    void ComputationEnded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -84,17 +82,16 @@ private:
     void Start();
     void ShowPeriods();
     void Choose(int period);
-    void OnProgress(quint64 job, double fraction);
-    void OnFinished(quint64 job, std::shared_ptr<const TTrainingSummary> summary);
-    void OnFailed(quint64 job, const QString &message, bool cancelled);
+    void OnProgress(double fraction);
+    void OnFinished(std::shared_ptr<const TTrainingSummary> summary);
+    void OnFailed(const QString &message, bool cancelled);
     void Ended(const QString &status);
     TPeriodKind Kind() const;
     void ChooseEvent(int event);
     // Never larger than the screen's available area.
     void FitIntoScreen();
 
-    QThread FThread;
-    TOverviewWorker *FWorker = nullptr;
+    TWorkerThread<TOverviewWorker> FWorker{QStringLiteral("Overview"), QThread::LowPriority};
     QTimer *FProgressDelay = nullptr;
     QString FDataBase;
     // The window's own look at the file, for the stamps.
@@ -103,7 +100,6 @@ private:
     std::shared_ptr<const TTrainingSummary> FSummary;
     TDatabaseStamp FStamp;
     TDatabaseStamp FRunningStamp;
-    quint64 FJob = 0;
     // The job under way, 0 for none.
     quint64 FRunning = 0;
     int FCurrentEvent = -1;

@@ -4,7 +4,7 @@
 #include "db/datetime.h"
 #include "db/time_in_zone.h"
 #include "export/training_summary.h"
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include <QKeyEvent>
 #include <QLocale>

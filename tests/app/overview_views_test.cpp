@@ -10,7 +10,7 @@
 #include "tests/support/test_db.h"
 
 #include "app/chart_zoom.h"
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "export/records.h"
 #include "windows/overview.h"
 #include "windows/overview_calendar.h"

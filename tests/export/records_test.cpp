@@ -107,8 +107,6 @@ TEST(Records, WalksGiveWhatEveryWindowByHandGives)
         const TTimeWindow w = events.Window(e);
         hrReader.SetDataSet(hr, w.utc_von, w.utc_bis);
         gpsReader.SetDataSet(gps, w.utc_von, w.utc_bis);
-        hr.EnableControls();
-        gps.EnableControls();
         const std::vector<TSample> beats = Loaded(hr, QStringLiteral("puls"));
         const std::vector<TSample> track = Loaded(gps, QStringLiteral("distance"));
         for (int m = 0; m < RecordMeasureCount; ++m) {
