@@ -76,21 +76,19 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     periodsLayout->setContentsMargins(0, 0, 0, 0);
     Chart = new TOverviewChart(periods);
     periodsLayout->addWidget(Chart, 2);
-    // The zones' colours and names, as in "Meine Pulsraten".
-    auto *legend = new QHBoxLayout;
-    for (int zone = 0; zone < PulsZoneCount; ++zone) {
-        auto *swatch = new QLabel(periods);
-        swatch->setFixedSize(12, 12);
-        swatch->setStyleSheet(QStringLiteral("background: %1; border: 1px solid #d8d8d8;")
-                                  .arg(ToQColor(TfbData::GetPulsZoneColor(zone)).name()));
-        legend->addWidget(swatch);
-        auto *name = new QLabel(QStringLiteral("Zone %1: %2").arg(zone).arg(TfbData::GetPulsZonenInfo(zone)), periods);
-        name->setObjectName(QStringLiteral("LegendZone%1").arg(zone));
-        legend->addWidget(name);
-        legend->addSpacing(8);
-    }
-    legend->addStretch(1);
-    periodsLayout->addLayout(legend);
+    // The zones' colours and names, as in "Meine Pulsraten"; one label that
+    // wraps, so that a narrow screen still holds the window.
+    QStringList entries;
+    for (int zone = 0; zone < PulsZoneCount; ++zone)
+        entries << QStringLiteral("<span style=\"color: %1;\">&#9632;</span>&nbsp;Zone&nbsp;%2:&nbsp;%3")
+                       .arg(ToQColor(TfbData::GetPulsZoneColor(zone)).name())
+                       .arg(zone)
+                       .arg(TfbData::GetPulsZonenInfo(zone).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+    Legend = new QLabel(entries.join(QStringLiteral(" &nbsp; ")), periods);
+    Legend->setObjectName(QStringLiteral("ZoneLegend"));
+    Legend->setTextFormat(Qt::RichText);
+    Legend->setWordWrap(true);
+    periodsLayout->addWidget(Legend);
 
     Model = new TOverviewModel(this);
     Sorted = new QSortFilterProxyModel(this);

@@ -67,6 +67,8 @@ public:
     QTabWidget *Views = nullptr;
     TOverviewCalendar *Calendar = nullptr;
     TOverviewRecords *Records = nullptr;
+    // The six zone colours with their names.
+    QLabel *Legend = nullptr;
 
 signals:
     // The event (counted from 0 in tab order) a double-click chose.

@@ -19,7 +19,6 @@ constexpr int Rows = 6;
 constexpr int WeekColumn = 36;
 constexpr int TotalColumn = 90;
 constexpr int HeaderHeight = 40;
-constexpr int BlockHeight = 16;
 const QColor NoSamplesColor(128, 128, 128);
 
 } // namespace
@@ -28,7 +27,7 @@ TOverviewCalendar::TOverviewCalendar(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Calendar"));
     setFocusPolicy(Qt::StrongFocus);
-    setMinimumSize(420, 300);
+    setMinimumSize(280, 200);
 }
 
 QSize TOverviewCalendar::sizeHint() const { return QSize(760, 480); }
@@ -133,11 +132,13 @@ QRect TOverviewCalendar::BlockRect(int event) const
     const QRect cell = CellRect(int(index / 7), int(index % 7));
     const std::vector<int> events = EventsOn(day);
     const int k = int(std::find(events.begin(), events.end(), event) - events.begin());
-    // Below the day's number, stacked; as many as the cell holds.
-    const int top = cell.top() + 16 + k * (BlockHeight + 2);
-    if (top + BlockHeight > cell.bottom())
+    // Below the day's number, stacked, as high as a line of text; as many as
+    // the cell holds.
+    const int line = fontMetrics().height();
+    const int top = cell.top() + line + 1 + k * (line + 4);
+    if (top + line + 2 > cell.bottom())
         return {};
-    return QRect(cell.left() + 2, top, cell.width() - 4, BlockHeight);
+    return QRect(cell.left() + 2, top, cell.width() - 4, line + 2);
 }
 
 QDate TOverviewCalendar::DayAt(const QPoint &point) const
@@ -205,10 +206,13 @@ void TOverviewCalendar::paintEvent(QPaintEvent *)
                 p.setPen(QPen(QColor(255, 210, 0), 2));
                 p.drawRect(cell.adjusted(1, 1, -2, -2));
             }
+            int hidden = 0;
             for (const int e : EventsOn(day)) {
                 const QRect block = BlockRect(e);
-                if (block.isEmpty())
+                if (block.isEmpty()) {
+                    ++hidden;
                     continue;
+                }
                 const TEvent &ev = FEvents[size_t(e)];
                 p.fillRect(block, ev.Zone < 0 ? NoSamplesColor : ToQColor(TfbData::GetPulsZoneColor(ev.Zone)));
                 p.setPen(Qt::black);
@@ -217,6 +221,11 @@ void TOverviewCalendar::paintEvent(QPaintEvent *)
                     p.setPen(QPen(Qt::white, 2));
                     p.drawRect(block.adjusted(0, 0, -1, -1));
                 }
+            }
+            // Events the cell has no room for: their number.
+            if (hidden > 0) {
+                p.setPen(text);
+                p.drawText(cell.adjusted(4, 1, -4, -1), Qt::AlignRight | Qt::AlignTop, QStringLiteral("+%1").arg(hidden));
             }
         }
     }

@@ -20,6 +20,10 @@
 #include <QInputDialog>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -73,6 +77,25 @@ TEST_F(OverviewViewsTest, CalendarPutsEventsOnTheirDaysAndItsKeysMoveAndChoose)
     ASSERT_EQ(f.TabControl1->count(), 7);
     TOverviewWindow *w = OpenOverview(f);
     ASSERT_NE(w, nullptr);
+    // Designed 900 pixels wide, on the offscreen screen's 800: never wider or
+    // taller than its available area.
+    const QRect available = w->screen()->availableGeometry();
+    EXPECT_LE(w->frameGeometry().width(), available.width());
+    EXPECT_LE(w->frameGeometry().height(), available.height());
+    // Radio buttons readable on the dark palette: the unchecked one's ring
+    // stands out from its inside, and checked and unchecked differ inside.
+    const auto indicator = [](QRadioButton *button) {
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect r = button->style()->subElementRect(QStyle::SE_RadioButtonIndicator, &option, button);
+        const QImage image = button->grab().toImage();
+        return std::pair<QColor, QColor>(image.pixelColor(r.center()), image.pixelColor(r.left() + 1, r.center().y()));
+    };
+    const auto [checkedInside, checkedRing] = indicator(w->ByWeek);
+    const auto [uncheckedInside, uncheckedRing] = indicator(w->ByMonth);
+    EXPECT_GT(std::abs(uncheckedRing.lightness() - uncheckedInside.lightness()), 100);
+    EXPECT_GT(std::abs(checkedInside.lightness() - uncheckedInside.lightness()), 60);
+
     w->Views->setCurrentWidget(w->Calendar);
     TOverviewCalendar *c = w->Calendar;
     // It opens at the selected event's month: Z, 30 October 2016.
