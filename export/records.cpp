@@ -63,8 +63,8 @@ void THeartRateRecords::Add(qint64 timestamp, qint32 hr)
     const qint64 second = timestamp / 1000;
     if (FClosed || (FCount > 0 && second < FLastTimestamp / 1000)) {
         FInOrder = false;
-        FSecond = {};
-        FHr = {};
+        FSecond = std::vector<qint64>();
+        FHr = std::vector<qint32>();
         return;
     }
     if (FCount == 0)
@@ -136,8 +136,8 @@ void THeartRateRecords::Compact()
 void THeartRateRecords::Close()
 {
     FClosed = true;
-    FSecond = {};
-    FHr = {};
+    FSecond = std::vector<qint64>();
+    FHr = std::vector<qint32>();
 }
 
 void THeartRateRecords::Result(TRecordSet &records) const
@@ -159,7 +159,7 @@ void TDistanceRecords::Add(qint64 timestamp, double distance)
     const qint64 second = timestamp / 1000;
     if (FClosed || (FCount > 0 && second < FLastTimestamp / 1000)) {
         FInOrder = false;
-        FPoints = {};
+        FPoints = std::vector<TPoint>();
         return;
     }
     if (FCount == 0)
@@ -202,7 +202,7 @@ void TDistanceRecords::Add(qint64 timestamp, double distance)
 void TDistanceRecords::Close()
 {
     FClosed = true;
-    FPoints = {};
+    FPoints = std::vector<TPoint>();
 }
 
 void TDistanceRecords::Result(TRecordSet &records) const
