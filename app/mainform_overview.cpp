@@ -3,7 +3,8 @@
 
 #include "app/mainform.h"
 
-#include "app/chart_zoom.h"
+#include "app/chart/chart.h"
+#include "app/chart/chart_zoom.h"
 #include "ui/handler_runner.h"
 #include "ui/tab_strip.h"
 #include "windows/overview.h"
@@ -57,7 +58,7 @@ void TMainForm::ChooseEvent(int event, const std::optional<TTimeSpan> &span)
         FPendingZoom = span;
         FPendingZoomEvent = event;
     } else if (span)
-        ChartZoom->ZoomTo(*span);
+        Chart->Zoom().ZoomTo(*span);
 }
 
 void TMainForm::OverviewDataBaseShown()

@@ -199,26 +199,11 @@ void TOverviewWindow::SetCurrentEvent(int event)
     Calendar->SetCurrentEvent(event);
 }
 
-void TOverviewWindow::FitIntoScreen()
-{
-    const QScreen *where = screen();
-    if (where == nullptr)
-        return;
-    const QRect available = where->availableGeometry();
-    // The frame's share, as far as the window system tells it.
-    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize();
-    const QSize most = (available.size() - frame).expandedTo(QSize(200, 150));
-    setMaximumSize(most);
-    if (width() > most.width() || height() > most.height())
-        resize(size().boundedTo(most));
-}
-
 void TOverviewWindow::ShowOverview()
 {
-    FitIntoScreen();
+    FitIntoAvailableArea(*this);
     Calendar->ShowSelectedMonth();
     show();
-    FitIntoScreen();
     raise();
     activateWindow();
     if (Computing())

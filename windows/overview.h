@@ -90,8 +90,6 @@ private:
     void Ended(const QString &status);
     TPeriodKind Kind() const;
     void ChooseEvent(int event);
-    // Never larger than the screen's available area.
-    void FitIntoScreen();
 
     TWorkerThread<TOverviewWorker> FWorker{QStringLiteral("Overview"), QThread::LowPriority};
     QTimer *FProgressDelay = nullptr;

@@ -9,7 +9,8 @@
 #include "tests/support/summary_fixture.h"
 #include "tests/support/test_db.h"
 
-#include "app/chart_zoom.h"
+#include "app/chart/chart.h"
+#include "app/chart/chart_zoom.h"
 #include "ui/tab_strip.h"
 #include "export/records.h"
 #include "windows/overview.h"
@@ -232,10 +233,10 @@ TEST_F(OverviewViewsTest, RecordsListAgreesWithBestsAndADoubleClickZoomsToTheStr
     EXPECT_FALSE(w->isVisible());
     ASSERT_TRUE(f.WaitForLoad());
     EXPECT_EQ(f.TabControl1->currentIndex(), 0);
-    ASSERT_TRUE(f.ChartZoom->Zoomed());
-    EXPECT_EQ(f.ChartZoom->Figures().HeartRates, 1200);
-    EXPECT_EQ(f.ChartZoom->Figures().PulsAvg, 160);
-    EXPECT_EQ(f.ChartZoom->Figures().Seconds, 1199);
+    ASSERT_TRUE(f.Chart->Zoom().Zoomed());
+    EXPECT_EQ(f.Chart->Zoom().Figures().HeartRates, 1200);
+    EXPECT_EQ(f.Chart->Zoom().Figures().PulsAvg, 160);
+    EXPECT_EQ(f.Chart->Zoom().Figures().Seconds, 1199);
 
     // km1 of C (tab 3), by Enter: the 31 GPS samples of its 300 s.
     QTest::mouseClick(f.BtnOverview, Qt::LeftButton);
@@ -244,7 +245,7 @@ TEST_F(OverviewViewsTest, RecordsListAgreesWithBestsAndADoubleClickZoomsToTheStr
     QTest::keyClick(list, Qt::Key_Return);
     ASSERT_TRUE(f.WaitForLoad());
     EXPECT_EQ(f.TabControl1->currentIndex(), 2);
-    ASSERT_TRUE(f.ChartZoom->Zoomed());
-    EXPECT_EQ(f.ChartZoom->Figures().GpsSamples, 31);
+    ASSERT_TRUE(f.Chart->Zoom().Zoomed());
+    EXPECT_EQ(f.Chart->Zoom().Figures().GpsSamples, 31);
     EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join(QLatin1Char('\n')).toStdString();
 }
