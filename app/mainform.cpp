@@ -171,6 +171,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     SetupDataBaseOpening();
     SetupOverview();
     SetupGoToDate();
+    SetupSettings();
 
     // Ctrl+Q ends the program, as in programs with a menu.
     auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);

@@ -137,8 +137,9 @@ void TMainForm::DataBaseOpened(TOpenedDataBase &opened)
     // The chart's zone lines come from this read of the profile, so that a
     // profile that can't be read is reported here once and not on every
     // paint.
-    FProfile = std::make_shared<TfbData>(opened.Zones);
-    FProfile->SetDataBase(DB);
+    FProfileRead = std::make_shared<TfbData>(opened.Zones);
+    FProfileRead->SetDataBase(DB);
+    ApplyZoneSettings();
     DataBaseShown();
     if (!opened.EventsError.isEmpty())
         throw EHartlynError(opened.EventsError);

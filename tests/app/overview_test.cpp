@@ -60,30 +60,6 @@ QString CommandLine(const QString &db, const QString &kind)
     return QString::fromUtf8(cli.readAllStandardOutput());
 }
 
-// summary's fields as the main window writes them: "7,1 km", "529,3 kcal",
-// times as h:mm:ss, counts with the German group separator.
-QString AsWindowWrites(const QString &lines)
-{
-    const QLocale german(QLocale::German, QLocale::Germany);
-    const auto time = [&](qint64 s) {
-        return QStringLiteral("%1:%2:%3").arg(s / 3600).arg(s / 60 % 60, 2, 10, QLatin1Char('0')).arg(s % 60, 2, 10, QLatin1Char('0'));
-    };
-    QString out;
-    for (const QString &line : lines.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        const QStringList f = line.split(QLatin1Char('\t'));
-        const QStringList hms = f[2].split(QLatin1Char(':'));
-        QStringList cells{f[0], f[1],
-                          time(hms[0].toLongLong() * 3600 + hms[1].toLongLong() * 60 + hms[2].toLongLong()),
-                          german.toString(f[3].toDouble() / 1000, 'f', 1) + QStringLiteral(" km"),
-                          german.toString(f[4].toDouble(), 'f', 1) + QStringLiteral(" kcal"),
-                          german.toString(f[5].toLongLong()), f[6], f[7]};
-        for (int zone = 8; zone < 14; ++zone)
-            cells << time(f[zone].toLongLong());
-        out += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
-    }
-    return out;
-}
-
 void DoubleClickRow(QTableView *table, int row)
 {
     const QRect cell = table->visualRect(table->model()->index(row, 0));
@@ -116,7 +92,7 @@ TEST_F(OverviewTest, TableHoldsTheCommandLinesLinesAndADoubleClickChoosesTheFirs
         kind.Button->click();
         const QString expected = summaryfixture::Lines(QStringLiteral("Europe/Berlin"), QLatin1String(kind.Kind));
         EXPECT_EQ(CommandLine(db, QLatin1String(kind.Kind)), expected);
-        EXPECT_EQ(TableLines(*w), AsWindowWrites(expected));
+        EXPECT_EQ(TableLines(*w), apptest::SummaryAsWindowWrites(expected));
         EXPECT_EQ(w->Chart->Count(), w->Table->model()->rowCount());
     }
     // Sorted by the time in zone 4, highest first: 2016-W23 (11 s) leads.
@@ -156,7 +132,7 @@ TEST_F(OverviewTest, TableHoldsTheCommandLinesLinesAndADoubleClickChoosesTheFirs
     ASSERT_TRUE(f.OpenDataBase(other));
     EXPECT_EQ(w->DataBase(), other);
     ASSERT_TRUE(WaitFor([&] { return w->HasFigures(); }));
-    EXPECT_EQ(TableLines(*w), AsWindowWrites(CommandLine(other, QStringLiteral("week"))));
+    EXPECT_EQ(TableLines(*w), apptest::SummaryAsWindowWrites(CommandLine(other, QStringLiteral("week"))));
     EXPECT_EQ(w->Table->model()->rowCount(), 1);
     EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join(QLatin1Char('\n')).toStdString();
 }

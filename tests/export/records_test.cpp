@@ -93,7 +93,7 @@ TEST(Records, WalksGiveWhatEveryWindowByHandGives)
     demodb::MakeDemoDatabase(path, options, true);
     const TDbSession session(path);
     const TEventCatalog events(session);
-    const TTrainingSummary summary(session, events, {}, true);
+    const TTrainingSummary summary(session, events, {}, nullptr, true);
     const TRecords &records = summary.Records();
     ASSERT_EQ(records.EventCount(), events.Count());
     int reached = 0;
