@@ -4,6 +4,7 @@
 #include "ui/handler_runner.h"
 #include "ui/look.h"
 #include "windows/overview_calendar.h"
+#include "windows/form_view.h"
 #include "windows/overview_chart.h"
 #include "windows/overview_model.h"
 #include "windows/overview_records.h"
@@ -49,9 +50,10 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     ByWeek = new QRadioButton(QStringLiteral("&Woche"), this);
     ByMonth = new QRadioButton(QStringLiteral("&Monat"), this);
     ByYear = new QRadioButton(QStringLiteral("&Jahr"), this);
+    ByForm = new QRadioButton(QStringLiteral("&Form"), this);
     ByWeek->setChecked(true);
     auto *group = new QButtonGroup(this);
-    for (QRadioButton *button : {ByWeek, ByMonth, ByYear}) {
+    for (QRadioButton *button : {ByWeek, ByMonth, ByYear, ByForm}) {
         group->addButton(button);
         choice->addWidget(button);
     }
@@ -118,10 +120,26 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
         emit StretchChosen(event, from, to);
     });
 
+    // In place of the chart, the legend and the table while "Form" is
+    // chosen, in the same view.
+    Form = new TFormView(Views->widget(0));
+    Form->hide();
+    periodsLayout->addWidget(Form, 5);
+
     // Every handler hands its own errors to the error display.
+    connect(Form, &TFormView::EventChosen, this, [this](int event) {
+        THandlerRunner::Run([&] {
+            close();
+            emit EventChosen(event);
+        });
+    });
+    // A period chosen shows its view.
     connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool on) {
         if (on)
-            THandlerRunner::Run([this] { ShowPeriods(); });
+            THandlerRunner::Run([this] {
+                Views->setCurrentIndex(0);
+                ShowPeriods();
+            });
     });
     connect(Table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         THandlerRunner::Run([&] { Choose(Sorted->data(index, TOverviewModel::PeriodRole).toInt()); });
@@ -301,6 +319,12 @@ void TOverviewWindow::OnFailed(const QString &message, bool cancelled)
 
 void TOverviewWindow::ShowPeriods()
 {
+    const bool form = ByForm->isChecked();
+    Chart->setVisible(!form);
+    Legend->setVisible(!form);
+    Table->setVisible(!form);
+    Form->setVisible(form);
+    Form->SetSummary(FSummary);
     std::vector<TPeriodFigures> periods;
     if (FSummary)
         periods = FSummary->Periods(Kind());

@@ -3,6 +3,7 @@
 #include "db/cl_fbData.h"
 #include "db/datetime.h"
 #include "db/time_in_zone.h"
+#include "export/training_load.h"
 #include "export/training_summary.h"
 #include "ui/look.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 constexpr int Rows = 6;
 constexpr int WeekColumn = 36;
-constexpr int TotalColumn = 90;
+constexpr int TotalColumn = 100;
 constexpr int HeaderHeight = 40;
 const QColor NoSamplesColor(128, 128, 128);
 
@@ -44,6 +45,7 @@ void TOverviewCalendar::SetSummary(const TTrainingSummary *summary)
             TEvent e;
             e.Day = start.date();
             e.Seconds = f.Seconds;
+            e.Load = EventLoad(f.ZoneSeconds);
             e.Text = locale.toString(start.time(), QStringLiteral("HH:mm")) + QLatin1Char(' ') +
                      FormatZoneTime(f.Seconds, locale);
             if (f.ZoneSeconds != decltype(f.ZoneSeconds){})
@@ -96,10 +98,18 @@ int TOverviewCalendar::CursorEvent() const
 QString TOverviewCalendar::WeekText(const QDate &from) const
 {
     qint64 seconds = 0;
+    double load = 0;
+    int events = 0;
     for (int d = 0; d < 7; ++d)
-        for (const int e : EventsOn(from.addDays(d)))
+        for (const int e : EventsOn(from.addDays(d))) {
             seconds += FEvents[size_t(e)].Seconds;
-    return seconds > 0 ? FormatZoneTime(seconds) : QString();
+            load += FEvents[size_t(e)].Load;
+            ++events;
+        }
+    if (events == 0)
+        return QString();
+    // The load as the view "Form" sums it by day.
+    return FormatZoneTime(seconds) + QStringLiteral("\nBelastung ") + FormatLoad(load);
 }
 
 QDate TOverviewCalendar::GridStart() const

@@ -1,7 +1,7 @@
 #pragma once
 
 // The overview's view "Kalender": a month grid, Monday first, ISO week
-// numbers at the left and the week's total time at the right; each event a
+// numbers at the left and the week's total time and load at the right; each event a
 // block in the day of its local start, coloured by the pulse zone it spent
 // most time in, with its start time and duration; several on one day stack.
 // Today and the selected event are marked. PgUp/PgDn and the wheel move by
@@ -41,8 +41,8 @@ public:
     // else the day's first; -1 for none.
     int CursorEvent() const;
 
-    // The texts a week row shows at the right (the week's total time);
-    // from: the week's Monday.
+    // The texts a week row shows at the right: the week's total time and
+    // training load, on two lines; from: the week's Monday.
     QString WeekText(const QDate &from) const;
 
     QSize sizeHint() const override;
@@ -63,6 +63,7 @@ private:
         QDate Day;
         QString Text;
         qint64 Seconds = 0;
+        double Load = 0;
         // -1: no heart-rate samples.
         int Zone = -1;
     };

@@ -116,7 +116,10 @@ TEST_F(OverviewViewsTest, CalendarPutsEventsOnTheirDaysAndItsKeysMoveAndChoose)
         EXPECT_EQ(c->EventsOn(d.Day), d.Events);
     }
     c->SetDay(QDate(2016, 6, 12));
-    EXPECT_EQ(c->WeekText(QDate(2016, 6, 6)), QStringLiteral("0:20:00"));
+    // O1 and O2: 20 minutes; load (3 x 10 s + 4 x 1 s + 4 x 10 s + 1 x 1 s) / 60 = 1.25.
+    const QString week = c->WeekText(QDate(2016, 6, 6));
+    EXPECT_TRUE(week.startsWith(QStringLiteral("0:20:00\nBelastung 1,"))) << week.toStdString();
+    EXPECT_TRUE(c->WeekText(QDate(2016, 6, 13)).isEmpty());
     const QRect o1 = c->BlockRect(3), o2 = c->BlockRect(2);
     ASSERT_FALSE(o1.isEmpty());
     EXPECT_LT(o1.bottom(), o2.top());
