@@ -148,7 +148,7 @@ TEST(Completion, CommandsOptionsAndValues)
         const char *replies;
     } cases[] = {
         {"hartlyn-export su", "summary"},
-        {"hartlyn-export ''", "list tcx gpx html fit all zones summary load settings"},
+        {"hartlyn-export ''", "list tcx gpx html fit all zones summary load bests settings"},
         {"hartlyn-export summary --by ''", "week month year"},
         {"hartlyn-export summary --by = mo", "month"},
         {"hartlyn-export list --format ''", "tsv csv json"},
@@ -362,6 +362,6 @@ TEST(ManualPages, DescribeEveryCommandOptionAndExitCode)
                 EXPECT_TRUE(text.contains(QStringLiteral("\n.B \\-\n")));
         }
         if (QLatin1String(program) == QLatin1String("hartlyn-export"))
-            EXPECT_EQ(commands, QStringList({"list", "tcx", "gpx", "html", "fit", "all", "zones", "summary", "load", "settings"}));
+            EXPECT_EQ(commands, QStringList({"list", "tcx", "gpx", "html", "fit", "all", "zones", "summary", "load", "bests", "settings"}));
     }
 }
