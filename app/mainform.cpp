@@ -58,6 +58,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     Button6 = ui->Button6;
     Button7 = ui->Button7;
     CheckBox1 = ui->CheckBox1;
+    LabelSport = ui->LabelSport;
+    ComboSport = ui->ComboSport;
     Button8 = ui->Button8;
     Panel3 = ui->Panel3;
     SpeedButton2 = ui->SpeedButton2;
@@ -94,6 +96,10 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     // taken as markup.
     Label1->setTextFormat(Qt::PlainText);
     CheckBox1->setFont(TahomaPixels(9));
+    // The sports in their order, the setting's chosen (a wrong one is other).
+    for (const TSport sport : Sports())
+        ComboSport->addItem(SportCaption(sport), int(sport));
+    ComboSport->setCurrentIndex(ComboSport->findData(int(SportSetting())));
     StatusLine->setFixedHeight(QFontMetrics(font()).height() + 2);
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
@@ -105,8 +111,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     // Its scroll arrows stay out of the chain: the arrow keys scroll.
     TabControl1->SetScrollArrowsTakeFocus(false);
     {
-        const QList<QWidget *> chain = {Button5,      Button3,     Button6,      Button7, CheckBox1,
-                                        Button8,      SpeedButton2, TabControl1, SpeedButton1, Button1};
+        const QList<QWidget *> chain = {Button5, Button3,      Button6,     Button7,      CheckBox1, ComboSport,
+                                        Button8, SpeedButton2, TabControl1, SpeedButton1, Button1};
         for (qsizetype i = 1; i < chain.size(); ++i)
             setTabOrder(chain[i - 1], chain[i]);
         // The boxes follow in their order on the window.
@@ -144,7 +150,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
 
     for (QWidget *control : {static_cast<QWidget *>(Button5), static_cast<QWidget *>(Button3),
                              static_cast<QWidget *>(Button6), static_cast<QWidget *>(Button7),
-                             static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(Button8)})
+                             static_cast<QWidget *>(CheckBox1), static_cast<QWidget *>(LabelSport),
+                             static_cast<QWidget *>(ComboSport), static_cast<QWidget *>(Button8)})
         FAnchoredRight.push_back({control, control->x()});
     FDesignPanelWidth = width();
     FDesignLabelWidth = Label1->width();

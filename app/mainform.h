@@ -20,6 +20,7 @@
 #include <vector>
 
 class QCheckBox;
+class QComboBox;
 class QFileDialog;
 class QFrame;
 class QGroupBox;
@@ -156,6 +157,9 @@ private:
     QPushButton *Button6 = nullptr;
     QPushButton *Button7 = nullptr;
     QCheckBox *CheckBox1 = nullptr;
+    // The sport the TCX and FIT files carry; starts at the setting.
+    QLabel *LabelSport = nullptr;
+    QComboBox *ComboSport = nullptr;
     QPushButton *Button8 = nullptr;
     QFrame *Panel3 = nullptr;
     QToolButton *SpeedButton2 = nullptr;

@@ -15,6 +15,7 @@
 #include "windows/gps_map.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QProcess>
 #include <QStandardPaths>
@@ -43,7 +44,7 @@ void TMainForm::Button1Click()
 // Asks for the file with the format's suffix and filter, and writes the
 // selected event's samples as they stand; the TCX and FIT lap takes the
 // summary's distance and calories, the TCX trackpoints positions when the
-// check box is set, the FIT records always. The name of the file written,
+// check box is set, the FIT records always; both the sport chosen. The name of the file written,
 // or an empty text when the user cancels.
 QString TMainForm::ExportClick(const TExportFormat &format)
 {
@@ -62,7 +63,8 @@ QString TMainForm::ExportClick(const TExportFormat &format)
                              WithPositions(format, -1, CheckBox1->isChecked()),
                              false,
                              fileName,
-                             EventLabel(tab, TabControl1->tabText(tab))};
+                             EventLabel(tab, TabControl1->tabText(tab)),
+                             TSport(ComboSport->currentData().toInt())};
     SaveExport(format, event, fileName);
     ShowStatus(SavedText(fileName));
     return fileName;

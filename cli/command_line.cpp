@@ -1,5 +1,6 @@
 #include "cli/command_line.h"
 
+#include "db/datetime.h"
 #include "db/db_search.h"
 #include "export/user_settings.h"
 
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QList>
 #include <QRegularExpression>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -70,10 +72,23 @@ struct TOptions
                                                  "letzten bis HRmax."),
                                   QStringLiteral("A,B,C,D,E")};
 
+    QCommandLineOption format{QStringLiteral("format"),
+                              QStringLiteral("list, summary, zones, settings: tsv (Vorgabe) durch Tabulatoren getrennt wie "
+                                             "oben beschrieben; csv (RFC 4180, Kommas, mit Kopfzeile) oder json (ein Array von "
+                                             "Objekten, Zahlen als Zahlen, Dauern in Sekunden); in csv und json der "
+                                             "Beginn als ISO-8601-Zeit mit Zeitzone statt des Reiters."),
+                              QStringLiteral("tsv|csv|json"), QStringLiteral("tsv")};
+
+    QCommandLineOption sport{QStringLiteral("sport"),
+                             QStringLiteral("tcx, fit, all: die Sportart der Aktivität: running, cycling, walking, "
+                                            "hiking, swimming oder other (Vorgabe: die Einstellung sport der Gruppe "
+                                            "[export] in $XDG_CONFIG_HOME/hartlyn/hartlyn.conf, sonst other)."),
+                             QStringLiteral("NAME")};
+
     QList<const QCommandLineOption *> All() const
     {
-        return {&db,      &hrMax, &hrRest, &zoneBounds, &gps,  &noGps, &hr,
-                &formats, &zones, &load,   &from,       &to,   &by,    &help, &version};
+        return {&db,    &hrMax, &hrRest, &zoneBounds, &gps, &noGps, &hr,     &formats, &sport,
+                &zones, &load,  &from,   &to,         &by,  &format, &help, &version};
     }
 };
 
@@ -144,14 +159,16 @@ const std::vector<TCommandRow> &Commands()
 {
     using C = TCommandLine::TCommand;
     static const std::vector<TCommandRow> rows = {
-        {QStringLiteral("list"), C::List, {}, {QStringLiteral("zones"), QStringLiteral("load")},
-         QStringLiteral("[--zones] [--load]"),
-         QStringLiteral("Eine Zeile je Ereignis, durch Tabulatoren getrennt: N, Reiter (Beginn), Dauer, Strecke in "
-                        "Metern, Kalorien (je eine Nachkommastelle mit Punkt), Anzahl der Herzfrequenzwerte, Anzahl "
-                        "der GPS-Werte; mit --zones dazu die Sekunden in den Pulszonen 0 bis 5, mit --load als "
-                        "letzte Spalte die Belastung des Ereignisses (wie bei load).")},
+        {QStringLiteral("list"), C::List, {}, {QStringLiteral("zones"), QStringLiteral("load"), QStringLiteral("format")},
+         QStringLiteral("[--zones] [--load] [--format tsv|csv|json]"),
+         QStringLiteral("Eine Zeile je Ereignis, durch Tabulatoren getrennt: N, Reiter (Beginn), Dauer (HH:MM:SS "
+                        "in ASCII-Ziffern, wie in jeder Sprache), Strecke in Metern, Kalorien (je eine "
+                        "Nachkommastelle mit Punkt), Anzahl der Herzfrequenzwerte, Anzahl der GPS-Werte; mit --zones "
+                        "dazu die Sekunden in den Pulszonen 0 bis 5, mit --load als letzte Spalte die Belastung des "
+                        "Ereignisses (wie bei load).")},
         {QStringLiteral("tcx"), C::Tcx, {QStringLiteral("N"), QStringLiteral("DATEI")},
-         {QStringLiteral("gps"), QStringLiteral("no-gps")}, QStringLiteral("[--gps | --no-gps]"),
+         {QStringLiteral("gps"), QStringLiteral("no-gps"), QStringLiteral("sport")},
+         QStringLiteral("[--gps | --no-gps] [--sport NAME]"),
          QStringLiteral("Schreibt die TCX-Datei des Ereignisses wie die Schaltfläche \"TCX Export\"; GPS-Positionen "
                         "mit --gps, keine mit --no-gps, sonst wie das Kontrollkästchen \"TCX Export mit GPS Info\" "
                         "es setzen würde.")},
@@ -163,34 +180,38 @@ const std::vector<TCommandRow> &Commands()
          QStringLiteral("Schreibt die Kartenseite wie die Schaltfläche \"Anzeige OS Map\". DATEI \"-\" schreibt "
                         "auf die Standardausgabe; eine Pipe oder ein Gerät wird beschrieben, nicht ersetzt.")},
         {QStringLiteral("fit"), C::Fit, {QStringLiteral("N"), QStringLiteral("DATEI")},
-         {QStringLiteral("gps"), QStringLiteral("no-gps")}, QStringLiteral("[--no-gps]"),
+         {QStringLiteral("gps"), QStringLiteral("no-gps"), QStringLiteral("sport")},
+         QStringLiteral("[--no-gps] [--sport NAME]"),
          QStringLiteral("Schreibt die FIT-Datei des Ereignisses (FIT-Aktivität, binär) wie die Schaltfläche \"FIT "
                         "Export\": ein Datensatz je Trackpunkt der TCX-Datei, mit den GPS-Positionen, ohne sie mit "
-                        "--no-gps. Zeiten vor dem 31.12.1989 kann FIT nicht schreiben.")},
-        {QStringLiteral("all"), C::All, {QStringLiteral("ORDNER")}, {QStringLiteral("formats")},
-         QStringLiteral("[--formats tcx,gpx,html,fit]"),
+                        "--no-gps. Zeiten vor dem 31.12.1989 kann FIT nicht schreiben; "
+                        "auf ein Terminal schreibt fit nicht (Rückgabewert 2).")},
+        {QStringLiteral("all"), C::All, {QStringLiteral("ORDNER")}, {QStringLiteral("formats"), QStringLiteral("sport")},
+         QStringLiteral("[--formats tcx,gpx,html,fit] [--sport NAME]"),
          QStringLiteral("Schreibt für jedes Ereignis die Dateien unter den Namen, die der Speichern-Dialog vorschlägt "
                         "(\"Activity 13-06-2016 09_05_09.tcx\"), und ersetzt gleichnamige Dateien; gleiche Namen "
                         "bekommen \" (2)\", \" (3)\". Ohne Herzfrequenzwerte keine TCX- und keine FIT-Datei, ohne GPS-Werte keine "
                         "GPX-Datei und keine Kartenseite. Die letzte Zeile nennt die Zahl der Dateien. Ein "
                         "fehlender ORDNER wird samt Elternordnern angelegt.")},
-        {QStringLiteral("zones"), C::Zones, {QStringLiteral("N")}, {QStringLiteral("from"), QStringLiteral("to")},
-         QStringLiteral("[--from H:MM:SS] [--to H:MM:SS]"),
+        {QStringLiteral("zones"), C::Zones, {QStringLiteral("N")},
+         {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("format")},
+         QStringLiteral("[--from H:MM:SS] [--to H:MM:SS] [--format tsv|csv|json]"),
          QStringLiteral("Eine Zeile je Pulszone 0 bis 5, durch Tabulatoren getrennt: Zone, Name, untere und obere "
                         "Grenze in Schlägen je Minute (wie im Fenster \"Meine Pulsraten\"), Sekunden in der Zone, "
                         "Anteil in Prozent (eine Nachkommastelle mit Punkt). Mit --from und --to nur der Ausschnitt: "
                         "die Werte von --from bis --to nach dem ersten Herzfrequenzwert des Ereignisses (beide "
                         "Grenzen eingeschlossen, eine fehlende offen), gezählt wie ein Ereignis aus diesen Werten "
                         "allein (der letzte zählt 1 s); ein Ausschnitt ohne Werte gibt sechs Zeilen mit 0.")},
-        {QStringLiteral("summary"), C::Summary, {}, {QStringLiteral("by")}, QStringLiteral("[--by week|month|year]"),
+        {QStringLiteral("summary"), C::Summary, {}, {QStringLiteral("by"), QStringLiteral("format")},
+         QStringLiteral("[--by week|month|year] [--format tsv|csv|json]"),
          QStringLiteral("Eine Zeile je Zeitraum mit Ereignissen, zeitlich geordnet, durch Tabulatoren getrennt: "
                         "Zeitraum (ISO-Woche 2016-W23, Monat 2016-06 oder Jahr 2016, nach dem lokalen Datum des "
                         "Beginns; ein Ereignis über Mitternacht bleibt im Zeitraum seines Beginns), Zahl der "
                         "Ereignisse, Summe der Dauer, der Strecke in Metern und der Kalorien (wie bei list), Zahl "
                         "der Herzfrequenzwerte (wie bei list gezählt), durchschnittliche Herzfrequenz (abgeschnitten, "
                         "0 ohne Werte) und höchste, Sekunden in den Pulszonen 0 bis 5 (wie bei zones).")},
-        {QStringLiteral("load"), C::Load, {}, {QStringLiteral("from"), QStringLiteral("to")},
-         QStringLiteral("[--from YYYY-MM-DD] [--to YYYY-MM-DD]"),
+        {QStringLiteral("load"), C::Load, {}, {QStringLiteral("from"), QStringLiteral("to"), QStringLiteral("format")},
+         QStringLiteral("[--from YYYY-MM-DD] [--to YYYY-MM-DD] [--format tsv|csv|json]"),
          QStringLiteral("Trainingsbelastung und Form: eine Zeile je Kalendertag vom Tag des ersten Ereignisses bis "
                         "zum Tag des letzten (oder bis --to), durch Tabulatoren getrennt: Datum, Belastung des Tages, "
                         "Fitness, Ermüdung, Form (je eine Nachkommastelle mit Punkt), Zahl der Ereignisse. Die "
@@ -210,7 +231,7 @@ const std::vector<TCommandRow> &Commands()
                         "Ereignisses, Beginn des Abschnitts als H:MM:SS nach dem ersten Herzfrequenzwert des "
                         "Ereignisses (wie zones --from). Ohne N die Bestwerte aller Ereignisse (bei Gleichstand das "
                         "frühere Ereignis), mit N die des Ereignisses. Ein Maß, das niemand erreicht hat, fehlt.")},
-        {QStringLiteral("settings"), C::Settings, {}, {}, QString(),
+        {QStringLiteral("settings"), C::Settings, {}, {QStringLiteral("format")}, QStringLiteral("[--format tsv|csv|json]"),
          QStringLiteral("Die Werte, mit denen zones, list --zones, list --load, summary und load rechnen, eine "
                         "Zeile je Wert, durch "
                         "Tabulatoren getrennt: Name (hrMax, hrRest, zoneBounds), Wert, Herkunft (Datei: die "
@@ -252,6 +273,77 @@ qint64 ElapsedSeconds(const QString &text, const QString &option)
            match.captured(3).toLongLong();
 }
 
+// Edits from one text to the other, a swap of two neighbours counting one.
+int EditDistance(const QString &a, const QString &b)
+{
+    const qsizetype n = a.size(), m = b.size();
+    std::vector<std::vector<int>> d(size_t(n + 1), std::vector<int>(size_t(m + 1)));
+    for (qsizetype i = 0; i <= n; ++i)
+        d[size_t(i)][0] = int(i);
+    for (qsizetype j = 0; j <= m; ++j)
+        d[0][size_t(j)] = int(j);
+    for (qsizetype i = 1; i <= n; ++i)
+        for (qsizetype j = 1; j <= m; ++j) {
+            const int cost = a.at(i - 1) == b.at(j - 1) ? 0 : 1;
+            int best = std::min({d[size_t(i - 1)][size_t(j)] + 1, d[size_t(i)][size_t(j - 1)] + 1,
+                                 d[size_t(i - 1)][size_t(j - 1)] + cost});
+            if (i > 1 && j > 1 && a.at(i - 1) == b.at(j - 2) && a.at(i - 2) == b.at(j - 1))
+                best = std::min(best, d[size_t(i - 2)][size_t(j - 2)] + 1);
+            d[size_t(i)][size_t(j)] = best;
+        }
+    return d[size_t(n)][size_t(m)];
+}
+
+// "Unbekannte Option: --zone (gemeint: --zones?)": the option as it was
+// typed (the parser drops its dashes and its value), and the long option
+// meant: the one option that begins with it, else the one nearest a slip
+// away (one edit, two for a name of five letters or more).
+QString UnknownOption(const QString &name, const QStringList &arguments, const TOptions &options)
+{
+    QString typed = QStringLiteral("--") + name;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments.at(i);
+        if (arg == QLatin1String("--"))
+            break;
+        if (!arg.startsWith(QLatin1Char('-')) || arg.size() < 2)
+            continue;
+        const QString bare = arg.section(QLatin1Char('='), 0, 0);
+        QString stripped = bare;
+        while (stripped.startsWith(QLatin1Char('-')))
+            stripped.remove(0, 1);
+        if (stripped == name) {
+            typed = bare;
+            break;
+        }
+    }
+    QStringList meant;
+    const int slip = name.size() >= 5 ? 2 : 1;
+    if (name.size() >= 3) {
+        for (const QCommandLineOption *option : options.All())
+            if (option->names().last().startsWith(name))
+                meant << option->names().last();
+        // Not one that begins with it: the nearest a slip away.
+        if (meant.size() != 1) {
+            meant.clear();
+            int nearest = slip + 1;
+            for (const QCommandLineOption *option : options.All()) {
+                const QString known = option->names().last();
+                const int distance = EditDistance(name, known);
+                if (distance > slip || distance > nearest)
+                    continue;
+                if (distance < nearest)
+                    meant.clear();
+                nearest = distance;
+                meant << known;
+            }
+        }
+    }
+    QString message = QStringLiteral("Unbekannte Option: %1").arg(typed);
+    if (meant.size() == 1)
+        message += QStringLiteral(" (gemeint: --%1?)").arg(meant.first());
+    return message;
+}
+
 // A day given as YYYY-MM-DD (a date of the calendar); raises TUsageError
 // naming the option otherwise.
 QDate Day(const QString &text, const QString &option)
@@ -269,10 +361,18 @@ QString TCommandLine::UsageText()
 {
     QString text = QStringLiteral("Aufruf:\n");
     for (const TCommandRow &row : Commands()) {
-        text += QStringLiteral("  hartlyn-export [--db PFAD] ") + row.Synopsis();
+        QString line = QStringLiteral("  hartlyn-export [--db PFAD] ") + row.Synopsis();
         if (!row.OptionUsage.isEmpty())
-            text += QLatin1Char(' ') + row.OptionUsage;
-        text += QLatin1Char('\n');
+            line += QLatin1Char(' ') + row.OptionUsage;
+        // A line too wide goes on below, broken before an option.
+        while (line.size() > HelpWidth) {
+            const qsizetype cut = line.lastIndexOf(QStringLiteral(" ["), HelpWidth - 1);
+            if (cut <= 8)
+                break;
+            text += line.left(cut) + QLatin1Char('\n');
+            line = QStringLiteral("        ") + line.mid(cut + 1);
+        }
+        text += line + QLatin1Char('\n');
     }
     return text;
 }
@@ -299,7 +399,7 @@ QString TCommandLine::HelpText()
                            "     Ereignis ohne Herzfrequenzwerte (zones), Zeiten vor dem 31.12.1989\n"
                            "     (fit), Datei nicht schreibbar, Leser der Ausgabe beendet (| head)\n"
                            "     (eine Zeile auf stderr; keine halb geschriebene Datei bleibt zurück)\n"
-                           "  2  falsche Argumente\n"
+                           "  2  falsche Argumente, FIT-Datei auf ein Terminal\n"
                            "  130  abgebrochen mit Strg+C (keine halb geschriebene Datei)\n"
                            "  129, 143  ebenso durch SIGHUP, SIGTERM\n");
     return text;
@@ -315,7 +415,7 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
 
     if (!parser.parse(arguments)) {
         if (!parser.unknownOptionNames().isEmpty())
-            throw TUsageError{QStringLiteral("Unbekannte Option: %1").arg(parser.unknownOptionNames().first())};
+            throw TUsageError{UnknownOption(parser.unknownOptionNames().first(), arguments, o)};
         throw TUsageError{QStringLiteral("Einer Option fehlt ihr Wert.")};
     }
 
@@ -357,6 +457,16 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
                                   .arg(option->names().first(), owners.join(QStringLiteral(" und ")))};
     }
     result.Zones = parser.isSet(o.zones);
+    if (!TableFormatFromName(parser.value(o.format), result.Format))
+        throw TUsageError{QStringLiteral("Unbekannte Ausgabeform: %1 (möglich sind tsv, csv, json).")
+                              .arg(parser.value(o.format))};
+    if (parser.isSet(o.sport)) {
+        TSport sport = TSport::Other;
+        if (!SportFromName(parser.value(o.sport), sport))
+            throw TUsageError{QStringLiteral("Unbekannte Sportart: %1 (möglich sind %2).")
+                                  .arg(parser.value(o.sport), SportNames())};
+        result.Sport = sport;
+    }
     result.Load = parser.isSet(o.load);
     if (!PeriodKindFromName(parser.value(o.by), result.By))
         throw TUsageError{QStringLiteral("Unbekannter Zeitraum: %1 (möglich sind week, month, year).")
@@ -423,8 +533,8 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
         if (parser.isSet(o.to))
             result.To = ElapsedSeconds(parser.value(o.to), QStringLiteral("to"));
         if (result.From && result.To && *result.From > *result.To)
-            throw TUsageError{
-                QStringLiteral("--from %1 liegt nach --to %2.").arg(parser.value(o.from), parser.value(o.to))};
+            throw TUsageError{QStringLiteral("--from %1 liegt nach --to %2.")
+                                  .arg(dt::ClockDuration(*result.From), dt::ClockDuration(*result.To))};
     }
 
     if (!result.Event.isEmpty()) {

@@ -3,6 +3,8 @@
 // The arguments of hartlyn-export, checked: which command, its operands and
 // options. Wrong arguments raise TUsageError (exit code 2).
 
+#include "export/sport.h"
+#include "export/table_output.h"
 #include "export/training_summary.h"
 
 #include <QDate>
@@ -47,6 +49,8 @@ struct TCommandLine
     bool Load = false;      // list --load
     TPeriodKind By = TPeriodKind::Week; // summary --by: week, month or year
     bool Tcx = true, Gpx = true, Html = true, Fit = false; // all --formats
+    TTableFormat Format = TTableFormat::Tsv; // list, summary, zones --format
+    std::optional<TSport> Sport;             // tcx, fit, all --sport
     // zones --from, --to: seconds since the event's first heart-rate sample.
     std::optional<qint64> From, To;
     // load --from, --to: the first and last day printed; invalid when not

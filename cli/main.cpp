@@ -21,10 +21,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <csignal>
 #include <signal.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
@@ -192,7 +194,7 @@ TZonesInForce SetZonesInForce(const TCommandLine &cmd, const TDbSession &dataBas
 }
 
 void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, bool withZones,
-          bool withLoad)
+          bool withLoad, TTableFormat format)
 {
     // The load comes from the time in zone of --zones' walk.
     const bool timed = withZones || withLoad;
@@ -214,35 +216,46 @@ void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatal
         gps.CountTable(db, QStringLiteral("gpstrack"));
         return 0;
     });
-    QString out;
+    QStringList keys{QStringLiteral("n"),        QStringLiteral("start"),      QStringLiteral("duration"),
+                     QStringLiteral("distance"), QStringLiteral("calories"),   QStringLiteral("hr_samples"),
+                     QStringLiteral("gps_samples")};
+    if (withZones)
+        for (int zone = 0; zone < PulsZoneCount; ++zone)
+            keys << QStringLiteral("zone%1_seconds").arg(zone);
+    if (withLoad)
+        keys << QStringLiteral("load");
+    TTableWriter out(format, keys);
     for (int i = 0; i < events.Count(); ++i) {
-        const QLatin1Char tab('\t');
-        out += QString::number(i + 1) + tab + events.Caption(i) + tab + events.DurationText(i) + tab +
-               QString::number(events.Distance(i), 'f', 1) + tab + QString::number(events.Calories(i), 'f', 1) + tab +
-               QString::number(hr.Counts()[size_t(i)]) + tab + QString::number(gps.Counts()[size_t(i)]);
-        if (withZones) {
+        TTableRow row{TTableCell::Of(qint64(i + 1)),
+                      TTableCell::Time(events.Caption(i), events.StartIso(i)),
+                      TTableCell::Seconds(events.DurationSeconds(i)),
+                      TTableCell::Of(events.Distance(i), 1),
+                      TTableCell::Of(events.Calories(i), 1),
+                      TTableCell::Of(qint64(hr.Counts()[size_t(i)])),
+                      TTableCell::Of(qint64(gps.Counts()[size_t(i)]))};
+        if (withZones)
             for (const qint64 seconds : times[size_t(i)].Seconds)
-                out += QLatin1Char('\t') + QString::number(seconds);
-        }
+                row.push_back(TTableCell::Of(seconds));
         if (withLoad)
-            out += QLatin1Char('\t') + LoadText(EventLoad(times[size_t(i)].Seconds));
-        out += QLatin1Char('\n');
+            row.push_back(TTableCell::Parsed(LoadText(EventLoad(times[size_t(i)].Seconds))));
+        out.Add(row);
     }
-    Print(stdout, out);
+    Print(stdout, out.Text());
 }
 
 // One line per period with events: the fourteen fields.
-void Summary(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, TPeriodKind kind)
+void Summary(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, TPeriodKind kind,
+             TTableFormat format)
 {
     const auto summary = Reading(dataBase.FileName(), [&] {
         TfbData zones;
         SetZonesInForce(cmd, dataBase, zones);
         return std::make_unique<TTrainingSummary>(dataBase, events, std::function<void(double)>(), &zones);
     });
-    QString out;
+    TTableWriter out(format, TPeriodFigures::SummaryKeys());
     for (const TPeriodFigures &period : summary->Periods(kind))
-        out += period.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
-    Print(stdout, out);
+        out.Add(period.Row());
+    Print(stdout, out.Text());
 }
 
 // One line per measure reached: of all events, or of event N alone.
@@ -272,22 +285,28 @@ void Load(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatal
         return std::make_unique<TTrainingSummary>(dataBase, events, std::function<void(double)>(), &zones);
     });
     const TTrainingLoad load(*summary);
-    QString out;
+    TTableWriter out(cmd.Format, {QStringLiteral("date"), QStringLiteral("load"), QStringLiteral("fitness"),
+                                  QStringLiteral("fatigue"), QStringLiteral("form"), QStringLiteral("events")});
     // Written as it goes: a --to far ahead gives many lines.
+    qsizetype pending = 0;
     const auto flush = [&] {
         StopWhenCancelled();
-        Print(stdout, out);
-        out.clear();
+        Print(stdout, out.TakeText());
+        pending = 0;
     };
     load.ForEachDay(cmd.ToDay, [&](const TLoadDay &day) {
         // A reader gone (| head) reads no more; OutputWritten says so.
         if ((cmd.FromDay.isValid() && day.Date < cmd.FromDay) || std::ferror(stdout))
             return;
-        out += day.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
-        if (out.size() > 1 << 16)
+        TTableRow row;
+        for (const QString &field : day.Fields())
+            row.push_back(TTableCell::Parsed(field));
+        out.Add(row);
+        if (++pending > 1000)
             flush();
     });
     flush();
+    Print(stdout, out.EndText());
 }
 
 // One line per zone: number, name, bounds, seconds, share; of the whole
@@ -307,18 +326,17 @@ void Zones(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCata
         const TTimeOrder order(samples);
         return SpanFigures(order, TTimeOrder(), ElapsedSpan(order, cmd.From, cmd.To), &zones).Zones;
     });
-    QString out;
+    TTableWriter out(cmd.Format, {QStringLiteral("zone"), QStringLiteral("name"), QStringLiteral("lower_bpm"),
+                                  QStringLiteral("upper_bpm"), QStringLiteral("seconds"), QStringLiteral("share")});
     for (int zone = 0; zone < PulsZoneCount; ++zone) {
         const TbMinMax range = zones.GetPulsZoneRange(zone);
-        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\n")
-                   .arg(zone)
-                   .arg(TfbData::GetPulsZonenInfo(zone))
-                   .arg(range.min)
-                   .arg(range.max)
-                   .arg(inZone.Seconds[size_t(zone)])
-                   .arg(ZoneShareText(inZone.ShareTenths(zone)));
+        // The share as `zones` always wrote it, "12.5".
+        out.Add({TTableCell::Of(qint64(zone)), TTableCell::Of(TfbData::GetPulsZonenInfo(zone)),
+                 TTableCell::Of(qint64(range.min)), TTableCell::Of(qint64(range.max)),
+                 TTableCell::Of(inZone.Seconds[size_t(zone)]),
+                 TTableCell::Of(double(inZone.ShareTenths(zone)) / 10.0, 1)});
     }
-    Print(stdout, out);
+    Print(stdout, out.Text());
 }
 
 // One "key\tvalue\tsource" line per value in force.
@@ -328,7 +346,14 @@ void Settings(const TCommandLine &cmd, const TDbSession &dataBase)
         TfbData zones;
         return SetZonesInForce(cmd, dataBase, zones);
     });
-    Print(stdout, force.Lines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    TTableWriter out(cmd.Format, {QStringLiteral("key"), QStringLiteral("value"), QStringLiteral("source")});
+    for (const QString &line : force.Lines()) {
+        TTableRow row;
+        for (const QString &field : line.split(QLatin1Char('\t')))
+            row.push_back(TTableCell::Parsed(field));
+        out.Add(row);
+    }
+    Print(stdout, out.Text());
 }
 
 // "<label>: keine GPS-Werte, keine GPX-Datei und keine Kartenseite."
@@ -359,7 +384,7 @@ bool Wanted(const TCommandLine &cmd, const TExportFormat &format)
 }
 
 // The exit code: 1 when a file was refused for another user's link.
-int All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
+int All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, TSport sport)
 {
     const QDir dir(cmd.Target);
     const QFileInfo target(cmd.Target);
@@ -412,7 +437,7 @@ int All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog
                 refused = true;
                 continue;
             }
-            Writing([&] { event->Write(format, file); });
+            Writing([&] { event->Write(format, file, -1, false, sport); });
             ++written;
             progress.Break();
             Print(stdout, SavedText(file) + QLatin1Char('\n'));
@@ -426,6 +451,37 @@ int All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog
     Print(stdout, written == 1 ? QStringLiteral("1 Datei geschrieben.\n")
                                : QStringLiteral("%1 Dateien geschrieben.\n").arg(written));
     return refused ? 1 : 0;
+}
+
+// The sport of the TCX and FIT files: --sport, else the setting, whose
+// wrong value is said and passed over.
+TSport ExportSport(const TCommandLine &cmd)
+{
+    if (cmd.Sport)
+        return *cmd.Sport;
+    QString warning;
+    const TSport sport = SportSetting(&warning);
+    if (!warning.isEmpty())
+        Error(warning);
+    return sport;
+}
+
+// Whether the file named is a terminal: "-" standard output, or a path to
+// a terminal's device.
+bool IsTerminal(const QString &target)
+{
+    if (target == QLatin1String("-"))
+        return ::isatty(STDOUT_FILENO) == 1;
+    struct stat st;
+    const QByteArray path = QFile::encodeName(target);
+    if (::stat(path.constData(), &st) != 0 || !S_ISCHR(st.st_mode))
+        return false;
+    const int fd = ::open(path.constData(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool terminal = ::isatty(fd) == 1;
+    ::close(fd);
+    return terminal;
 }
 
 // The text the run printed on standard output has all gone out; a reader
@@ -462,6 +518,13 @@ int RunCommand(const QStringList &arguments)
         return 0;
     }
 
+    // Binary data would only garble a terminal (as gzip refuses it too).
+    if (cmd.Command == TCommandLine::TCommand::Fit && IsTerminal(cmd.Target)) {
+        Error(QStringLiteral("Eine FIT-Datei wird nicht auf ein Terminal geschrieben; die Ausgabe bitte in eine Datei "
+                             "oder eine Pipe umleiten."));
+        return 2;
+    }
+
     int code = 0;
     try {
         // The run's session: every read goes through its one connection.
@@ -485,10 +548,10 @@ int RunCommand(const QStringList &arguments)
         const auto events = Reading(dataBase.FileName(), [&] { return std::make_unique<TEventCatalog>(dataBase); });
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
-            List(cmd, dataBase, *events, cmd.Zones, cmd.Load);
+            List(cmd, dataBase, *events, cmd.Zones, cmd.Load, cmd.Format);
             break;
         case TCommandLine::TCommand::Summary:
-            Summary(cmd, dataBase, *events, cmd.By);
+            Summary(cmd, dataBase, *events, cmd.By, cmd.Format);
             break;
         case TCommandLine::TCommand::Bests:
             Bests(cmd, dataBase, *events);
@@ -501,7 +564,7 @@ int RunCommand(const QStringList &arguments)
             break;
         case TCommandLine::TCommand::All:
             snapshot.reset();
-            code = All(cmd, dataBase, *events);
+            code = All(cmd, dataBase, *events, ExportSport(cmd));
             break;
         default: {
             const int event = EventIndex(cmd, *events);
@@ -524,7 +587,8 @@ int RunCommand(const QStringList &arguments)
                 throw TExit{1, NotWrittenNote(EventLabel(*events, event), format.Needs,
                                               {QString::fromLatin1(format.NotWritten)})};
             // Ctrl+C after the file took its name comes too late to stop it.
-            Writing([&] { loaded->Write(format, cmd.Target, cmd.UseGps, cmd.HeartRate); });
+            const TSport sport = gpx || cmd.Command == TCommandLine::TCommand::Html ? TSport::Other : ExportSport(cmd);
+            Writing([&] { loaded->Write(format, cmd.Target, cmd.UseGps, cmd.HeartRate, sport); });
             break;
         }
         }

@@ -344,6 +344,31 @@ QString FormatDuration(qint64 seconds, const QLocale &locale)
     return out.trimmed();
 }
 
+QString ClockDuration(qint64 seconds)
+{
+    if (seconds < 0)
+        seconds = 0;
+    const QLatin1Char zero('0');
+    return QStringLiteral("%1:%2:%3")
+        .arg(seconds / 3600, 2, 10, zero)
+        .arg(seconds % 3600 / 60, 2, 10, zero)
+        .arg(seconds % 60, 2, 10, zero);
+}
+
+QString IsoDateTime(TDateTime local, TDateTime utc)
+{
+    const qint64 localSeconds = ToUnixSeconds(local);
+    // The offset in whole minutes, as ISO 8601 writes it.
+    const qint64 offset = (localSeconds - ToUnixSeconds(utc)) / 60;
+    const qint64 size = offset < 0 ? -offset : offset;
+    const QLatin1Char zero('0');
+    return ToQDateTime(FromUnixSeconds(localSeconds)).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+           QStringLiteral("%1%2:%3")
+               .arg(QLatin1Char(offset < 0 ? '-' : '+'))
+               .arg(size / 60, 2, 10, zero)
+               .arg(size % 60, 2, 10, zero);
+}
+
 TDateTime StrToDateTime(const QString &text, const QLocale &locale)
 {
     const QString t = text.trimmed();

@@ -64,6 +64,12 @@ QString FormatDateTime(TDateTime value, const QLocale &locale = QLocale());
 // A duration in the long time format with the hours counted: from a day on
 // they go on (90000 s gives "25:00:00"), and there is no AM/PM marker.
 QString FormatDuration(qint64 seconds, const QLocale &locale = QLocale());
+// A duration for other programs, whatever the locale: ASCII "HH:MM:SS", the
+// hours unbounded and at least two digits ("00:38:00", "153:31:00").
+QString ClockDuration(qint64 seconds);
+// ISO 8601 with the zone's offset, to the second, for other programs: the
+// local time and the UTC instant it shows ("2016-01-17T10:12:33+01:00").
+QString IsoDateTime(TDateTime local, TDateTime utc);
 
 // A text in the locale's date and time formats (date, time, or date blank
 // time) as a date-time; raises "'%s' ist keine gültige Datums- und

@@ -30,6 +30,11 @@ double TEventCatalog::Float(const char *field, int event) const
 
 TDateTime TEventCatalog::Datum(int event) const { return Float("datum", event); }
 
+QString TEventCatalog::StartIso(int event) const
+{
+    return dt::IsoDateTime(Datum(event), Float("utcDateBegin", event));
+}
+
 QString TEventCatalog::DurationText(int event) const
 {
     return FEvents.StringAt(FEvents.FieldByName(QStringLiteral("trainingTime")).Index(), event);

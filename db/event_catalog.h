@@ -30,6 +30,8 @@ public:
     QString Caption(int event) const { return EventCaption(FEvents, event); }
     // The "Dauer" box's text.
     QString DurationText(int event) const;
+    // The start as ISO 8601 with the offset of the captions' zone.
+    QString StartIso(int event) const;
     // The duration that text shows, in seconds.
     qint64 DurationSeconds(int event) const;
     double Distance(int event) const;

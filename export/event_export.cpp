@@ -22,7 +22,8 @@ TEventExport::TEventExport(const TDbSession &dataBase, const TEventCatalog &even
     }
 }
 
-void TEventExport::Write(const TExportFormat &format, const QString &fileName, int useGps, bool withHeartRate)
+void TEventExport::Write(const TExportFormat &format, const QString &fileName, int useGps, bool withHeartRate,
+                         TSport sport)
 {
     const TExportEvent event{FHr,
                              FGps,
@@ -31,7 +32,8 @@ void TEventExport::Write(const TExportFormat &format, const QString &fileName, i
                              WithPositions(format, useGps, GpsByDefault()),
                              withHeartRate,
                              fileName,
-                             EventLabel(FEvent, FEvents.Caption(FEvent))};
+                             EventLabel(FEvent, FEvents.Caption(FEvent)),
+                             sport};
     RefuseDatabaseTarget(fileName, FDataBase.FileName());
     SaveExport(format, event, fileName);
 }

@@ -6,6 +6,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/record_table.h"
 #include "export/export_formats.h"
+#include "export/sport.h"
 
 #include <QString>
 
@@ -26,8 +27,10 @@ public:
     // Writes the event in the format; refuses the database itself as the
     // target (RefuseDatabaseTarget). useGps (TCX, FIT): 1 with positions, 0
     // without, -1 as the format has it (TCX: the check-box rule);
-    // withHeartRate (GPX): heart rates in the track points.
-    void Write(const TExportFormat &format, const QString &fileName, int useGps = -1, bool withHeartRate = false);
+    // withHeartRate (GPX): heart rates in the track points; sport (TCX, FIT)
+    // the activity's.
+    void Write(const TExportFormat &format, const QString &fileName, int useGps = -1, bool withHeartRate = false,
+               TSport sport = TSport::Other);
 
 private:
     TDbSession FDataBase;

@@ -5,6 +5,7 @@
 
 #include "db/record_table.h"
 #include "export/line_sink.h"
+#include "export/sport.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -27,6 +28,8 @@ struct TExportEvent
     QString FileName;
     // The event as messages name it (EventLabel); may be empty.
     QString Event;
+    // TCX, FIT: the activity's sport.
+    TSport Sport = TSport::Other;
 };
 
 // Every writer has this shape: the event's data in, lines out.

@@ -5,6 +5,7 @@
 #include "export/fit_writer.h"
 
 #include "db/errors.h"
+#include "export/sport.h"
 #include "export/trackpoints.h"
 
 #include <QDateTime>
@@ -74,6 +75,7 @@ enum TBaseType : quint8
     UInt16 = 0x84,
     SInt32 = 0x85,
     UInt32 = 0x86,
+    UInt32z = 0x8C,
 };
 
 constexpr quint32 InvalidUInt8 = 0xFF;
@@ -117,8 +119,9 @@ constexpr TMessage Message(quint8 local, quint16 global, const TField (&fields)[
 constexpr TField FileIdFields[] = {
     {0, 1, Enum},   // type
     {1, 2, UInt16}, // manufacturer
-    {2, 2, UInt16}, // product
-    {4, 4, UInt32}, // time_created
+    {2, 2, UInt16},  // product
+    {3, 4, UInt32z}, // serial_number
+    {4, 4, UInt32},  // time_created
 };
 constexpr TField DeviceInfoFields[] = {
     {253, 4, UInt32}, // timestamp
@@ -209,8 +212,8 @@ constexpr quint32 EventTypeStart = 0, EventTypeStop = 1, EventTypeStopAll = 4;
 constexpr quint32 LapTriggerSessionEnd = 7;
 constexpr quint32 SessionTriggerActivityEnd = 0;
 constexpr quint32 ActivityManual = 0;
-// The TCX file's Sport is "Other": FIT's generic sport and sub-sport.
-constexpr quint32 SportGeneric = 0, SubSportGeneric = 0;
+// The sub-sport is always generic; the sport is the activity's.
+constexpr quint32 SubSportGeneric = 0;
 
 // The bytes of the file on their way to the sink, with the CRC carried over
 // everything handed on.
@@ -421,7 +424,7 @@ void WriteFit(const TExportEvent &event, TLineSink &lines)
     }
 
     out.Definition(FileId);
-    out.Data(FileId, {FileActivity, fit::ManufacturerDevelopment, fit::Product, start});
+    out.Data(FileId, {FileActivity, fit::ManufacturerDevelopment, fit::Product, fit::SerialNumber, start});
     out.Definition(DeviceInfo);
     out.Data(DeviceInfo,
              {start, DeviceIndexCreator, fit::ManufacturerDevelopment, fit::Product, SoftwareVersion(), SourceTypeLocal});
@@ -456,12 +459,13 @@ void WriteFit(const TExportEvent &event, TLineSink &lines)
 
     out.Data(Event, {end, EventTimer, EventTypeStopAll});
     const quint32 avg = HeartRate(lap.PulsAvg), max = HeartRate(lap.PulsMax);
+    const quint32 sport = FitSport(event.Sport);
     out.Definition(Lap);
     out.Data(Lap, {0, end, EventLap, EventTypeStop, start, duration, duration, distance, calories, avg, max,
-                   LapTriggerSessionEnd, SportGeneric, SubSportGeneric});
+                   LapTriggerSessionEnd, sport, SubSportGeneric});
     out.Definition(Session);
     out.Data(Session, {0, end, EventSession, EventTypeStop, start, duration, duration, distance, calories, avg, max,
-                       SportGeneric, SubSportGeneric, 0, 1, SessionTriggerActivityEnd});
+                       sport, SubSportGeneric, 0, 1, SessionTriggerActivityEnd});
     out.Definition(Activity);
     out.Data(Activity, {end, duration, 1, ActivityManual, EventActivity, EventTypeStop, localTimestamp});
     out.Finish();

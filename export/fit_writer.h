@@ -19,6 +19,9 @@ constexpr quint16 ProfileVersion = 21222;
 // FIT's manufacturer "development" and the product number of this program.
 constexpr quint16 ManufacturerDevelopment = 255;
 constexpr quint16 Product = 2016;
+// file_id.serial_number, the same in every file: with time_created it tells
+// files apart (0 is no value).
+constexpr quint32 SerialNumber = 3162016;
 
 // A 16-bit FIT CRC carried on over the bytes.
 quint16 Crc(quint16 crc, const char *bytes, size_t size);

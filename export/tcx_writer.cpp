@@ -8,6 +8,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/cl_lib.h"
 #include "export/export_formats.h"
+#include "export/sport.h"
 #include "export/trackpoints.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ void AddLapHeader(TLineSink &sl, const THeartRateColumns &hr, const TExportEvent
     sl.Add("xsi:schemaLocation=\"http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2 "
            "http://www.garmin.com/xmlschemas/TrainingCenterDatabasev2.xsd\">");
     sl.Add("  <Activities>");
-    sl.Add("    <Activity Sport=\"Other\">");
+    sl.Add("    <Activity Sport=\"", TcxSport(event.Sport), "\">");
     sl.Add("      <Id>", startTime, "</Id>");
     sl.Add("      <Lap StartTime=\"", startTime, "\">");
     sl.Add("        <TotalTimeSeconds>", FileFigure(event, "TotalTimeSeconds", dauer), "</TotalTimeSeconds>");
@@ -65,7 +66,9 @@ void AddLapHeader(TLineSink &sl, const THeartRateColumns &hr, const TExportEvent
 // One trackpoint: the heart-rate sample's own time, the merged GPS row's
 // position when it has a fix, the distance and the heart rate. A trackpoint
 // without a position (before the track, on a row without a fix, after the
-// track) repeats the last distance written; a distance that is no longer
+// track) repeats the last distance written, but one after the track's last
+// GPS sample has none: a reader would take a trackpoint with a distance and
+// without a position for a length of a pool. A distance that is no longer
 // finite is left out.
 void AddTrackpoint(TLineSink &sl, const TExportEvent &event, const TTrackpoint &tp)
 {
@@ -83,7 +86,7 @@ void AddTrackpoint(TLineSink &sl, const TExportEvent &event, const TTrackpoint &
                    "</AltitudeMeters>");
     }
     // A sum of finite distances may still overflow: from there on no value.
-    if (std::isfinite(tp.Distance))
+    if (!tp.AfterTrack && std::isfinite(tp.Distance))
         sl.Add("            <DistanceMeters>", FileFigure(event, "DistanceMeters", tp.Distance), "</DistanceMeters>");
     AddHeartRate(sl, "            ", "HeartRateBpm", tp.Puls);
     if (tp.Position && tp.Speed > 0) {

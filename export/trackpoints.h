@@ -121,6 +121,8 @@ public:
         return FRow;
     }
 
+    // Whether the time lies after the last GPS sample.
+    bool After(TDateTime dthr) const { return FCount > 0 && dthr > FUtcDate[FCount - 1]; }
     bool HasFix(int row) const { return ::HasFix(FLatitude[row], FLongitude[row]); }
     double Latitude(int row) const { return FLatitude[row]; }
     double Longitude(int row) const { return FLongitude[row]; }
@@ -152,6 +154,8 @@ struct TTrackpoint
     double Distance = 0;
     // Whether a position has been written yet, at this trackpoint or before.
     bool DistanceKnown = false;
+    // The GPS samples are merged and this one comes after the last of them.
+    bool AfterTrack = false;
 };
 
 // The trackpoints of an event in order, with the GPS samples merged when
@@ -175,6 +179,7 @@ public:
         FPoint.Utc = FHr.Utc(row);
         FPoint.Puls = FHr.Puls(row);
         const int merged = FGps ? FGps->Merge(FPoint.Utc) : -1;
+        FPoint.AfterTrack = FGps && FGps->After(FPoint.Utc);
         FPoint.Position = merged >= 0 && FGps->HasFix(merged);
         if (FPoint.Position) {
             FPoint.Latitude = FGps->Latitude(merged);

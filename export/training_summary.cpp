@@ -53,6 +53,31 @@ QStringList TPeriodFigures::Fields() const
     return fields;
 }
 
+TTableRow TPeriodFigures::Row() const
+{
+    TTableRow row{TTableCell::Of(Period),
+                  TTableCell::Of(Events),
+                  TTableCell::Seconds(Seconds),
+                  TTableCell::Of(Distance, 1),
+                  TTableCell::Of(Calories, 1),
+                  TTableCell::Of(Samples),
+                  TTableCell::Of(AverageBpm()),
+                  TTableCell::Of(qint64(MaxBpm))};
+    for (const qint64 s : ZoneSeconds)
+        row.push_back(TTableCell::Of(s));
+    return row;
+}
+
+QStringList TPeriodFigures::SummaryKeys()
+{
+    QStringList keys{QStringLiteral("period"),     QStringLiteral("events"),   QStringLiteral("duration"),
+                     QStringLiteral("distance"),   QStringLiteral("calories"), QStringLiteral("hr_samples"),
+                     QStringLiteral("hr_average"), QStringLiteral("hr_max")};
+    for (int zone = 0; zone < PulsZoneCount; ++zone)
+        keys << QStringLiteral("zone%1_seconds").arg(zone);
+    return keys;
+}
+
 TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatalog &events,
                                    const std::function<void(double)> &progress, const TfbData *given,
                                    bool withRecords)

@@ -13,6 +13,7 @@
 
 #include "db/sqlite_db.h"
 #include "export/records.h"
+#include "export/table_output.h"
 
 #include <QDate>
 #include <QString>
@@ -69,6 +70,10 @@ struct TPeriodFigures : TFigures
     // calories with one decimal and a point, samples, average and highest
     // heart rate, seconds in zones 0 to 5.
     QStringList Fields() const;
+    // The same fields as `summary` prints them for other programs (the
+    // duration as ASCII "HH:MM:SS" or seconds), under SummaryKeys().
+    TTableRow Row() const;
+    static QStringList SummaryKeys();
 };
 
 class TfbData;

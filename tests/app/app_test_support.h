@@ -14,6 +14,7 @@
 #include "ui/tab_strip.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -74,6 +75,7 @@ public:
     QPushButton *const Button6 = Control<QPushButton>(*this, "Button6");
     QPushButton *const Button7 = Control<QPushButton>(*this, "Button7");
     QCheckBox *const CheckBox1 = Control<QCheckBox>(*this, "CheckBox1");
+    QComboBox *const ComboSport = Control<QComboBox>(*this, "ComboSport");
     QPushButton *const Button8 = Control<QPushButton>(*this, "Button8");
     QFrame *const Panel3 = Control<QFrame>(*this, "Panel3");
     QToolButton *const SpeedButton2 = Control<QToolButton>(*this, "SpeedButton2");

@@ -6,6 +6,7 @@
 #include "tests/support/test_env.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -129,6 +130,34 @@ TEST(ButtonsLocale, TcxExportReadsBackTheBoxesInTheScreenLocalesDigits)
                 << name << ": " << dauer.toStdString();
     }
     apptest::ErrorLog().clear();
+}
+
+// "Sportart": it starts at the setting of the settings file, and the TCX
+// file carries what it shows.
+TEST(ButtonsSport, TheChoiceStartsAtTheSettingAndGoesIntoTheFile)
+{
+    const QString conf = qEnvironmentVariable("XDG_CONFIG_HOME") + "/hartlyn/hartlyn.conf";
+    QDir().mkpath(QFileInfo(conf).path());
+    {
+        QFile f(conf);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[export]\nsport=cycling\n");
+    }
+    TTestForm form;
+    QFile::remove(conf);
+    const QString answer = testenv::TempDir() + "/fahrt.tcx";
+    form.OnSaveDialog = [&] { return answer; };
+    form.Start(testdb::Create(EventWithTrack()));
+    EXPECT_EQ(form.ComboSport->currentText(), QStringLiteral("Radfahren"));
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    EXPECT_TRUE(ReadAll(answer).contains("    <Activity Sport=\"Biking\">\r\n"));
+    form.ComboSport->setCurrentIndex(form.ComboSport->findText(QStringLiteral("Laufen")));
+    QTest::mouseClick(form.Button5, Qt::LeftButton);
+    EXPECT_TRUE(ReadAll(answer).contains("    <Activity Sport=\"Running\">\r\n"));
+    EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join("\n").toStdString();
+    // Without the setting: other.
+    TTestForm plain;
+    EXPECT_EQ(plain.ComboSport->currentText(), QStringLiteral("Sonstige"));
 }
 
 // The FIT button: the usual name with ".fit", the records with positions

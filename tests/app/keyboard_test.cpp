@@ -10,6 +10,7 @@
 #include "tests/support/test_env.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QCompleter>
 #include <QAbstractItemView>
@@ -60,7 +61,7 @@ TEST(Keyboard, FocusChainRunsButtonsBoxStripPulseZonesThenTheBoxes)
     ASSERT_TRUE(f.Button5->hasFocus());
 
     const std::vector<QWidget *> expected = {f.Button3,      f.Button6,     f.Button7,      f.CheckBox1,
-                                             f.Button8,      f.SpeedButton2, f.TabControl1, f.SpeedButton1,
+                                             f.ComboSport,   f.Button8,      f.SpeedButton2, f.TabControl1, f.SpeedButton1,
                                              f.Button1,      f.BtnOverview};
     for (QWidget *next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -135,6 +135,46 @@ TEST(Programs, ExportHelpIsAlignedAndFitsEightyColumns)
     EXPECT_GT(column, 0);
 }
 
+// The bash completion, sourced in a bash without bash-completion loaded, as
+// readline would call it: the words so far and the one completed.
+TEST(Completion, CommandsOptionsAndValues)
+{
+    const QString dir = testenv::TempDir();
+    QFile(QDir(dir).filePath(QStringLiteral("pulsedb.sqlite"))).open(QIODevice::WriteOnly);
+    QDir(dir).mkdir(QStringLiteral("ausgabe"));
+    const struct
+    {
+        const char *words; // the last one is completed
+        const char *replies;
+    } cases[] = {
+        {"hartlyn-export su", "summary"},
+        {"hartlyn-export ''", "list tcx gpx html fit all zones summary load bests settings"},
+        {"hartlyn-export summary --by ''", "week month year"},
+        {"hartlyn-export summary --by = mo", "month"},
+        {"hartlyn-export list --format ''", "tsv csv json"},
+        {"hartlyn-export tcx 1 run.tcx --sport ''", "running cycling walking hiking swimming other"},
+        {"hartlyn-export list --", "--db --hrmax --hrrest --zone-bounds --help --version --zones --load --format"},
+        {"hartlyn-export --db x.sqlite fit 2 f.fit --", "--db --hrmax --hrrest --zone-bounds --help --version --gps --no-gps --sport"},
+        {"hartlyn-export all . --formats tcx,g", "tcx,gpx"},
+        {"hartlyn-export --db pu", "pulsedb.sqlite"},
+        {"hartlyn-export gpx 1 pu", "pulsedb.sqlite"},
+        {"hartlyn-export gpx ''", ""},
+        {"hartlyn-export all au", "ausgabe"},
+        {"hartlyn-export --hrmax 190 se", "settings"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.words);
+        const QString script =
+            QStringLiteral("cd '%1' && source '" HARTLYN_SOURCE_DIR "/cli/completion/hartlyn-export' && "
+                           "COMP_WORDS=(%2) && COMP_CWORD=$((${#COMP_WORDS[@]} - 1)) && { _hartlyn_export; true; } && "
+                           "echo \"${COMPREPLY[*]}\"")
+                .arg(dir, QLatin1String(c.words));
+        const TRun r = RunProgram(QStringLiteral("bash"), {QStringLiteral("--norc"), QStringLiteral("-c"), script});
+        EXPECT_EQ(r.Exit, 0) << r.Err.toStdString();
+        EXPECT_EQ(r.Out, QLatin1String(c.replies) + QLatin1Char('\n')) << r.Err.toStdString();
+    }
+}
+
 TEST(Install, IntoAPrefixWithDesktopEntryIconsAndManualPages)
 {
     const QString prefix = testenv::TempDir() + QStringLiteral("/prefix");
@@ -149,7 +189,8 @@ TEST(Install, IntoAPrefixWithDesktopEntryIconsAndManualPages)
                              "share/man/de/man1/hartlyn-reader.1.gz", "share/man/de/man1/hartlyn-export.1.gz",
                              "share/icons/hicolor/scalable/apps/hartlyn-reader.svg",
                              "share/mime/packages/hartlyn-reader.xml", "share/doc/hartlyn-reader/copyright",
-                             "share/doc/hartlyn-reader/changelog.Debian.gz"})
+                             "share/doc/hartlyn-reader/changelog.Debian.gz",
+                             "share/bash-completion/completions/hartlyn-export"})
         EXPECT_TRUE(QFileInfo(p.filePath(QLatin1String(file))).isFile()) << file;
     for (const int size : {16, 32, 48, 64, 128, 256}) {
         QFile png(p.filePath(QStringLiteral("share/icons/hicolor/%1x%1/apps/hartlyn-reader.png").arg(size)));
@@ -241,7 +282,8 @@ TEST(Install, TheDebianPackageIsOneLintianAccepts)
                              "./usr/share/doc/hartlyn-reader/copyright",
                              "./usr/share/doc/hartlyn-reader/changelog.Debian.gz",
                              "./usr/share/mime/packages/hartlyn-reader.xml",
-                             "./usr/share/applications/hartlyn-reader.desktop"})
+                             "./usr/share/applications/hartlyn-reader.desktop",
+                             "./usr/share/bash-completion/completions/hartlyn-export"})
         EXPECT_TRUE(r.Out.contains(QLatin1String(file) + QLatin1Char('\n'))) << file;
     r = RunProgram(QStringLiteral("dpkg-deb"), {QStringLiteral("--field"), deb, QStringLiteral("Maintainer"),
                                                 QStringLiteral("Description")});

@@ -166,7 +166,7 @@ TEST(CliZones, PartOfTheEventFromTo)
         const char *Message;
     };
     const TWrong wrong[] = {
-        {{"--from", "0:01:00", "--to", "0:00:30"}, "--from 0:01:00 liegt nach --to 0:00:30."},
+        {{"--from", "0:01:00", "--to", "0:00:30"}, "--from 00:01:00 liegt nach --to 00:00:30."},
         {{"--from", "5:00"}, "--from braucht eine Zeit der Form H:MM:SS: 5:00"},
         {{"--to", "0:60:00"}, "--to braucht eine Zeit der Form H:MM:SS: 0:60:00"},
         {{"--from", "-0:00:01"}, "--from braucht eine Zeit der Form H:MM:SS: -0:00:01"},

@@ -1,17 +1,18 @@
-// node fit_sdk_check.mjs SDK_DIR FILE.fit FILE.tcx
+// node fit_sdk_check.mjs SDK_DIR FILE.fit FILE.tcx [SPORT]
 //
 // Decodes a FIT file with Garmin's FIT JavaScript SDK and compares it with
 // the TCX file of the same event: the integrity check passes, the decoder
 // reports no error, and every record carries the time, heart rate,
 // position, altitude, distance and speed of the trackpoint at its place;
-// lap and session carry the TCX lap's figures. Prints "ok <records>" and
+// lap and session carry the TCX lap's figures and the sport (the SDK's name,
+// "generic" when not given); file_id a serial number. Prints "ok <records>" and
 // exits 0, or prints what differs and exits 1.
 
 import { readFileSync } from 'node:fs';
 import { pathToFileURL } from 'node:url';
 import path from 'node:path';
 
-const [sdkDir, fitFile, tcxFile] = process.argv.slice(2);
+const [sdkDir, fitFile, tcxFile, sport = 'generic'] = process.argv.slice(2);
 const { Decoder, Stream } = await import(pathToFileURL(path.join(sdkDir, 'src', 'index.js')).href);
 
 const problems = [];
@@ -48,6 +49,7 @@ if (records.length !== points.length)
     problem(`${records.length} records, ${points.length} trackpoints`);
 
 const semicircles = 180 / 2 ** 31;
+let lastDistance = 0;
 for (let i = 0; i < Math.min(records.length, points.length); ++i) {
     const r = records[i];
     const p = points[i];
@@ -85,8 +87,10 @@ for (let i = 0; i < Math.min(records.length, points.length); ++i) {
     }
 
     // Before the first position the record has no distance; the trackpoint
-    // says 0 there.
-    const distance = number(p, 'DistanceMeters');
+    // says 0 there. After the track the trackpoint has none, the record
+    // repeats the last.
+    const distance = number(p, 'DistanceMeters') ?? lastDistance;
+    lastDistance = distance;
     if (r.distance === undefined ? distance !== 0 : !near(r.distance, distance, 0.005 + 1e-6))
         problem(`${at}: distance ${r.distance}, trackpoint ${distance}`);
 
@@ -103,6 +107,8 @@ if (laps.length !== 1 || sessions.length !== 1 || (messages.activityMesgs ?? [])
     problem(`${laps.length} laps, ${sessions.length} sessions, ${(messages.activityMesgs ?? []).length} activities`);
 if ((messages.fileIdMesgs ?? [])[0]?.type !== 'activity')
     problem('file_id is no activity');
+if (!((messages.fileIdMesgs ?? [])[0]?.serialNumber > 0))
+    problem(`file_id without a serial number`);
 const lapHr = (tag) => {
     const m = lapHead.match(new RegExp(`<${tag}>\\s*<Value>(\\d+)</Value>`));
     const v = m ? Number(m[1]) : undefined;
@@ -120,6 +126,8 @@ for (const [name, m] of [['lap', laps[0]], ['session', sessions[0]]]) {
         problem(`${name}: calories ${m.totalCalories}`);
     if (m.avgHeartRate !== lapHr('AverageHeartRateBpm') || m.maxHeartRate !== lapHr('MaximumHeartRateBpm'))
         problem(`${name}: heart rate ${m.avgHeartRate} ${m.maxHeartRate}`);
+    if (m.sport !== sport || m.subSport !== 'generic')
+        problem(`${name}: sport ${m.sport} ${m.subSport}, wanted ${sport}`);
     const start = value(lapHead, 'Id').replace('.000Z', 'Z');
     if (m.startTime?.toISOString?.().replace('.000Z', 'Z') !== start)
         problem(`${name}: start ${m.startTime?.toISOString?.()}, TCX ${start}`);

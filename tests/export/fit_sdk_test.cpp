@@ -27,8 +27,8 @@ namespace {
     } while (false)
 
 // Writes the TCX file (with positions) and the FIT file of every event with
-// heart-rate samples and lets the SDK compare them; the number of events
-// checked.
+// heart-rate samples, each event with another sport, and lets the SDK
+// compare them; the number of events checked.
 int CheckEvents(const QString &dataBase)
 {
     const TDbSession session(dataBase);
@@ -42,12 +42,14 @@ int CheckEvents(const QString &dataBase)
             continue;
         const QString tcx = QDir(dir).filePath(QStringLiteral("%1.tcx").arg(i));
         const QString fit = QDir(dir).filePath(QStringLiteral("%1.fit").arg(i));
-        event.Write(*FindExportFormat(u"tcx"), tcx, 1);
-        event.Write(*FindExportFormat(u"fit"), fit);
+        const TSport sport = Sports()[size_t(i) % Sports().size()];
+        event.Write(*FindExportFormat(u"tcx"), tcx, 1, false, sport);
+        event.Write(*FindExportFormat(u"fit"), fit, -1, false, sport);
         const testenv::TProgramRun run =
             testenv::RunProgram(QStringLiteral("node"),
                                 {QStringLiteral(HARTLYN_TEST_SOURCE_DIR "/fit_sdk_check.mjs"),
-                                 QStringLiteral(HARTLYN_FITSDK_DIR), fit, tcx});
+                                 QStringLiteral(HARTLYN_FITSDK_DIR), fit, tcx,
+                                 sport == TSport::Other ? QStringLiteral("generic") : SportName(sport)});
         EXPECT_EQ(run.Exit, 0) << run.Out.toStdString() << run.Err.toStdString();
         EXPECT_TRUE(run.Out.startsWith("ok ")) << run.Out.toStdString();
         ++checked;

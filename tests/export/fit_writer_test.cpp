@@ -87,6 +87,7 @@ TEST(FitWriter, MergeExampleFrameRecordsAndSummary)
     const fitread::TMessage &fileId = fit.Messages[0];
     EXPECT_EQ(fileId[0], 4);   // activity
     EXPECT_EQ(fileId[1], 255); // development
+    EXPECT_EQ(fileId[3], 3162016); // serial_number, the same in every file
     EXPECT_EQ(fileId[4], FitDay);
     const fitread::TMessage &device = fit.Messages[1];
     EXPECT_EQ(device[2], 255);

@@ -7,6 +7,7 @@
 #include "db/read_cancel.h"
 #include "export/export_formats.h"
 #include "export/line_list.h"
+#include "export/sport.h"
 #include "export/tcx_writer.h"
 #include "tests/export/export_fixture.h"
 #include "tests/support/test_db.h"
@@ -54,11 +55,13 @@ QStringList Trackpoints(const QStringList &lines)
     return points;
 }
 
+// A trackpoint without a position; after the track (distance nullptr)
+// without a distance either.
 QString Body(const char *time, const char *distance, int hr)
 {
-    return QStringLiteral("<Time>2016-06-13T%1.000Z</Time>|<DistanceMeters>%2</DistanceMeters>|"
-                          "<HeartRateBpm>|<Value>%3</Value>|</HeartRateBpm>")
-        .arg(QLatin1String(time), QLatin1String(distance))
+    return QStringLiteral("<Time>2016-06-13T%1.000Z</Time>|%2<HeartRateBpm>|<Value>%3</Value>|</HeartRateBpm>")
+        .arg(QLatin1String(time),
+             distance ? QStringLiteral("<DistanceMeters>%1</DistanceMeters>|").arg(QLatin1String(distance)) : QString())
         .arg(hr);
 }
 
@@ -83,8 +86,9 @@ QString GpsBody(const char *time, const char *lat, const char *lon, const char *
 // Heart rate at 10:00:00, :01, :02, :03, :05; GPS at :01 and :03. Each
 // trackpoint takes the last GPS sample at or before its own time: :00 comes
 // before the track and has none; :01 and :02 share the sample of :01, :03
-// takes the last sample; :05 lies after the track and has none. Every
-// trackpoint keeps its own time; distances add up and never fall back.
+// takes the last sample; :05 lies after the track and has none, nor a
+// distance. Every trackpoint keeps its own time; distances add up and never
+// fall back.
 TEST(TcxWriter, MergeExampleLineByLine)
 {
     TRecordTable hr, gps;
@@ -163,7 +167,6 @@ xsi:schemaLocation="http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2 h
           </Trackpoint>
           <Trackpoint>
             <Time>2016-06-13T10:00:05.000Z</Time>
-            <DistanceMeters>7.000000</DistanceMeters>
             <HeartRateBpm>
               <Value>124</Value>
             </HeartRateBpm>
@@ -202,11 +205,35 @@ TEST(TcxWriter, SamplesWithoutFixAndCumulativeDistance)
         GpsBody("10:00:04", "48.200000", "9.500000", "501.000000", "7.000000", 102), // speed 0: no Extensions
         Body("10:00:06", "7.000000", 103),                                          // :05 has no fix
         GpsBody("10:00:07", "48.300000", "-0.500000", "502.000000", "12.500000", 104, "2.000000"),
-        Body("10:00:09", "12.500000", 105),                                         // after the track
+        Body("10:00:09", nullptr, 105),                                             // after the track
     };
     ASSERT_EQ(points.size(), expected.size());
     for (qsizetype i = 0; i < points.size(); ++i)
         EXPECT_EQ(points.at(i).toStdString(), expected.at(i).toStdString()) << "trackpoint " << i + 1;
+}
+
+// The sport: the schema's three values, every file valid; the rest of the
+// file as without one.
+TEST(TcxWriter, SportAttribute)
+{
+    TRecordTable hr, gps;
+    FillHr(hr, {{At(10, 0, 0), 120}, {At(10, 0, 1), 121}});
+    FillGps(gps, {{At(10, 0, 0), 9.5, 48.1}});
+    const QStringList other = Export(hr, gps, true);
+    const std::pair<TSport, const char *> cases[] = {
+        {TSport::Running, "Running"}, {TSport::Cycling, "Biking"},   {TSport::Walking, "Other"},
+        {TSport::Hiking, "Other"},    {TSport::Swimming, "Other"}, {TSport::Other, "Other"},
+    };
+    for (const auto &[sport, attribute] : cases) {
+        SCOPED_TRACE(SportName(sport).toStdString());
+        const QString file = TempFile(QStringLiteral("sport.tcx"));
+        SaveExport(*FindExportFormat(u"tcx"), {hr, gps, 1234, 523, true, false, file, QString(), sport}, file);
+        EXPECT_EQ(SchemaErrors(file, QLatin1String(TcxSchema)), QString());
+        QStringList lines = ReadLines(file);
+        EXPECT_EQ(lines.at(6), QStringLiteral("    <Activity Sport=\"%1\">").arg(QLatin1String(attribute)));
+        lines[6] = other.at(6);
+        EXPECT_EQ(lines, other);
+    }
 }
 
 // Finite distances whose sum overflows: from there on the trackpoints have
@@ -276,7 +303,7 @@ TEST(TcxWriter, HeartRateOnlyBodies)
     EXPECT_EQ(Trackpoints(Export(hr, single, true)),
               QStringList({Body("10:00:00", "0.000000", 100),
                            GpsBody("10:00:01", "48.100000", "9.500000", "500.000000", "2.000000", 101),
-                           Body("10:00:02", "2.000000", 102)}))
+                           Body("10:00:02", nullptr, 102)}))
         << "one GPS sample";
 }
 
