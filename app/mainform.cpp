@@ -170,6 +170,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     layout()->activate();
     // Puts its line under the chart: the window grows by it.
     ChartZoom = new TChartZoom(*this);
+    // Its status line lies in the zoom's line.
+    SetupFollowing();
 
     // The loader of the selected event's samples, on a thread of its own.
     FLoader = new TEventLoader;
@@ -217,6 +219,7 @@ TMainForm::~TMainForm()
     FLoader->Cancel(FLoadJob);
     FLoadThread.quit();
     FLoadThread.wait();
+    StopFollowing();
     ADS1.AfterScroll = nullptr;
     // The chart's readout watches the chart, which this form's base class
     // destroys only after this body: it goes first, so that no event of the
@@ -399,6 +402,8 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Panel1 && event->type() == QEvent::Resize)
         AnchorRight();
+    if (StatusLine != nullptr && watched == StatusLine->parentWidget() && event->type() == QEvent::Resize)
+        ShowStatus(StatusLine->text());
     // Home and End on the tab strip do what "|<" and ">|" do; the arrow keys
     // are the strip's own.
     if (watched == TabControl1 && event->type() == QEvent::KeyPress) {

@@ -146,6 +146,11 @@ public:
     void OpenDataBaseClick();
     bool OpenDataBase(const QString &path);
 
+    // Shows a text in the window's status line at its lower edge; an empty
+    // text hides the line.
+    void ShowStatus(const QString &text);
+    QLabel *StatusLine = nullptr;
+
     // The chart's readout under the mouse.
     TChartReadout *ChartReadout = nullptr;
     // The chart's zoom into a part of the event, with its line under the
@@ -186,6 +191,9 @@ protected:
 signals:
     // The load of the selected event ended: shown, failed or cancelled.
     void LoadFinished();
+    // A look at the database shown ended, with what it found shown: nothing,
+    // new events, the file read afresh, or why it can't be read.
+    void DataBaseChecked();
 
 private:
     TTimeWindow EventWindow() const;
@@ -232,7 +240,10 @@ private:
     void DataBaseOpened(quint64 job, TOpenedDataBase &opened);
     void OpenFailed(quint64 job, const QString &message);
     void EndOpen();
-    void ShowEvents(TRecordTable &events);
+    void ShowDataBase(TOpenedDataBase &opened, bool newSession, double keepStart);
+    // Shows the events; selects the one that starts at keepStart (its
+    // "utcDateBegin"), else the first.
+    void ShowEvents(TRecordTable &events, double keepStart);
     void DataBaseShown();
     void ClearEvent();
     QThread FOpenThread;
@@ -244,6 +255,34 @@ private:
     std::unique_ptr<THourglass> FOpenHourglass;
     // The profile's zones as the last open read them.
     std::shared_ptr<TfbData> FProfile;
+
+    // Following the database shown (mainform_follow.cpp): a change of the
+    // file or its WAL file, seen by the watcher, has the checker look at it
+    // on its thread at most once a second and never while the window reads.
+    void SetupFollowing();
+    void StopFollowing();
+    void FollowDataBase(const TOpenedDataBase &opened);
+    void ScheduleCheck();
+    void StartCheck();
+    void FollowReadEnded();
+    void Checked(quint64 job, const TDataBaseCheckPtr &check);
+    void CheckFailed(quint64 job, const QString &message, bool cancelled);
+    void ShowChange(TOpenedDataBase &read);
+    void AppendEvents(TRecordTable &events);
+    void WatchFiles();
+    QThread FCheckThread;
+    TDataBaseChecker *FChecker = nullptr;
+    class QFileSystemWatcher *FWatcher = nullptr;
+    class QTimer *FCheckTimer = nullptr;
+    qint64 FLastCheckMs = -1;
+    quint64 FCheckJob = 0;
+    bool FCheckRunning = false;
+    bool FCheckWanted = false;
+    bool FFollowing = false;
+    // What the window shows of the file: its identity and state when read,
+    // and the profile's text.
+    TFileStamp FShownFile;
+    QString FShownProfile;
 
     // Notes the folder of a confirmed save; InitSaveDialog opens there.
     void SaveDialogConfirmed(const QString &fileName);

@@ -182,6 +182,7 @@ void TMainForm::EndEventLoad()
         return;
     FLoadHourglass.reset();
     ChartReadout->SamplesChanged();
+    FollowReadEnded();
     emit LoadFinished();
 }
 

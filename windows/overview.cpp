@@ -192,6 +192,13 @@ void TOverviewWindow::Start()
     QMetaObject::invokeMethod(worker, [worker, job, dataBase] { worker->Compute(job, dataBase); }, Qt::QueuedConnection);
 }
 
+void TOverviewWindow::DataBaseChanged()
+{
+    FStamp = TDatabaseStamp();
+    if (isVisible())
+        Start();
+}
+
 void TOverviewWindow::Cancel()
 {
     if (Computing())
