@@ -1,7 +1,7 @@
 #include "app/app_setup.h"
 
-#include "app/hartlyn_application.h"
-#include "windows/look.h"
+#include "ui/handler_runner.h"
+#include "ui/look.h"
 
 #include <QApplication>
 #include <QFile>
@@ -80,7 +80,7 @@ bool ApplyTheme(QApplication &app, const QString &resource)
     if (file.open(QIODevice::ReadOnly | QIODevice::Text))
         styleSheet = QString::fromUtf8(file.readAll());
     if (styleSheet.isEmpty()) {
-        THartlynApplication::ShowException(
+        THandlerRunner::Show(
             QStringLiteral("Der Stil \"%1\" konnte nicht geladen werden.").arg(ThemeName));
         return false;
     }

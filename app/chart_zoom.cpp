@@ -1,9 +1,9 @@
 #include "app/chart_zoom.h"
 
 #include "app/chart_readout.h"
-#include "app/hartlyn_application.h"
 #include "app/mainform.h"
 #include "app/paint_box.h"
+#include "ui/handler_runner.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -328,7 +328,7 @@ bool TChartZoom::eventFilter(QObject *watched, QEvent *event)
     QWidget *chart = FForm.PB_Puls;
     bool handled = false;
     // Errors go to the error box like every handler's.
-    const auto run = [](const std::function<void()> &step) { THartlynApplication::RunHandler(step); };
+    const auto run = [](const std::function<void()> &step) { THandlerRunner::Run(step); };
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         const auto *mouse = static_cast<QMouseEvent *>(event);

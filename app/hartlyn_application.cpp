@@ -41,15 +41,13 @@ void THartlynApplication::ShowException(const QString &message)
         ShowError(message);
 }
 
-void THartlynApplication::ShowCaughtException() noexcept { ShowException(THandlerRunner::CaughtMessage()); }
-
 bool THartlynApplication::notify(QObject *receiver, QEvent *event)
 {
     // The last resort: handlers catch their own errors.
     try {
         return QApplication::notify(receiver, event);
     } catch (...) {
-        ShowCaughtException();
+        THandlerRunner::ShowCaught();
     }
     return false;
 }

@@ -1,17 +1,17 @@
 #pragma once
 
-// The application object. Every event passes through notify, the one place
-// where an error that leaves an event handler is caught: it is shown in the
-// error box with its German text, the cursor is set back, and the program
-// goes on.
+// The application object, and the error box: the one error display that
+// THandlerRunner hands every handler's error to sets the cursor back and
+// shows the German text; the program goes on. Handlers catch their own
+// errors; notify catches, as a last resort, one that leaves an event
+// handler all the same.
 
-#include "app/handler_runner.h"
+#include "ui/handler_runner.h"
 
 #include <QApplication>
 #include <QString>
 #include <functional>
 #include <memory>
-#include <utility>
 
 class QMessageBox;
 
@@ -30,16 +30,7 @@ public:
     // The box DefaultErrorBox shows, not yet shown.
     static std::unique_ptr<QMessageBox> NewErrorBox(const QString &message, QWidget *parent = nullptr);
 
-    // Passes an error caught outside notify to the error box.
+    // The error display (THandlerRunner::Show): the cursor set back, then
+    // ShowError.
     static void ShowException(const QString &message);
-    // Inside a catch block: hands the error being handled to the error box.
-    static void ShowCaughtException() noexcept;
-
-    // Runs a handler that Qt's signal-slot code calls: its error goes to the
-    // error box and never unwinds through Qt.
-    template <class F>
-    static void RunHandler(F &&handler) noexcept
-    {
-        THandlerRunner::Run(std::forward<F>(handler));
-    }
 };

@@ -7,17 +7,17 @@
 #include "app/file_dialog_columns.h"
 #include "app/file_dialog_completion.h"
 #include "app/file_filter.h"
-#include "app/hartlyn_application.h"
-#include "app/hourglass.h"
+#include "ui/handler_runner.h"
+#include "ui/hourglass.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
-#include "app/scope_exit.h"
-#include "app/tab_strip.h"
+#include "ui/scope_exit.h"
+#include "ui/tab_strip.h"
 #include "app/screen_format.h"
 #include "db/cl_fbData.h"
 #include "db/datetime.h"
 #include "db/errors.h"
-#include "windows/look.h"
+#include "ui/look.h"
 #include "export/file_name.h"
 
 #include "ui_mainform.h"
@@ -151,7 +151,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
 
     // Every handler hands its own errors to the error box.
     const auto handled = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { THartlynApplication::RunHandler([this, handler] { (this->*handler)(); }); };
+        return [this, handler] { THandlerRunner::Run([this, handler] { (this->*handler)(); }); };
     };
     connect(TabControl1, &TTabStrip::currentChanged, this, handled(&TMainForm::TabControl1Change));
     connect(SpeedButton1, &QToolButton::clicked, this, handled(&TMainForm::SpeedButton1Click));
@@ -173,53 +173,23 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     // Its status line lies in the zoom's line.
     SetupFollowing();
 
-    // The loader of the selected event's samples, on a thread of its own.
-    FLoader = new TEventLoader;
-    FLoader->moveToThread(&FLoadThread);
-    connect(&FLoadThread, &QThread::finished, FLoader, &QObject::deleteLater);
-    connect(FLoader, &TEventLoader::Finished, this,
-            [this](quint64 job, TEventSamplesPtr samples) {
-                THartlynApplication::RunHandler([&] { EventLoaded(job, samples); });
-            },
-            Qt::QueuedConnection);
-    connect(FLoader, &TEventLoader::Failed, this,
-            [this](quint64 job, const QString &message) {
-                THartlynApplication::RunHandler([&] { EventLoadFailed(job, message); });
-            },
-            Qt::QueuedConnection);
-    FLoadThread.setObjectName(QStringLiteral("EventLoader"));
-    FLoadThread.start();
-
-    // The opener of databases, on a thread of its own.
-    FOpener = new TDataBaseOpener;
-    FOpener->moveToThread(&FOpenThread);
-    connect(&FOpenThread, &QThread::finished, FOpener, &QObject::deleteLater);
-    connect(FOpener, &TDataBaseOpener::Opened, this,
-            [this](quint64 job, TOpenedDataBasePtr opened) {
-                THartlynApplication::RunHandler([&] { DataBaseOpened(job, *opened); });
-            },
-            Qt::QueuedConnection);
-    connect(FOpener, &TDataBaseOpener::Failed, this,
-            [this](quint64 job, const QString &message) {
-                THartlynApplication::RunHandler([&] { OpenFailed(job, message); });
-            },
-            Qt::QueuedConnection);
-    FOpenThread.setObjectName(QStringLiteral("DataBaseOpener"));
-    FOpenThread.start();
+    // The loader of the selected event's samples and the opener of
+    // databases, each on a thread of its own.
+    FLoader.OnResult(&TEventLoader::Finished, this,
+                     [this](const TEventSamplesPtr &samples) { EventLoaded(samples); });
+    FLoader.OnResult(&TEventLoader::Failed, this,
+                     [this](const QString &message, bool) { EventLoadFailed(message); });
+    FOpener.OnResult(&TDataBaseOpener::Opened, this,
+                     [this](const TOpenedDataBasePtr &opened) { DataBaseOpened(*opened); });
+    FOpener.OnResult(&TDataBaseOpener::Failed, this, [this](const QString &message, bool) { OpenFailed(message); });
 }
 
 TMainForm::~TMainForm()
 {
-    // A read under way stops; its result never arrives.
+    // A read under way stops (the worker threads end with the form); its
+    // result never arrives.
     FOpenHourglass.reset();
     FLoadHourglass.reset();
-    FOpener->Cancel(FOpenJob);
-    FOpenThread.quit();
-    FOpenThread.wait();
-    FLoader->Cancel(FLoadJob);
-    FLoadThread.quit();
-    FLoadThread.wait();
-    StopFollowing();
     ADS1.AfterScroll = nullptr;
     // The chart's readout watches the chart, which this form's base class
     // destroys only after this body: it goes first, so that no event of the
@@ -239,7 +209,7 @@ void TMainForm::showEvent(QShowEvent *event)
     if (!FActivated && !FActivationQueued) {
         FActivationQueued = true;
         QMetaObject::invokeMethod(
-            this, [this] { THartlynApplication::RunHandler([this] { FormActivate(); }); }, Qt::QueuedConnection);
+            this, [this] { THandlerRunner::Run([this] { FormActivate(); }); }, Qt::QueuedConnection);
     }
 }
 
@@ -255,7 +225,7 @@ void TMainForm::FormActivate()
     DBName = found.Path;
     // A path the user named is said to be missing before the dialog asks.
     if (!found.Exists && found.Named)
-        THartlynApplication::ShowException(DatabaseNotFoundMessage(found.Path));
+        THandlerRunner::Show(DatabaseNotFoundMessage(found.Path));
     if (!found.Exists) {
         PrepareOpenDialog();
         const QString chosen = RunOpenDialog();
@@ -409,11 +379,11 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == TabControl1 && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_Home) {
-            THartlynApplication::RunHandler([this] { SpeedButton2Click(); });
+            THandlerRunner::Run([this] { SpeedButton2Click(); });
             return true;
         }
         if (key->modifiers() == Qt::NoModifier && key->key() == Qt::Key_End) {
-            THartlynApplication::RunHandler([this] { SpeedButton1Click(); });
+            THandlerRunner::Run([this] { SpeedButton1Click(); });
             return true;
         }
     }

@@ -8,9 +8,9 @@
 #include "db/cl_gpstrack.h"
 #include "db/record_table.h"
 #include "export/export_formats.h"
+#include "ui/worker_thread.h"
 
 #include <QString>
-#include <QThread>
 #include <QStringList>
 #include <QWidget>
 #include <array>
@@ -202,14 +202,12 @@ private:
     // (mainform_chart.cpp): the last load started is the one shown.
     void StartEventLoad();
     void CancelEventLoad();
-    void EventLoaded(quint64 job, const TEventSamplesPtr &samples);
-    void EventLoadFailed(quint64 job, const QString &message);
+    void EventLoaded(const TEventSamplesPtr &samples);
+    void EventLoadFailed(const QString &message);
     void EndEventLoad();
     void ShowPulsdaten(TfbData &reader);
     void ShowGPSTrack(const TGpsTrackData &track);
-    QThread FLoadThread;
-    TEventLoader *FLoader = nullptr;
-    quint64 FLoadJob = 0;
+    TWorkerThread<TEventLoader> FLoader{QStringLiteral("EventLoader")};
     // Counts the databases shown: the loader opens a connection per one.
     quint64 FDbGeneration = 0;
     std::unique_ptr<THourglass> FLoadHourglass;
@@ -237,8 +235,8 @@ private:
     void SetupDataBaseOpening();
     void PrepareOpenDialog();
     void StartOpen(const QString &path, bool atStart);
-    void DataBaseOpened(quint64 job, TOpenedDataBase &opened);
-    void OpenFailed(quint64 job, const QString &message);
+    void DataBaseOpened(TOpenedDataBase &opened);
+    void OpenFailed(const QString &message);
     void EndOpen();
     void ShowDataBase(TOpenedDataBase &opened, bool newSession, double keepStart);
     // Shows the events; selects the one that starts at keepStart (its
@@ -246,9 +244,7 @@ private:
     void ShowEvents(TRecordTable &events, double keepStart);
     void DataBaseShown();
     void ClearEvent();
-    QThread FOpenThread;
-    TDataBaseOpener *FOpener = nullptr;
-    quint64 FOpenJob = 0;
+    TWorkerThread<TDataBaseOpener> FOpener{QStringLiteral("DataBaseOpener")};
     quint64 FFailedOpenJob = 0;
     QString FOpenPath;
     bool FOpenAtStart = false;
@@ -260,22 +256,19 @@ private:
     // file or its WAL file, seen by the watcher, has the checker look at it
     // on its thread at most once a second and never while the window reads.
     void SetupFollowing();
-    void StopFollowing();
     void FollowDataBase(const TOpenedDataBase &opened);
     void ScheduleCheck();
     void StartCheck();
     void FollowReadEnded();
-    void Checked(quint64 job, const TDataBaseCheckPtr &check);
-    void CheckFailed(quint64 job, const QString &message, bool cancelled);
+    void Checked(const TDataBaseCheckPtr &check);
+    void CheckFailed(const QString &message, bool cancelled);
     void ShowChange(TOpenedDataBase &read);
     void AppendEvents(TRecordTable &events);
     void WatchFiles();
-    QThread FCheckThread;
-    TDataBaseChecker *FChecker = nullptr;
+    TWorkerThread<TDataBaseChecker> FChecker{QStringLiteral("DataBaseChecker"), QThread::LowPriority};
     class QFileSystemWatcher *FWatcher = nullptr;
     class QTimer *FCheckTimer = nullptr;
     qint64 FLastCheckMs = -1;
-    quint64 FCheckJob = 0;
     bool FCheckRunning = false;
     bool FCheckWanted = false;
     bool FFollowing = false;

@@ -5,7 +5,7 @@
 
 #include "app/chart_zoom.h"
 #include "app/labeled_edit.h"
-#include "app/scope_exit.h"
+#include "ui/scope_exit.h"
 #include "export/export_formats.h"
 #include "export/line_list.h"
 #include "windows/dlg_pulszonen.h"
@@ -80,7 +80,6 @@ void TMainForm::Button6Click()
     TScopeExit release([form] { form->deleteLater(); });
 
     if (ADS3.Active()) {
-        ADS3.DisableControls();
         ADS3.First();
         const std::vector<double> &longitude = ADS3.FloatColumn(ADS3.FieldByName(QStringLiteral("longitude")).Index());
         const std::vector<double> &latitude = ADS3.FloatColumn(ADS3.FieldByName(QStringLiteral("latitude")).Index());
@@ -89,7 +88,6 @@ void TMainForm::Button6Click()
             list << QString::number(longitude[row], 'f', 6) + QStringLiteral(" # ") +
                         QString::number(latitude[row], 'f', 6);
         ADS3.First();
-        ADS3.EnableControls();
     }
 
     form->LatLonList = &list;

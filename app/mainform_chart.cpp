@@ -6,9 +6,9 @@
 
 #include "app/chart_readout.h"
 #include "app/chart_zoom.h"
-#include "app/hartlyn_application.h"
-#include "app/hourglass.h"
-#include "app/scope_exit.h"
+#include "ui/handler_runner.h"
+#include "ui/hourglass.h"
+#include "ui/scope_exit.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
 #include "app/screen_format.h"
@@ -19,7 +19,7 @@
 #include "db/event_span.h"
 #include "db/event_catalog.h"
 #include "export/export_formats.h"
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include <QCheckBox>
 #include <QMetaObject>
@@ -158,12 +158,12 @@ void TMainForm::StartEventLoad()
     // Until the new event shows, nothing exports the previous one.
     for (QPushButton *button : {Button5, Button3, Button6, Button7, Button8})
         button->setEnabled(false);
-    const quint64 job = ++FLoadJob;
     if (!FLoadHourglass)
-        FLoadHourglass = std::make_unique<THourglass>(*this, [this] { FLoader->Cancel(FLoadJob); });
-    QMetaObject::invokeMethod(FLoader, [loader = FLoader, job, name = DBName, generation = FDbGeneration,
-                                        window = EventWindow()] { loader->Load(job, name, generation, window); },
-                              Qt::QueuedConnection);
+        FLoadHourglass = std::make_unique<THourglass>(*this, [this] { FLoader.Cancel(); });
+    FLoader.Start([name = DBName, generation = FDbGeneration, window = EventWindow()](TEventLoader &loader,
+                                                                                     quint64 job) {
+        loader.Load(job, name, generation, window);
+    });
     LoadStarted();
 }
 
@@ -171,9 +171,8 @@ void TMainForm::CancelEventLoad()
 {
     if (!FLoadHourglass)
         return;
-    FLoader->Cancel(FLoadJob);
     // A result still on its way belongs to no load any more.
-    ++FLoadJob;
+    FLoader.Drop();
 }
 
 void TMainForm::EndEventLoad()
@@ -186,10 +185,8 @@ void TMainForm::EndEventLoad()
     emit LoadFinished();
 }
 
-void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
+void TMainForm::EventLoaded(const TEventSamplesPtr &samples)
 {
-    if (job != FLoadJob)
-        return;
     // The readout follows the event, also when showing it fails.
     TScopeExit end([this] { EndEventLoad(); });
     ADS2 = std::move(samples->HeartRate);
@@ -203,10 +200,8 @@ void TMainForm::EventLoaded(quint64 job, const TEventSamplesPtr &samples)
     PB_Puls->update();
 }
 
-void TMainForm::EventLoadFailed(quint64 job, const QString &message)
+void TMainForm::EventLoadFailed(const QString &message)
 {
-    if (job != FLoadJob)
-        return;
     TScopeExit end([this] { EndEventLoad(); });
     // Nothing of the samples read stays: an event half read isn't shown.
     ChartZoom->Forget();
@@ -214,7 +209,7 @@ void TMainForm::EventLoadFailed(quint64 job, const QString &message)
     TGpsTrack::DefineFields(ADS3);
     // Only Escape's cancel is reported; a load stopped for another click
     // never gets here.
-    THartlynApplication::ShowException(message);
+    THandlerRunner::Show(message);
 }
 
 void TMainForm::ShowPulsdaten(TfbData &reader)
@@ -226,7 +221,6 @@ void TMainForm::ShowPulsdaten(TfbData &reader)
     DrawPulsCurve(PD_Img, TSpanRows(0, ADS2.RecordCount()), TCurvePlace::Of(reader.Data().anzahl, width(), false),
                   reader);
     ADS2.First();
-    ADS2.EnableControls();
     ChartZoom->Loaded(reader);
 
     LabeledEdit4->ShowText(QString::number(reader.Data().puls_min));
@@ -264,7 +258,6 @@ void TMainForm::ShowGPSTrack(const TGpsTrackData &track)
     DrawAltiCurve(PG_Img, TSpanRows(0, ADS3.RecordCount()), TCurvePlace::Of(GpsTrackData.anzahl, width(), false),
                   GpsTrackData.alt_max);
     ADS3.First();
-    ADS3.EnableControls();
 
     EnableExports(TSamples::Gps);
     Button6->setEnabled(Button3->isEnabled());

@@ -11,9 +11,9 @@
 #include "app/mainform.h"
 
 #include "app/chart_zoom.h"
-#include "app/hartlyn_application.h"
-#include "app/scope_exit.h"
-#include "app/tab_strip.h"
+#include "ui/handler_runner.h"
+#include "ui/scope_exit.h"
+#include "ui/tab_strip.h"
 #include "db/event_catalog.h"
 #include "windows/overview.h"
 
@@ -23,7 +23,6 @@
 #include <QFileInfo>
 #include <QFileSystemWatcher>
 #include <QLabel>
-#include <QMetaObject>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <cmath>
@@ -87,31 +86,11 @@ void TMainForm::SetupFollowing()
     connect(FWatcher, &QFileSystemWatcher::directoryChanged, this, changed);
     FCheckTimer = new QTimer(this);
     FCheckTimer->setSingleShot(true);
-    connect(FCheckTimer, &QTimer::timeout, this, [this] { THartlynApplication::RunHandler([this] { StartCheck(); }); });
+    connect(FCheckTimer, &QTimer::timeout, this, [this] { THandlerRunner::Run([this] { StartCheck(); }); });
 
-    FChecker = new TDataBaseChecker;
-    FChecker->moveToThread(&FCheckThread);
-    connect(&FCheckThread, &QThread::finished, FChecker, &QObject::deleteLater);
-    connect(FChecker, &TDataBaseChecker::Checked, this,
-            [this](quint64 job, TDataBaseCheckPtr check) {
-                THartlynApplication::RunHandler([&] { Checked(job, check); });
-            },
-            Qt::QueuedConnection);
-    connect(FChecker, &TDataBaseChecker::Failed, this,
-            [this](quint64 job, const QString &message, bool cancelled) {
-                THartlynApplication::RunHandler([&] { CheckFailed(job, message, cancelled); });
-            },
-            Qt::QueuedConnection);
-    FCheckThread.setObjectName(QStringLiteral("DataBaseChecker"));
-    FCheckThread.start(QThread::LowPriority);
-}
-
-void TMainForm::StopFollowing()
-{
-    FFollowing = false;
-    FChecker->Cancel(FCheckJob);
-    FCheckThread.quit();
-    FCheckThread.wait();
+    FChecker.OnResult(&TDataBaseChecker::Checked, this, [this](const TDataBaseCheckPtr &check) { Checked(check); });
+    FChecker.OnResult(&TDataBaseChecker::Failed, this,
+                      [this](const QString &message, bool cancelled) { CheckFailed(message, cancelled); });
 }
 
 void TMainForm::ShowStatus(const QString &text)
@@ -132,8 +111,7 @@ void TMainForm::FollowDataBase(const TOpenedDataBase &opened)
     FShownFile = opened.File;
     FShownProfile = opened.Profile;
     // A look of the previous file never shows.
-    FChecker->Cancel(FCheckJob);
-    ++FCheckJob;
+    FChecker.Drop();
     FCheckRunning = false;
     ShowStatus(QString());
     const QStringList watched = FWatcher->files() + FWatcher->directories();
@@ -180,12 +158,10 @@ void TMainForm::StartCheck()
     FCheckWanted = false;
     FCheckRunning = true;
     FLastCheckMs = NowMs();
-    const quint64 job = ++FCheckJob;
-    QMetaObject::invokeMethod(FChecker,
-                              [checker = FChecker, job, name = DBName, generation = FDbGeneration, shown = FShownFile] {
-                                  checker->Check(job, name, generation, shown);
-                              },
-                              Qt::QueuedConnection);
+    FChecker.Start([name = DBName, generation = FDbGeneration, shown = FShownFile](TDataBaseChecker &checker,
+                                                                                      quint64 job) {
+        checker.Check(job, name, generation, shown);
+    });
 }
 
 void TMainForm::FollowReadEnded()
@@ -194,10 +170,8 @@ void TMainForm::FollowReadEnded()
         ScheduleCheck();
 }
 
-void TMainForm::Checked(quint64 job, const TDataBaseCheckPtr &check)
+void TMainForm::Checked(const TDataBaseCheckPtr &check)
 {
-    if (job != FCheckJob)
-        return;
     FCheckRunning = false;
     TScopeExit ended([this] {
         if (FCheckWanted)
@@ -214,10 +188,8 @@ void TMainForm::Checked(quint64 job, const TDataBaseCheckPtr &check)
         ShowChange(*check->Read);
 }
 
-void TMainForm::CheckFailed(quint64 job, const QString &message, bool cancelled)
+void TMainForm::CheckFailed(const QString &message, bool cancelled)
 {
-    if (job != FCheckJob)
-        return;
     FCheckRunning = false;
     TScopeExit ended([this] {
         if (FCheckWanted)
@@ -268,7 +240,6 @@ void TMainForm::AppendEvents(TRecordTable &events)
     // The row shown stays current; nothing loads again.
     ADS1.Tag = 1;
     ADS1.MoveTo(row);
-    ADS1.EnableControls();
     for (int i = shown; i < ADS1.RecordCount(); ++i)
         TabControl1->AppendTab(EventCaption(ADS1, i));
 }

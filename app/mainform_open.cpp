@@ -12,12 +12,12 @@
 #include "app/empty_hint.h"
 #include "app/file_drop.h"
 #include "app/file_filter.h"
-#include "app/hartlyn_application.h"
-#include "app/hourglass.h"
+#include "ui/handler_runner.h"
+#include "ui/hourglass.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
-#include "app/scope_exit.h"
-#include "app/tab_strip.h"
+#include "ui/scope_exit.h"
+#include "ui/tab_strip.h"
 #include "db/cl_fbData.h"
 #include "db/cl_gpstrack.h"
 #include "db/db_search.h"
@@ -44,11 +44,11 @@ void TMainForm::SetupDataBaseOpening()
     auto *open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     open->setObjectName(QStringLiteral("OpenShortcut"));
     open->setContext(Qt::WindowShortcut);
-    connect(open, &QShortcut::activated, this, [this] { OpenDataBaseClick(); });
+    connect(open, &QShortcut::activated, this, [this] { THandlerRunner::Run([this] { OpenDataBaseClick(); }); });
 
-    new TFileDrop(this, [this](const QString &path) { OpenDataBase(path); });
+    new TFileDrop(this, [this](const QString &path) { THandlerRunner::Run([&] { OpenDataBase(path); }); });
 
-    EmptyHint = new TEmptyHint(PB_Puls, [this] { THartlynApplication::RunHandler([this] { OpenDataBaseClick(); }); });
+    EmptyHint = new TEmptyHint(PB_Puls, [this] { THandlerRunner::Run([this] { OpenDataBaseClick(); }); });
 }
 
 void TMainForm::PrepareOpenDialog()
@@ -90,21 +90,19 @@ bool TMainForm::OpenDataBase(const QString &path)
     if (path.isEmpty())
         return false;
     StartOpen(path, false);
-    return FFailedOpenJob != FOpenJob;
+    return FFailedOpenJob != FOpener.Job();
 }
 
 void TMainForm::StartOpen(const QString &path, bool atStart)
 {
     // The last open wins: one under way stops, its result is dropped.
     if (Opening())
-        FOpener->Cancel(FOpenJob);
+        FOpener.Cancel();
     else
-        FOpenHourglass = std::make_unique<THourglass>(*this, [this] { FOpener->Cancel(FOpenJob); });
-    const quint64 job = ++FOpenJob;
+        FOpenHourglass = std::make_unique<THourglass>(*this, [this] { FOpener.Cancel(); });
     FOpenPath = path;
     FOpenAtStart = atStart;
-    QMetaObject::invokeMethod(
-        FOpener, [opener = FOpener, job, path, atStart] { opener->Open(job, path, atStart); }, Qt::QueuedConnection);
+    FOpener.Start([path, atStart](TDataBaseOpener &opener, quint64 job) { opener.Open(job, path, atStart); });
     OpenStarted();
 }
 
@@ -115,19 +113,15 @@ void TMainForm::EndOpen()
     FollowReadEnded();
 }
 
-void TMainForm::OpenFailed(quint64 job, const QString &message)
+void TMainForm::OpenFailed(const QString &message)
 {
-    if (job != FOpenJob)
-        return;
-    FFailedOpenJob = job;
+    FFailedOpenJob = FOpener.Job();
     EndOpen();
-    THartlynApplication::ShowException(message);
+    THandlerRunner::Show(message);
 }
 
-void TMainForm::DataBaseOpened(quint64 job, TOpenedDataBase &opened)
+void TMainForm::DataBaseOpened(TOpenedDataBase &opened)
 {
-    if (job != FOpenJob)
-        return;
     EndOpen();
     if (!FOpenAtStart) {
         // The start has nothing left to do.
@@ -193,7 +187,6 @@ void TMainForm::ShowEvents(TRecordTable &events, double keepStart)
         }
         ADS1.First();
         ADS1.MoveTo(selected);
-        ADS1.EnableControls();
     }
 
     // An empty event table shows no event; its summary has nothing to read.

@@ -3,8 +3,8 @@
 
 #include "app/mainform.h"
 
-#include "app/hartlyn_application.h"
-#include "app/tab_strip.h"
+#include "ui/handler_runner.h"
+#include "ui/tab_strip.h"
 #include "windows/overview.h"
 
 #include <QGroupBox>
@@ -20,7 +20,7 @@ void TMainForm::SetupOverview()
     // In the tab order right after "Meine Pulsraten".
     setTabOrder(Button1, BtnOverview);
     connect(BtnOverview, &QPushButton::clicked, this,
-            [this] { THartlynApplication::RunHandler([this] { BtnOverviewClick(); }); });
+            [this] { THandlerRunner::Run([this] { BtnOverviewClick(); }); });
 }
 
 void TMainForm::BtnOverviewClick()
@@ -29,7 +29,7 @@ void TMainForm::BtnOverviewClick()
         Overview = new TOverviewWindow(this);
         Overview->SetDataBase(DBName);
         connect(Overview, &TOverviewWindow::EventChosen, this, [this](int event) {
-            THartlynApplication::RunHandler([this, event] {
+            THandlerRunner::Run([this, event] {
                 if (event >= 0 && event < TabControl1->count())
                     TabControl1->setCurrentIndex(event);
             });

@@ -1,11 +1,9 @@
 #include "app/paint_box.h"
 
-#include "db/errors.h"
+#include "ui/handler_runner.h"
 
 #include <QPainter>
-#include <QPointer>
 #include <QTimer>
-#include <exception>
 
 TPaintBox::TPaintBox(QWidget *parent) : QWidget(parent)
 {
@@ -16,37 +14,31 @@ void TPaintBox::paintEvent(QPaintEvent *)
 {
     if (!OnPaint)
         return;
-    std::exception_ptr error;
+    bool failed = false;
     QString message;
     {
         QPainter painter(this);
         try {
             OnPaint(painter);
-        } catch (const EHartlynError &e) {
-            error = std::current_exception();
-            message = e.Message();
-        } catch (const std::exception &e) {
-            error = std::current_exception();
-            message = QString::fromUtf8(e.what());
         } catch (...) {
-            error = std::current_exception();
+            failed = true;
+            message = THandlerRunner::CaughtMessage();
         }
     }
-    if (!error) {
+    if (!failed) {
         FLastError.clear();
         return;
     }
-    if (message == FLastError && !message.isEmpty())
+    if (message == FLastError)
         return;
     FLastError = message;
     if (!FErrorPending) {
-        // Rethrown from an event of its own, where the application shows it.
+        // Shown from an event of its own: a modal box inside the paint
+        // would paint again.
         FErrorPending = true;
-        QPointer<TPaintBox> self(this);
-        QTimer::singleShot(0, this, [self, error]() {
-            if (self)
-                self->FErrorPending = false;
-            std::rethrow_exception(error);
+        QTimer::singleShot(0, this, [this, message] {
+            FErrorPending = false;
+            THandlerRunner::Show(message);
         });
     }
 }

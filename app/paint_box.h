@@ -1,11 +1,10 @@
 #pragma once
 
 // A plain drawing surface whose painting is done by its owner: paintEvent
-// hands a painter on the box to OnPaint. An error raised while painting is
-// passed on to the application's error box after the paint has finished,
-// never from inside it; the same error again is not shown again until a
-// paint has succeeded (the box's closing would otherwise bring it back for
-// ever).
+// hands a painter on the box to OnPaint. An error raised while painting
+// goes to the error display after the paint has finished, never from
+// inside it; the same error again is not shown again until a paint has
+// succeeded (the box's closing would otherwise bring it back for ever).
 
 #include <QString>
 #include <QWidget>

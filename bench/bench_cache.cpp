@@ -28,7 +28,6 @@ std::vector<TWindow> EventWindows(const QString &path)
     TTrainingevent events;
     events.SetDataBase(TDbSession(path));
     events.SetDataSet(ads);
-    ads.EnableControls();
     std::vector<TWindow> windows;
     for (ads.First(); !ads.Eof(); ads.Next()) {
         windows.push_back({dt::ToUnixSeconds(ads.FieldByName(QStringLiteral("utcDateBegin")).AsDateTime()),

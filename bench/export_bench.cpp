@@ -23,11 +23,9 @@ struct TDayTables
         TfbData fb;
         fb.SetDataBase(TDbSession(path));
         fb.SetDataSet(hr, benchdb::kStartSeconds, benchdb::kStartSeconds + 86400);
-        hr.EnableControls();
         TGpsTrack track;
         track.SetDataBase(TDbSession(path));
         track.SetDataSet(gps, benchdb::kStartSeconds, benchdb::kStartSeconds + 86400);
-        gps.EnableControls();
     }
 };
 

@@ -36,7 +36,6 @@ void LoadHr(const TDbSession &session, const TWindow &w, TRecordTable &ads, TfbD
 {
     fb.SetDataBase(session);
     fb.SetDataSet(ads, w.utc_von, w.utc_bis);
-    ads.EnableControls();
 }
 
 void LoadGps(const TDbSession &session, const TWindow &w, TRecordTable &ads)
@@ -44,7 +43,6 @@ void LoadGps(const TDbSession &session, const TWindow &w, TRecordTable &ads)
     TGpsTrack gps;
     gps.SetDataBase(session);
     gps.SetDataSet(ads, w.utc_von, w.utc_bis);
-    ads.EnableControls();
 }
 
 // iterations 0: as many as Google Benchmark takes; repetitions: runs of

@@ -19,7 +19,7 @@
 #include "app/hartlyn_application.h"
 #include "app/mainform.h"
 #include "app/paint_box.h"
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "bench/bench_cache.h"
 #include "db/cl_fbData.h"
 #include "db/event_catalog.h"

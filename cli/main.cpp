@@ -216,7 +216,6 @@ void Zones(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCata
         reader.SetDataBase(dataBase);
         const TTimeWindow window = events.Window(event);
         reader.SetDataSet(samples, window.utc_von, window.utc_bis);
-        samples.EnableControls();
         if (samples.RecordCount() == 0)
             throw TExit{1, NoHeartRate(events, event)};
         const TTimeOrder order(samples);

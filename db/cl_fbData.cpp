@@ -22,7 +22,6 @@ void TfbData::DefineFields(TRecordTable &_DS)
 void TfbData::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
 {
     DefineFields(_DS);
-    _DS.DisableControls();
 
     if (!DataBaseName().isEmpty() && QFileInfo(DataBaseName()).isFile()) {
         TSQLiteDatabase db(FDataBase);

@@ -57,7 +57,7 @@ public:
 
     // Rebuilds _DS ("datum", "puls", and "utcDate" for the writers) with the
     // samples of the window utc_von .. utc_bis (whole seconds since 1970; a
-    // bound not above 0 is open). Leaves its notices suspended.
+    // bound not above 0 is open).
     void SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis);
 
     qint32 GetPulsZone(qint32 hr);

@@ -31,7 +31,6 @@ void TGpsTrack::SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis)
 {
     DefineFields(_DS);
     ClearRecord();
-    _DS.DisableControls();
 
     if (DataBaseName().isEmpty() || !QFileInfo(DataBaseName()).isFile())
         return;

@@ -98,8 +98,7 @@ public:
 
     // Rebuilds _DS (fields "datum", "longitude", "latitude", "altitude",
     // "groundspeed", "direction", "distance", and "utcDate" for the writers)
-    // with the samples of the window and recomputes Data. Leaves its notices
-    // suspended.
+    // with the samples of the window and recomputes Data.
     void SetDataSet(TRecordTable &_DS, qint64 utc_von, qint64 utc_bis);
 
     static void DefineFields(TRecordTable &_DS);

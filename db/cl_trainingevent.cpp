@@ -38,7 +38,6 @@ void TTrainingevent::DefineFields(TRecordTable &_DS)
 void TTrainingevent::SetDataSet(TRecordTable &_DS)
 {
     DefineFields(_DS);
-    _DS.DisableControls();
 
     if (DataBaseName().isEmpty() || !QFileInfo(DataBaseName()).isFile())
         return;

@@ -45,7 +45,6 @@ public:
     void SetDataBase(const TDbSession &Value) { FDataBase = Value; }
 
     // Rebuilds _DS with the 17 event fields and fills it with all events.
-    // Leaves its notices suspended; the caller resumes them.
     void SetDataSet(TRecordTable &_DS);
 
     // Field definitions of the event record table.

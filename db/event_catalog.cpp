@@ -21,7 +21,6 @@ TEventCatalog::TEventCatalog(const TDbSession &dataBase)
     TTrainingevent reader;
     reader.SetDataBase(dataBase);
     reader.SetDataSet(FEvents);
-    FEvents.EnableControls();
 }
 
 double TEventCatalog::Float(const char *field, int event) const

@@ -115,14 +115,6 @@ public:
     // fires); date-time fields are compared as date and time texts.
     bool Locate(const QString &fieldName, const QString &value);
 
-    void DisableControls() { ++FDisableCount; }
-    void EnableControls()
-    {
-        if (FDisableCount > 0)
-            --FDisableCount;
-    }
-    bool ControlsDisabled() const { return FDisableCount > 0; }
-
     // Whole columns, for walks that need no cursor.
     const std::vector<double> &FloatColumn(int column) const;
     const std::vector<qint32> &IntegerColumn(int column) const;
@@ -208,5 +200,4 @@ private:
     int FRow = 0;
     bool FEof = true;
     bool FBof = true;
-    int FDisableCount = 0;
 };

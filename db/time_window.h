@@ -19,7 +19,6 @@ struct TTimeWindow
     // The lowest and highest timestamp (milliseconds) in the window.
     qint64 Low() const { return utc_von > 0 ? utc_von * 1000 : qint64(1); }
     qint64 High() const { return utc_bis > 0 ? utc_bis * 1000 : std::numeric_limits<qint64>::max(); }
-    bool Holds(qint64 timestamp) const { return timestamp >= Low() && timestamp <= High(); }
     // Whether both bounds fit in milliseconds of 64 bits; the query then
     // compares integers only.
     bool BoundsFit() const

@@ -13,13 +13,11 @@ TEventExport::TEventExport(const TDbSession &dataBase, const TEventCatalog &even
         TfbData hr;
         hr.SetDataBase(dataBase);
         hr.SetDataSet(FHr, window.utc_von, window.utc_bis);
-        FHr.EnableControls();
     }
     if (loadGps) {
         TGpsTrack gps;
         gps.SetDataBase(dataBase);
         gps.SetDataSet(FGps, window.utc_von, window.utc_bis);
-        FGps.EnableControls();
         FGpsData = gps.Data();
     }
 }

@@ -4,7 +4,7 @@
 #include "db/event_span.h"
 #include "db/record_table.h"
 #include "db/time_in_zone.h"
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include "ui_dlg_pulszonen.h"
 

@@ -1,7 +1,7 @@
 #include "windows/overview.h"
 
-#include "app/handler_runner.h"
-#include "windows/look.h"
+#include "ui/handler_runner.h"
+#include "ui/look.h"
 #include "windows/overview_chart.h"
 #include "windows/overview_model.h"
 #include "windows/overview_worker.h"
@@ -74,29 +74,35 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     layout->addWidget(Table, 3);
 
+    // Every handler hands its own errors to the error display.
     connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool on) {
         if (on)
-            ShowPeriods();
+            THandlerRunner::Run([this] { ShowPeriods(); });
     });
     connect(Table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
-        Choose(Sorted->data(index, TOverviewModel::PeriodRole).toInt());
+        THandlerRunner::Run([&] { Choose(Sorted->data(index, TOverviewModel::PeriodRole).toInt()); });
     });
-    connect(Chart, &TOverviewChart::BarActivated, this, &TOverviewWindow::Choose);
+    connect(Chart, &TOverviewChart::BarActivated, this,
+            [this](int period) { THandlerRunner::Run([&] { Choose(period); }); });
     connect(CancelButton, &QPushButton::clicked, this, [this] {
-        if (Computing())
-            Cancel();
-        else
-            Start();
+        THandlerRunner::Run([this] {
+            if (Computing())
+                Cancel();
+            else
+                Start();
+        });
     });
 
     // Escape stops a computation under way, else closes the window.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     escape->setContext(Qt::WindowShortcut);
     connect(escape, &QShortcut::activated, this, [this] {
-        if (Computing())
-            Cancel();
-        else
-            close();
+        THandlerRunner::Run([this] {
+            if (Computing())
+                Cancel();
+            else
+                close();
+        });
     });
 
     FProgressDelay = new QTimer(this);
@@ -110,22 +116,15 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
         CancelButton->show();
     });
 
-    FWorker = new TOverviewWorker;
-    FWorker->moveToThread(&FThread);
-    connect(&FThread, &QThread::finished, FWorker, &QObject::deleteLater);
-    connect(FWorker, &TOverviewWorker::Progress, this, &TOverviewWindow::OnProgress, Qt::QueuedConnection);
-    connect(FWorker, &TOverviewWorker::Finished, this, &TOverviewWindow::OnFinished, Qt::QueuedConnection);
-    connect(FWorker, &TOverviewWorker::Failed, this, &TOverviewWindow::OnFailed, Qt::QueuedConnection);
-    FThread.setObjectName(QStringLiteral("Overview"));
-    FThread.start(QThread::LowPriority);
+    FWorker.OnResult(&TOverviewWorker::Progress, this, [this](double fraction) { OnProgress(fraction); });
+    FWorker.OnResult(&TOverviewWorker::Finished, this, [this](const TSummaryPtr &summary) { OnFinished(summary); });
+    FWorker.OnResult(&TOverviewWorker::Failed, this,
+                     [this](const QString &message, bool cancelled) { OnFailed(message, cancelled); });
 }
 
-TOverviewWindow::~TOverviewWindow()
-{
-    FWorker->Cancel(FJob);
-    FThread.quit();
-    FThread.wait();
-}
+// The worker's thread ends with the window, the computation under way
+// stopped.
+TOverviewWindow::~TOverviewWindow() = default;
 
 TPeriodKind TOverviewWindow::Kind() const
 {
@@ -173,23 +172,20 @@ void TOverviewWindow::Start()
     if (FDataBase.isEmpty())
         return;
     if (Computing())
-        FWorker->Cancel(FRunning);
+        FWorker.Cancel();
     // The stamp before the read: a change after it shows at the next look.
     try {
         FRunningStamp = DatabaseStamp(FLook);
     } catch (const std::exception &) {
         FRunningStamp = TDatabaseStamp();
     }
-    FRunning = ++FJob;
     Progress->setValue(0);
     Progress->hide();
     CancelButton->hide();
     Status->setText(QStringLiteral("Berechne …"));
     FProgressDelay->start();
-    const QString dataBase = FDataBase;
-    const quint64 job = FRunning;
-    TOverviewWorker *worker = FWorker;
-    QMetaObject::invokeMethod(worker, [worker, job, dataBase] { worker->Compute(job, dataBase); }, Qt::QueuedConnection);
+    FRunning = FWorker.Start(
+        [dataBase = FDataBase](TOverviewWorker &worker, quint64 job) { worker.Compute(job, dataBase); });
 }
 
 void TOverviewWindow::DataBaseChanged()
@@ -202,12 +198,12 @@ void TOverviewWindow::DataBaseChanged()
 void TOverviewWindow::Cancel()
 {
     if (Computing())
-        FWorker->Cancel(FRunning);
+        FWorker.Cancel();
 }
 
-void TOverviewWindow::OnProgress(quint64 job, double fraction)
+void TOverviewWindow::OnProgress(double fraction)
 {
-    if (job == FRunning)
+    if (Computing())
         Progress->setValue(int(fraction * 1000));
 }
 
@@ -217,12 +213,11 @@ void TOverviewWindow::Ended(const QString &status)
     FProgressDelay->stop();
     Progress->hide();
     Status->setText(status);
-    emit ComputationEnded();
 }
 
-void TOverviewWindow::OnFinished(quint64 job, std::shared_ptr<const TTrainingSummary> summary)
+void TOverviewWindow::OnFinished(std::shared_ptr<const TTrainingSummary> summary)
 {
-    if (job != FRunning)
+    if (!Computing())
         return;
     FSummary = std::move(summary);
     FStamp = FRunningStamp;
@@ -231,9 +226,9 @@ void TOverviewWindow::OnFinished(quint64 job, std::shared_ptr<const TTrainingSum
     ShowPeriods();
 }
 
-void TOverviewWindow::OnFailed(quint64 job, const QString &message, bool cancelled)
+void TOverviewWindow::OnFailed(const QString &message, bool cancelled)
 {
-    if (job != FRunning)
+    if (!Computing())
         return;
     CancelButton->setText(QStringLiteral("Neu berechnen"));
     CancelButton->show();

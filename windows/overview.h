@@ -10,9 +10,10 @@
 
 #include "export/training_summary.h"
 #include "db/sqlite_db.h"
+#include "ui/worker_thread.h"
+#include "windows/overview_worker.h"
 
 #include <QString>
-#include <QThread>
 #include <QWidget>
 #include <memory>
 
@@ -25,7 +26,6 @@ class QTableView;
 class QTimer;
 class TOverviewChart;
 class TOverviewModel;
-class TOverviewWorker;
 
 class TOverviewWindow : public QWidget
 {
@@ -66,8 +66,6 @@ public:
 signals:
     // The event (counted from 0 in tab order) a double-click chose.
     void EventChosen(int event);
-    // A computation ended: with figures, cancelled or failed.
-    void ComputationEnded();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -76,14 +74,13 @@ private:
     void Start();
     void ShowPeriods();
     void Choose(int period);
-    void OnProgress(quint64 job, double fraction);
-    void OnFinished(quint64 job, std::shared_ptr<const TTrainingSummary> summary);
-    void OnFailed(quint64 job, const QString &message, bool cancelled);
+    void OnProgress(double fraction);
+    void OnFinished(std::shared_ptr<const TTrainingSummary> summary);
+    void OnFailed(const QString &message, bool cancelled);
     void Ended(const QString &status);
     TPeriodKind Kind() const;
 
-    QThread FThread;
-    TOverviewWorker *FWorker = nullptr;
+    TWorkerThread<TOverviewWorker> FWorker{QStringLiteral("Overview"), QThread::LowPriority};
     QTimer *FProgressDelay = nullptr;
     QString FDataBase;
     // The window's own look at the file, for the stamps.
@@ -92,7 +89,6 @@ private:
     std::shared_ptr<const TTrainingSummary> FSummary;
     TDatabaseStamp FStamp;
     TDatabaseStamp FRunningStamp;
-    quint64 FJob = 0;
     // The job under way, 0 for none.
     quint64 FRunning = 0;
 };

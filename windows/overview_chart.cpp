@@ -2,7 +2,7 @@
 
 #include "db/cl_fbData.h"
 #include "db/datetime.h"
-#include "windows/look.h"
+#include "ui/look.h"
 
 #include <QEvent>
 #include <QHelpEvent>

@@ -22,7 +22,7 @@
 #include "windows/gps_map.h"
 
 #include <QApplication>
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include <QTimer>
 #include <unistd.h>
 

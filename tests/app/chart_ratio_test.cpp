@@ -4,7 +4,7 @@
 // HARTLYN_UPDATE_RENDERS=1 writes the recordings anew.
 
 #include "app/paint_box.h"
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"

@@ -4,7 +4,7 @@
 
 #include "app/chart_readout.h"
 #include "app/paint_box.h"
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"

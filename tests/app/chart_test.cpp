@@ -12,7 +12,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPushButton>
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include <gtest/gtest.h>
 
 using apptest::TTestForm;

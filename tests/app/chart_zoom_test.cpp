@@ -5,7 +5,7 @@
 #include "app/chart_zoom.h"
 #include "app/chart_readout.h"
 #include "app/paint_box.h"
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "db/event_span.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/outside_programs.h"

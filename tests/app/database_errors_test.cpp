@@ -6,7 +6,7 @@
 #include "tests/app/app_test_support.h"
 #include "app/labeled_edit.h"
 #include "app/paint_box.h"
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 #include "windows/dlg_pulszonen.h"

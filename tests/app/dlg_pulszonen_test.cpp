@@ -10,7 +10,7 @@
 #include <QDate>
 #include <QLabel>
 #include <QPushButton>
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>

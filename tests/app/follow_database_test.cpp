@@ -6,7 +6,7 @@
 
 #include "app/chart_zoom.h"
 #include "app/labeled_edit.h"
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "db/event_catalog.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"

@@ -3,7 +3,7 @@
 // one device pixel wide, not drawn at 1 and enlarged.
 
 #include "app/paint_box.h"
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"
 

@@ -22,7 +22,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
 
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "windows/overview.h"
 #include "windows/overview_chart.h"
 #include "windows/overview_model.h"

@@ -2,7 +2,7 @@
 // build folder, for a person to look at: app_mainform.png,
 // app_mainform_unchecked.png and app_pulszonen.png.
 
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_env.h"
 #include "tools/demo_db.h"

@@ -4,7 +4,7 @@
 // both must show the same pixels, put the tabs at the same places and make
 // the same tab current.
 
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 
 #include <QBackingStore>
 #include <QCursor>

@@ -5,7 +5,7 @@
 #include "tests/support/test_env.h"
 #include "tools/demo_db.h"
 
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 
 #include <QCheckBox>
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 // "Meine Pulsraten" with the selected event's time in each zone at the
 // right of the bands; the labels stay as they were.
 
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"

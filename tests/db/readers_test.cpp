@@ -105,7 +105,6 @@ TEST(Trainingevent, EmptyTableAndMissingFile)
     TRecordTable ads = Events(testdb::Create());
     EXPECT_TRUE(ads.Active());
     EXPECT_EQ(ads.RecordCount(), 0);
-    EXPECT_TRUE(ads.ControlsDisabled());
 }
 
 TEST(Trainingevent, BadCellStopsTheLoadAfterTheRowsBefore)
@@ -345,7 +344,6 @@ TEST(FbData, BadSampleStopsTheLoad)
     fb.SetDataBase(TDbSession(path));
     EXPECT_THROW(fb.SetDataSet(ads, 0, 0), EHartlynError);
     EXPECT_EQ(ads.RecordCount(), 1);
-    EXPECT_TRUE(ads.ControlsDisabled());
 }
 
 TEST(FbData, HrMaxFromTheProfile)

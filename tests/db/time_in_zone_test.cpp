@@ -94,7 +94,6 @@ TEST(TimeInZone, LoadedEventWorkedByHand)
     TfbData reader;
     reader.SetDataBase(TDbSession(db));
     reader.SetDataSet(ads, 0, 0);
-    ads.EnableControls();
     ASSERT_EQ(ads.RecordCount(), 9);
 
     TfbData zones;

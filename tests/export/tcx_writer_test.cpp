@@ -180,9 +180,6 @@ xsi:schemaLocation="http://www.garmin.com/xmlschemas/TrainingCenterDatabase/v2 h
         for (qsizetype i = 0; i < lines.size(); ++i)
             EXPECT_EQ(lines.at(i).toStdString(), expected.at(i).toStdString()) << "line " << i + 1;
     }
-    // Both tables' notices are resumed.
-    EXPECT_FALSE(hr.ControlsDisabled());
-    EXPECT_FALSE(gps.ControlsDisabled());
 }
 
 // GPS samples without a fix give no position: such a trackpoint gets the
@@ -371,7 +368,6 @@ TEST(TcxWriter, FailedWrites)
         EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Datei kann nicht geschrieben werden: "))) << e.what();
     }
     EXPECT_FALSE(QFileInfo::exists(missing));
-    EXPECT_FALSE(hr.ControlsDisabled());
 
     // A folder where the file should be.
     EXPECT_THROW(ExportTCX(hr, gps, testenv::TempDir(), false, 0, 0), EHartlynError);
@@ -390,7 +386,6 @@ TEST(TcxWriter, FailedWrites)
     bare.AppendRecord(42535.0, 100);
     EXPECT_THROW(ExportTCX(bare, gps, old, false, 0, 0), EHartlynError);
     EXPECT_EQ(ReadBytes(old), QByteArray("old"));
-    EXPECT_FALSE(bare.ControlsDisabled());
 
     // A value no file can hold at the end of a long track, after megabytes
     // of lines went out: the old file stays, no temporary file is left.

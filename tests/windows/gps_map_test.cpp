@@ -5,7 +5,7 @@
 #include "tests/support/test_env.h"
 #include "windows/gmaps/gm_script.h"
 #include "windows/gps_map.h"
-#include "app/handler_runner.h"
+#include "ui/handler_runner.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 
 #include "windows/gmaps/gm_bridge.h"
 #include "windows/gmaps/gm_page.h"
-#include "app/handler_runner.h"
+#include "ui/handler_runner.h"
 
 #include <QWebChannel>
 #include <QWebEngineView>

@@ -1,4 +1,4 @@
-#include "app/tab_strip.h"
+#include "ui/tab_strip.h"
 
 #include <QCoreApplication>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "app/handler_runner.h"
+#include "ui/handler_runner.h"
 
 #include "db/errors.h"
 

@@ -90,7 +90,6 @@ private:
     int TextWidth(const QFontMetrics &metrics, const QString &text);
     void LearnDigitClasses(const QFontMetrics &metrics);
     void MeasureAll();
-    void ForgetSizes();
     void Relayout();
     void Refresh();
     QRect ScrollRect(int index) const;
