@@ -13,6 +13,7 @@
 #include "tests/support/test_env.h"
 #include "tools/demo_db.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
@@ -55,6 +56,18 @@ void CopyOver(const QString &path, const QByteArray &bytes)
         f.flush();
     }
 }
+
+// Counts the paints of the widgets it watches.
+struct TPaintCounter : QObject
+{
+    int Count = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
 
 QStringList Captions(const TTabStrip &strip)
 {
@@ -147,6 +160,19 @@ TEST(FollowDatabase, EventsAppendedByAnotherProgramAppearAndTheShownEventStays)
         EXPECT_EQ(loads.count(), 0);
         EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join(QLatin1Char('\n')).toStdString();
         EXPECT_FALSE(form.StatusLine->isVisible());
+
+        // A commit that changes nothing shown (a sample outside every event)
+        // is looked at and repaints nothing.
+        {
+            TPaintCounter paints;
+            for (QWidget *w : form.findChildren<QWidget *>())
+                w->installEventFilter(&paints);
+            QSignalSpy checked(&form, &TMainForm::DataBaseChecked);
+            testdb::Exec(db, testdb::Hr(UtcMs(2015, 1, 1, 0, 0, 0), 90));
+            ASSERT_TRUE(checked.wait(30000));
+            EXPECT_EQ(paints.Count, 0);
+            EXPECT_EQ(form.TabControl1->count(), before + Added);
+        }
 
         // A new tab shows its event as any other.
         form.TabControl1->setCurrentIndex(before + Added - 1);
