@@ -159,7 +159,7 @@ TEST(FollowDatabase, EventsAppendedByAnotherProgramAppearAndTheShownEventStays)
         EXPECT_EQ(form.ChartZoom->Line()->text(), spanLine);
         EXPECT_EQ(loads.count(), 0);
         EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join(QLatin1Char('\n')).toStdString();
-        EXPECT_FALSE(form.StatusLine->isVisible());
+        EXPECT_TRUE(form.StatusLine->text().isEmpty());
 
         // A commit that changes nothing shown (a sample outside every event)
         // is looked at and repaints nothing.
@@ -207,7 +207,7 @@ TEST(FollowDatabase, AnotherFileCopiedOverIsReadAfreshAndAnUnreadableOneSaysWhy)
 
     // Not SQLite: the window stays as it was, the status line says why.
     CopyOver(db, QByteArray(8192, 'x'));
-    ASSERT_TRUE(WaitFor([&] { return form.StatusLine->isVisible(); }, 30000));
+    ASSERT_TRUE(WaitFor([&] { return !form.StatusLine->text().isEmpty(); }, 30000));
     EXPECT_TRUE(form.StatusLine->text().contains(QStringLiteral("keine SQLite-Datenbank")))
         << form.StatusLine->text().toStdString();
     EXPECT_EQ(form.TabControl1->count(), before);
@@ -222,7 +222,7 @@ TEST(FollowDatabase, AnotherFileCopiedOverIsReadAfreshAndAnUnreadableOneSaysWhy)
     EXPECT_EQ(form.TabControl1->tabText(2), caption);
     EXPECT_EQ(form.LabeledEdit1->text(), start);
     EXPECT_FALSE(form.ChartZoom->Zoomed());
-    EXPECT_FALSE(form.StatusLine->isVisible());
+    EXPECT_TRUE(form.StatusLine->text().isEmpty());
     EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join(QLatin1Char('\n')).toStdString();
 
     // The first file again: the same event selected; then, with an event
