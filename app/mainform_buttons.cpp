@@ -6,6 +6,7 @@
 #include "app/chart_zoom.h"
 #include "app/labeled_edit.h"
 #include "ui/scope_exit.h"
+#include "ui/tab_strip.h"
 #include "export/export_formats.h"
 #include "export/line_list.h"
 #include "windows/dlg_pulszonen.h"
@@ -48,13 +49,15 @@ QString TMainForm::ExportClick(const TExportFormat &format)
     SaveDialogConfirmed(fileName);
     // Never the database the window reads, nor a file SQLite keeps beside it.
     RefuseDatabaseTarget(fileName, DBName);
+    const int tab = TabControl1->currentIndex();
     const TExportEvent event{ADS2,
                              ADS3,
                              TcxLapFigure(LabeledEdit11->text()),
                              TcxLapFigure(LabeledEdit5->text()),
                              WithPositions(format, -1, CheckBox1->isChecked()),
                              false,
-                             fileName};
+                             fileName,
+                             EventLabel(tab, TabControl1->tabText(tab))};
     SaveExport(format, event, fileName);
     return fileName;
 }

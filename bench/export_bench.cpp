@@ -56,7 +56,7 @@ static void BM_ExportFitDay(benchmark::State &state)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("day.fit"));
     for (auto _ : state)
-        SaveExport(*FindExportFormat(u"fit"), {day.hr, day.gps, 100000, 3000, true, false, file}, file);
+        SaveExport(*FindExportFormat(u"fit"), {day.hr, day.gps, 100000, 3000, true, false, file, QString()}, file);
     state.SetItemsProcessed(state.iterations() * day.hr.RecordCount());
 }
 BENCHMARK(BM_ExportFitDay)->Unit(benchmark::kMillisecond);

@@ -186,7 +186,7 @@ struct TRegistrar
                     TfbData fb;
                     LoadHr(session, MiddleEvent(path), hr, fb);
                     LoadGps(session, MiddleEvent(path), gps);
-                    SaveExport(*FindExportFormat(u"fit"), {hr, gps, 100000, 3000, true, false, file}, file);
+                    SaveExport(*FindExportFormat(u"fit"), {hr, gps, 100000, 3000, true, false, file, QString()}, file);
                 }
             }, kExportRuns);
             Register("gpx/day24", day, 0, [](benchmark::State &state, const QString &path) {

@@ -235,7 +235,8 @@ QString TCommandLine::HelpText()
                            "     (fit), Datei nicht schreibbar, Leser der Ausgabe beendet (| head)\n"
                            "     (eine Zeile auf stderr; keine halb geschriebene Datei bleibt zurück)\n"
                            "  2  falsche Argumente\n"
-                           "  130  abgebrochen mit Strg+C (keine halb geschriebene Datei)\n");
+                           "  130  abgebrochen mit Strg+C (keine halb geschriebene Datei)\n"
+                           "  129, 143  ebenso durch SIGHUP, SIGTERM\n");
     return text;
 }
 

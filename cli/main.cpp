@@ -7,6 +7,7 @@
 #include "db/event_catalog.h"
 #include "export/event_export.h"
 #include "export/file_name.h"
+#include "export/line_list.h"
 #include "export/training_summary.h"
 #include "cli/progress_bar.h"
 #include "db/sample_counter.h"
@@ -59,10 +60,17 @@ QString Native(const QString &path) { return QDir::toNativeSeparators(path); }
 // Ctrl+C: the read under way stops (SQLite's progress handler looks at the
 // flag), as does a write (the file it was to replace stays), and the program
 // ends with code 130 and writes no further file. A second Ctrl+C ends it at
-// once.
-constexpr int CancelledCode = 130;
+// once. SIGTERM and SIGHUP (kill, a closed terminal) stop it the same way,
+// with the shell's codes for them (143, 129).
+volatile std::sig_atomic_t StopSignal = SIGINT;
 
-extern "C" void OnInterrupt(int) { ReadCancel::Request(); }
+int CancelledCode() { return 128 + int(StopSignal); }
+
+extern "C" void OnInterrupt(int signal)
+{
+    StopSignal = signal;
+    ReadCancel::Request();
+}
 
 // Without SA_RESTART: a wait in open() or write() for a pipe's reader ends
 // with EINTR, so that the writer sees the flag. A reader that went away
@@ -74,13 +82,20 @@ void CatchInterrupt()
     action.sa_handler = &OnInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESETHAND;
-    sigaction(SIGINT, &action, nullptr);
+    // A signal the caller ignores stays ignored (nohup, a job in the
+    // background of a script).
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction before = {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN)
+            continue;
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 void StopWhenCancelled()
 {
     if (ReadCancel::Requested())
-        throw TExit{CancelledCode, ReadCancel::Message()};
+        throw TExit{CancelledCode(), ReadCancel::Message()};
 }
 
 // The run's one state of the database: every read of a command goes through
@@ -112,7 +127,7 @@ void Writing(const std::function<void()> &step)
     try {
         step();
     } catch (const EHartlynError &e) {
-        throw TExit{ReadCancel::Requested() ? CancelledCode : 1, e.Message()};
+        throw TExit{ReadCancel::Requested() ? CancelledCode() : 1, e.Message()};
     }
 }
 
@@ -147,10 +162,7 @@ int EventIndex(const TCommandLine &cmd, const TEventCatalog &events)
 }
 
 // "Ereignis 3 (13.06.2016 09:05:09)"
-QString EventLabel(const TEventCatalog &events, int event)
-{
-    return QStringLiteral("Ereignis %1 (%2)").arg(event + 1).arg(events.Caption(event));
-}
+QString EventLabel(const TEventCatalog &events, int event) { return ::EventLabel(event, events.Caption(event)); }
 
 // "<label>: keine Herzfrequenzwerte." as `all` notes it.
 QString NoHeartRate(const TEventCatalog &events, int event)
@@ -262,7 +274,8 @@ bool Wanted(const TCommandLine &cmd, const TExportFormat &format)
                                               : cmd.Html;
 }
 
-void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
+// The exit code: 1 when a file was refused for another user's link.
+int All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
 {
     const QDir dir(cmd.Target);
     const QFileInfo target(cmd.Target);
@@ -274,6 +287,7 @@ void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalo
 
     QHash<QString, int> taken;
     int written = 0;
+    bool refused = false;
     TProgressBar progress(events.Count());
     progress.Show(0);
     const auto note = [&](const QString &text) {
@@ -303,9 +317,17 @@ void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalo
                 notWritten[format.Needs] << QString::fromLatin1(format.NotWritten);
                 continue;
             }
-            Writing([&] {
-                event->Write(format, dir.filePath(name + QLatin1Char('.') + QLatin1StringView(format.Name)));
-            });
+            const QString file = dir.filePath(name + QLatin1Char('.') + QLatin1StringView(format.Name));
+            // A link someone else put into a shared folder by the name of
+            // this file: that file is not written, the others are.
+            try {
+                RefuseForeignLink(file);
+            } catch (const EHartlynError &e) {
+                note(e.Message());
+                refused = true;
+                continue;
+            }
+            Writing([&] { event->Write(format, file); });
             ++written;
         }
         for (const auto &[samples, files] : notWritten)
@@ -316,6 +338,7 @@ void All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalo
     StopWhenCancelled();
     Print(stdout, written == 1 ? QStringLiteral("1 Datei geschrieben.\n")
                                : QStringLiteral("%1 Dateien geschrieben.\n").arg(written));
+    return refused ? 1 : 0;
 }
 
 // The text the run printed on standard output has all gone out; a reader
@@ -352,6 +375,7 @@ int RunCommand(const QStringList &arguments)
         return 0;
     }
 
+    int code = 0;
     try {
         // The run's session: every read goes through its one connection.
         TDbSession dataBase(LocateDataBase(cmd));
@@ -382,7 +406,7 @@ int RunCommand(const QStringList &arguments)
             Zones(cmd, dataBase, *events, EventIndex(cmd, *events));
             break;
         case TCommandLine::TCommand::All:
-            All(cmd, dataBase, *events);
+            code = All(cmd, dataBase, *events);
             break;
         default: {
             const int event = EventIndex(cmd, *events);
@@ -416,7 +440,7 @@ int RunCommand(const QStringList &arguments)
         Error(e.Message);
         return e.Code;
     }
-    return 0;
+    return code;
 }
 
 int Run(const QStringList &arguments) { return OutputWritten(RunCommand(arguments)); }

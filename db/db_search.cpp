@@ -6,7 +6,11 @@
 
 QString DatabaseNotFoundMessage(const QString &path)
 {
-    return QStringLiteral("Datenbank nicht gefunden: %1").arg(QDir::toNativeSeparators(path));
+    // A folder, a pipe or a device by that name is there, but no database.
+    const QString native = QDir::toNativeSeparators(path);
+    if (QFileInfo::exists(path))
+        return QStringLiteral("keine Datei: %1").arg(native);
+    return QStringLiteral("Datenbank nicht gefunden: %1").arg(native);
 }
 
 QString DefaultDatabasePath()

@@ -29,7 +29,8 @@ struct TDatabaseLocation
     bool Named = false;
 };
 
-// "Datenbank nicht gefunden: <Pfad>"
+// Why a path names no database file: "Datenbank nicht gefunden: <Pfad>", or
+// "keine Datei: <Pfad>" when something else (a folder, a pipe) is there.
 QString DatabaseNotFoundMessage(const QString &path);
 
 // HARTLYN_DB when set and not empty, the built-in path otherwise.

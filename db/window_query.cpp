@@ -95,6 +95,27 @@ bool TimestampIndexed(TSQLiteDatabase &db, const QString &table)
     return false;
 }
 
+// Whether the counts of a window are a range of an index, from the schema:
+// an index that holds every row (not partial) and begins with the column
+// "timestamp" in the collation the counts compare in (BINARY) answers each
+// by a search; any other would leave each count a pass over the table.
+bool TimestampCountable(TSQLiteDatabase &db, const QString &table)
+{
+    TSQLiteRows list(db, QStringLiteral("PRAGMA index_list(") + Quoted(table) + QLatin1Char(')'));
+    while (list.Step()) {
+        // seq, name, unique, origin, partial
+        if (list.CellInteger(4) != 0)
+            continue;
+        // The first key column: seqno, cid, name, desc, coll, key.
+        TSQLiteRows info(db, QStringLiteral("PRAGMA index_xinfo(") + Quoted(list.FieldAsString(1)) + QLatin1Char(')'));
+        if (info.Step() && info.CellInteger(0) == 0 && info.CellInteger(1) >= 0 && info.CellInteger(5) == 1 &&
+            info.FieldAsString(2).compare(QLatin1String("timestamp"), Qt::CaseInsensitive) == 0 &&
+            info.FieldAsString(4).compare(QLatin1String("BINARY"), Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 qint64 DataVersion(TSQLiteDatabase &db)
 {
     TSQLiteRows pragma(db, QStringLiteral("PRAGMA data_version"));
@@ -363,7 +384,7 @@ std::optional<std::vector<qint64>> CountWindowRows(TSQLiteDatabase &db, const QS
             return std::nullopt;
     // The schema and the counts from one state of the file.
     const TOwnRead read(db.Connection().Db);
-    if (!TimestampIndexed(db, tableName))
+    if (!TimestampCountable(db, tableName))
         return std::nullopt;
     // The highest timestamp, which the index gives at once, a whole
     // number: no text or blob (they sort above every number, and the
@@ -378,15 +399,12 @@ std::optional<std::vector<qint64>> CountWindowRows(TSQLiteDatabase &db, const QS
     // "timestamp > 0" for an open begin; for an open end the highest
     // 64-bit number, above every timestamp.
     const QString count = QStringLiteral("SELECT count(*) FROM ") + tableName;
-    const QString fromSql = count + QStringLiteral(" WHERE (timestamp >= ?1) AND (timestamp <= ?2)");
-    const QString openSql = count + QStringLiteral(" WHERE (timestamp > ?1) AND (timestamp <= ?2)");
-    // Each count a range of the index, not a pass over the table (an
-    // index of another collation, a partial one).
-    for (const QString &sql : {fromSql, openSql}) {
-        const QString plan = Plan(db, sql).join(QLatin1Char(' '));
-        if (!plan.startsWith(QLatin1String("SEARCH ")) || !plan.contains(QLatin1String(" USING COVERING INDEX ")))
-            return std::nullopt;
-    }
+    // Compared in BINARY, the index's collation, whatever the column's own
+    // (numbers compare alike in every collation).
+    const QString fromSql =
+        count + QStringLiteral(" WHERE (timestamp COLLATE BINARY >= ?1) AND (timestamp COLLATE BINARY <= ?2)");
+    const QString openSql =
+        count + QStringLiteral(" WHERE (timestamp COLLATE BINARY > ?1) AND (timestamp COLLATE BINARY <= ?2)");
     TSQLiteRows from(db, fromSql);
     TSQLiteRows open(db, openSql);
     std::vector<qint64> counts;

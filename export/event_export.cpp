@@ -30,7 +30,8 @@ void TEventExport::Write(const TExportFormat &format, const QString &fileName, i
                              TcxLapFigure(FEvents.Calories(FEvent)),
                              WithPositions(format, useGps, GpsByDefault()),
                              withHeartRate,
-                             fileName};
+                             fileName,
+                             EventLabel(FEvent, FEvents.Caption(FEvent))};
     RefuseDatabaseTarget(fileName, FDataBase.FileName());
     SaveExport(format, event, fileName);
 }

@@ -25,6 +25,8 @@ struct TExportEvent
     bool WithHeartRate = false;
     // The file written, whose name the GPX track takes.
     QString FileName;
+    // The event as messages name it (EventLabel); may be empty.
+    QString Event;
 };
 
 // Every writer has this shape: the event's data in, lines out.

@@ -1,11 +1,14 @@
 #include "export/export_formats.h"
 
 #include "db/cl_lib.h"
+#include "db/errors.h"
 #include "export/fit_writer.h"
 #include "export/gpx_writer.h"
 #include "export/line_list.h"
 #include "export/map_page.h"
 #include "export/tcx_writer.h"
+
+#include <cmath>
 
 const std::array<TExportFormat, 4> &ExportFormats()
 {
@@ -50,6 +53,21 @@ void SaveExport(const TExportFormat &format, const TExportEvent &event, const QS
     TLineFile lines(fileName);
     format.Write(event, lines);
     lines.Commit();
+}
+
+QString EventLabel(int event, const QString &caption)
+{
+    return QStringLiteral("Ereignis %1 (%2)").arg(event + 1).arg(caption);
+}
+
+cl_Lib::TFloatText FileFigure(const TExportEvent &event, const char *field, double value)
+{
+    if (!std::isfinite(value)) {
+        const QString what = QStringLiteral("%1 kann nicht geschrieben werden (%2)")
+                                 .arg(QLatin1StringView(field), cl_Lib::FloatError(QString::number(value)));
+        throw EHartlynError(event.Event.isEmpty() ? what : event.Event + QStringLiteral(": ") + what);
+    }
+    return cl_Lib::FloatText(value);
 }
 
 qint32 TcxLapFigure(const QString &boxText) { return cl_Lib::_varStr2Int(boxText); }

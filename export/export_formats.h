@@ -3,6 +3,7 @@
 // The export formats, one row each: what the window's buttons and
 // hartlyn-export's commands offer. A new format is one writer and one row.
 
+#include "db/cl_lib.h"
 #include "export/export_event.h"
 
 #include <QString>
@@ -47,6 +48,16 @@ struct TSampleCounts
 bool CanExport(const TExportFormat &format, TSampleCounts counts);
 // "keine Herzfrequenzwerte", "keine GPS-Werte".
 QString MissingSamplesText(TSamples samples);
+
+// "Ereignis 3 (13.06.2016 09:05:09)": the event's number from 1 in the
+// order of the tabs, and its tab's caption.
+QString EventLabel(int event, const QString &caption);
+
+// A figure of a file, as cl_Lib::FloatText writes it. One that is not
+// finite can't be written: raises EHartlynError "<Ereignis>: <Feld> kann
+// nicht geschrieben werden ('inf' ist kein gültiger Gleitkommawert)",
+// naming the event and the file's field.
+cl_Lib::TFloatText FileFigure(const TExportEvent &event, const char *field, double value);
 
 // Whether the trackpoints carry the GPS positions: choice 1 yes, 0 no, -1 as
 // the format has it by default (the check box for TCX, checkBox).

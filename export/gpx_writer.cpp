@@ -11,7 +11,6 @@
 #include <optional>
 #include <vector>
 
-using cl_Lib::FloatText;
 using cl_Lib::_DateTime2GPS;
 using cl_Lib::IntText;
 
@@ -133,10 +132,10 @@ void WriteGpx(const TExportEvent &event, TLineSink &lines)
         if (!HasFix(lat, lon))
             continue;
         const TDateTime utc = _DS.FloatAt(colUtc, row);
-        sl.Add("    <trkpt lat=\"", FloatText(lat), "\" lon=\"", FloatText(lon), "\">");
+        sl.Add("    <trkpt lat=\"", FileFigure(event, "lat", lat), "\" lon=\"", FileFigure(event, "lon", lon), "\">");
         // GPX wants ele before time.
         if (const double ele = _DS.FloatAt(colAlt, row); HasAltitude(ele))
-            sl.Add("      <ele>", FloatText(ele), "</ele>");
+            sl.Add("      <ele>", FileFigure(event, "ele", ele), "</ele>");
         sl.Add("      <time>", _DateTime2GPS(utc), "</time>");
         if (rates) {
             const qint32 puls = rates->Nearest(dt::ToUnixMSecs(utc));
@@ -154,6 +153,7 @@ void WriteGpx(const TExportEvent &event, TLineSink &lines)
 
 void gpxexport::ExportGPX(const TRecordTable &_DS, const QString &fileName, const TRecordTable *hr)
 {
-    SaveExport(*FindExportFormat(u"gpx"), {hr ? *hr : _DS, _DS, 0, 0, false, hr != nullptr, fileName}, fileName);
+    SaveExport(*FindExportFormat(u"gpx"), {hr ? *hr : _DS, _DS, 0, 0, false, hr != nullptr, fileName, QString()},
+               fileName);
 }
 

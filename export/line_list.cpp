@@ -92,9 +92,25 @@ int WriteAll(int fd, const char *data, qsizetype left)
     return 0;
 }
 
+// A link is followed as the kernel's protected_symlinks allows: in a
+// folder that is sticky and writable for everyone (/tmp) only when it
+// belongs to the user or to the folder's owner. Another user may have put
+// it there under the name of the next export, pointing at a file of ours.
+void RefuseForeignLinkAt(const QString &link, const QString &shownName)
+{
+    struct stat st;
+    if (::lstat(QFile::encodeName(link).constData(), &st) != 0 || !S_ISLNK(st.st_mode) || st.st_uid == ::geteuid())
+        return;
+    struct stat folder;
+    if (::stat(QFile::encodeName(QFileInfo(link).absolutePath()).constData(), &folder) != 0 ||
+        (folder.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH) || folder.st_uid == st.st_uid)
+        return;
+    throw EHartlynError(QStringLiteral("Ziel ist eine fremde Verknüpfung: %1").arg(NativeName(shownName)));
+}
+
 // The file a name writes to: a link is followed to its target, also one
 // that doesn't exist yet (which is then created); a loop of links stays as
-// it is and fails when opened.
+// it is and fails when opened. Another user's link is refused (above).
 QString WrittenFile(const QString &fileName)
 {
     QString path = QFileInfo(fileName).absoluteFilePath();
@@ -102,6 +118,7 @@ QString WrittenFile(const QString &fileName)
         const QFileInfo info(path);
         if (!info.isSymLink())
             return path;
+        RefuseForeignLinkAt(path, hop == 0 ? fileName : path);
         path = info.symLinkTarget();
     }
     return path;
@@ -123,6 +140,10 @@ TLineFile::TLineFile(const QString &fileName) : FFileName(fileName)
         FFd = STDOUT_FILENO;
         return;
     }
+
+    // Whatever the name is, the links to it are followed as the kernel
+    // would (also when it doesn't protect them).
+    const QString written = WrittenFile(fileName);
 
     // A pipe, a terminal or another device is written where it is, as it
     // is: no temporary file, no replacing, no sync.
@@ -158,7 +179,7 @@ TLineFile::TLineFile(const QString &fileName) : FFileName(fileName)
     // do, though the folder would let it be replaced (and root may write it).
     if (::stat(path.constData(), &st) == 0 && (st.st_mode & 0222) == 0)
         throw EHartlynError(QStringLiteral("Datei ist schreibgeschützt: %1").arg(NativeName(fileName)));
-    FSave = std::make_unique<QSaveFile>(WrittenFile(fileName));
+    FSave = std::make_unique<QSaveFile>(written);
     errno = 0;
     if (!FSave->open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         Fail(errno != 0 ? errno : EACCES);
@@ -202,6 +223,12 @@ void TLineFile::Close()
     FPlain.reset();
     FFd = -1;
     FDone = true;
+}
+
+void RefuseForeignLink(const QString &fileName)
+{
+    if (!fileName.isEmpty() && fileName != StandardOutputName)
+        WrittenFile(fileName);
 }
 
 void SaveBytesFile(const QString &fileName, const QByteArray &bytes)

@@ -9,7 +9,10 @@
 // or another character device, and "-" (standard output), are written in
 // place and never replaced. The file is opened by the constructor, so a name
 // that can't be written fails before any work; an existing file without
-// write permission is refused ("Datei ist schreibgeschützt: <Pfad>").
+// write permission is refused ("Datei ist schreibgeschützt: <Pfad>"), and so
+// is another user's link in a folder that is sticky and writable for
+// everyone, as the kernel's protected_symlinks refuses it ("Ziel ist eine
+// fremde Verknüpfung: <Pfad>").
 // Without Commit (an error on the way) the temporary file is removed; what
 // went into a pipe stays sent. Ctrl+C (the read-cancel flag) stops the write
 // as an error does, also in Commit before the file takes its name
@@ -53,6 +56,10 @@ private:
 // beside it (-wal, -shm, -journal), also through links or as standard
 // output: an export never overwrites what it reads.
 void RefuseDatabaseTarget(const QString &fileName, const QString &dataBase);
+
+// Raises EHartlynError "Ziel ist eine fremde Verknüpfung: <Pfad>" when
+// TLineFile would refuse fileName for another user's link on its way.
+void RefuseForeignLink(const QString &fileName);
 
 // Writes bytes to fileName in one go, as TLineFile does; for texts made
 // elsewhere, such as the map page.

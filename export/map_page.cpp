@@ -111,6 +111,6 @@ QString MapPageHtml(const TRecordTable &_DS)
             return QString::fromUtf8(Bytes);
         }
     } page;
-    WriteMapPage({_DS, _DS, 0, 0, false, false, QString()}, page);
+    WriteMapPage({_DS, _DS, 0, 0, false, false, QString(), QString()}, page);
     return page.Text();
 }

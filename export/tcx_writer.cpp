@@ -11,10 +11,10 @@
 #include "export/trackpoints.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
-using cl_Lib::FloatText;
 using cl_Lib::_DateTime2GPS;
 using cl_Lib::IntText;
 
@@ -51,7 +51,7 @@ void AddLapHeader(TLineSink &sl, const THeartRateColumns &hr, const TExportEvent
     sl.Add("    <Activity Sport=\"Other\">");
     sl.Add("      <Id>", startTime, "</Id>");
     sl.Add("      <Lap StartTime=\"", startTime, "\">");
-    sl.Add("        <TotalTimeSeconds>", FloatText(dauer), "</TotalTimeSeconds>");
+    sl.Add("        <TotalTimeSeconds>", FileFigure(event, "TotalTimeSeconds", dauer), "</TotalTimeSeconds>");
     sl.Add("        <DistanceMeters>", IntText(event.Distance), ".0</DistanceMeters>");
     sl.Add("        <MaximumSpeed>0.0</MaximumSpeed>");
     // The schema wants a whole number from 0 to 65535.
@@ -65,25 +65,31 @@ void AddLapHeader(TLineSink &sl, const THeartRateColumns &hr, const TExportEvent
 // One trackpoint: the heart-rate sample's own time, the merged GPS row's
 // position when it has a fix, the distance and the heart rate. A trackpoint
 // without a position (before the track, on a row without a fix, after the
-// track) repeats the last distance written.
-void AddTrackpoint(TLineSink &sl, const TTrackpoint &tp)
+// track) repeats the last distance written; a distance that is no longer
+// finite is left out.
+void AddTrackpoint(TLineSink &sl, const TExportEvent &event, const TTrackpoint &tp)
 {
     sl.Add("          <Trackpoint>");
     sl.Add("            <Time>", _DateTime2GPS(tp.Utc), "</Time>");
     if (tp.Position) {
         sl.Add("            <Position>");
-        sl.Add("              <LatitudeDegrees>", FloatText(tp.Latitude), "</LatitudeDegrees>");
-        sl.Add("              <LongitudeDegrees>", FloatText(tp.Longitude), "</LongitudeDegrees>");
+        sl.Add("              <LatitudeDegrees>", FileFigure(event, "LatitudeDegrees", tp.Latitude),
+               "</LatitudeDegrees>");
+        sl.Add("              <LongitudeDegrees>", FileFigure(event, "LongitudeDegrees", tp.Longitude),
+               "</LongitudeDegrees>");
         sl.Add("            </Position>");
         if (HasAltitude(tp.Altitude))
-            sl.Add("            <AltitudeMeters>", FloatText(tp.Altitude), "</AltitudeMeters>");
+            sl.Add("            <AltitudeMeters>", FileFigure(event, "AltitudeMeters", tp.Altitude),
+                   "</AltitudeMeters>");
     }
-    sl.Add("            <DistanceMeters>", FloatText(tp.Distance), "</DistanceMeters>");
+    // A sum of finite distances may still overflow: from there on no value.
+    if (std::isfinite(tp.Distance))
+        sl.Add("            <DistanceMeters>", FileFigure(event, "DistanceMeters", tp.Distance), "</DistanceMeters>");
     AddHeartRate(sl, "            ", "HeartRateBpm", tp.Puls);
     if (tp.Position && tp.Speed > 0) {
         sl.Add("            <Extensions>");
         sl.Add("              <TPX xmlns=\"http://www.garmin.com/xmlschemas/ActivityExtension/v2\">");
-        sl.Add("                <Speed>", FloatText(tp.Speed), "</Speed>");
+        sl.Add("                <Speed>", FileFigure(event, "Speed", tp.Speed), "</Speed>");
         sl.Add("              </TPX>");
         sl.Add("            </Extensions>");
     }
@@ -103,7 +109,7 @@ void WriteTcx(const TExportEvent &event, TLineSink &lines)
     if (hrCount > 0)
         sl.Add("        <Track>");
     for (int row = 0; row < hrCount; ++row)
-        AddTrackpoint(sl, points.At(row));
+        AddTrackpoint(sl, event, points.At(row));
     if (hrCount > 0)
         sl.Add("        </Track>");
     sl.Add("      </Lap>");
@@ -115,5 +121,5 @@ void WriteTcx(const TExportEvent &event, TLineSink &lines)
 void ExportTCX(const TRecordTable &_DSHR, const TRecordTable &_DSGP, const QString &fileName, bool ExpGps, qint32 dist,
                qint32 calo)
 {
-    SaveExport(*FindExportFormat(u"tcx"), {_DSHR, _DSGP, dist, calo, ExpGps, false, fileName}, fileName);
+    SaveExport(*FindExportFormat(u"tcx"), {_DSHR, _DSGP, dist, calo, ExpGps, false, fileName, QString()}, fileName);
 }

@@ -147,7 +147,8 @@ struct TTrackpoint
     // Written when above 0; only with a position.
     double Speed = 0;
     // The distance of the last position written, 0 before the first one:
-    // the distances of a file never fall back.
+    // the distances of a file never fall back. Not finite once the sum
+    // overflowed (or a cell was not finite): no value from there on.
     double Distance = 0;
     // Whether a position has been written yet, at this trackpoint or before.
     bool DistanceKnown = false;

@@ -516,6 +516,19 @@ bool TTabStrip::eventFilter(QObject *watched, QEvent *event)
     return false;
 }
 
+void TTabStrip::changeEvent(QEvent *event)
+{
+    // Under a style sheet (the program's theme) Qt leaves a font to the
+    // sheet and hands none from a widget to its children: the bars are
+    // given the strip's font here, and the surface's font change measures
+    // the tabs anew.
+    if (event->type() == QEvent::FontChange) {
+        FSurface->setFont(font());
+        FStandIn->setFont(font());
+    }
+    QWidget::changeEvent(event);
+}
+
 void TTabStrip::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

@@ -30,14 +30,15 @@ HARTLYN_PACKAGES=(
 HARTLYN_WINDOW_PACKAGES=(qt6-webengine-dev qt6-webchannel-dev)
 
 # What the tests and benchmarks need besides: the frameworks, the programs
-# that check our files (xmllint, gpsbabel, Chromium) and npm for OpenLayers
-# and the FIT SDK.
+# that check our files (xmllint, gpsbabel, Chromium), npm for OpenLayers
+# and the FIT SDK, and two fonts the tab strip's test asks for by name.
 HARTLYN_TEST_PACKAGES=(
   googletest libgtest-dev libbenchmark-dev
   libxml2-utils gpsbabel chromium
   nodejs
   desktop-file-utils file dpkg-dev lintian shared-mime-info
   sqlite3 jq
+  fonts-dejavu-core fonts-ebgaramond
 )
 
 hartlyn_log() { printf '==> %s\n' "$*" >&2; }
@@ -193,4 +194,14 @@ hartlyn_run_targets() {
   fi
 }
 
-hartlyn_jobs() { nproc 2>/dev/null || echo 2; }
+# Jobs for a build (CMAKE_BUILD_PARALLEL_LEVEL) or for ctest
+# (CTEST_PARALLEL_LEVEL) when the variable is set to a number, else one per
+# processor: the variable named by $1 decides.
+hartlyn_jobs() {
+  local level="${!1:-}"
+  if [[ "$level" =~ ^[1-9][0-9]*$ ]]; then
+    echo "$level"
+  else
+    nproc 2>/dev/null || echo 2
+  fi
+}

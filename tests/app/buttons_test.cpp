@@ -24,6 +24,7 @@
 #include <QApplication>
 #include "ui/tab_strip.h"
 #include <QTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using apptest::TTestForm;
@@ -236,7 +237,9 @@ TEST_F(ButtonsTest, AFileThatCannotBeWrittenReachesTheErrorBoxAndNothingIsOpened
 }
 
 // The save dialog's answer is refused as hartlyn-export refuses it: the
-// database the window reads, and a file without write permission.
+// database the window reads, a file without write permission, and (as root,
+// who can give a link to another user) another user's link in a folder that
+// is sticky and writable for everyone.
 TEST_F(ButtonsTest, TheDatabaseAndAReadOnlyFileAreNoTargets)
 {
     const QByteArray before = testdb::Hash(Form.DBName);
@@ -247,6 +250,13 @@ TEST_F(ButtonsTest, TheDatabaseAndAReadOnlyFileAreNoTargets)
         f.write("old");
     }
     ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    const QString shared = Folder + "/geteilt";
+    const QString mine = Folder + "/meins.tcx";
+    const QString planted = shared + "/a.tcx";
+    ASSERT_TRUE(QDir().mkdir(shared));
+    ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    ASSERT_TRUE(QFile::link(mine, planted));
+    const bool foreign = ::geteuid() == 0 && ::lchown(QFile::encodeName(planted).constData(), 65534, 65534) == 0;
     const struct
     {
         QString Answer;
@@ -256,8 +266,11 @@ TEST_F(ButtonsTest, TheDatabaseAndAReadOnlyFileAreNoTargets)
         {Form.DBName + "-journal", "Datei kann nicht geschrieben werden: " + Form.DBName +
                                        "-journal (das ist eine Datei der geöffneten Datenbank)"},
         {readOnly, "Datei ist schreibgeschützt: " + readOnly},
+        {planted, "Ziel ist eine fremde Verknüpfung: " + planted},
     };
     for (const auto &c : cases) {
+        if (c.Answer == planted && !foreign)
+            continue;
         apptest::ErrorLog().clear();
         Answer = c.Answer;
         QTest::mouseClick(Form.Button5, Qt::LeftButton);
@@ -267,6 +280,7 @@ TEST_F(ButtonsTest, TheDatabaseAndAReadOnlyFileAreNoTargets)
     EXPECT_EQ(testdb::Hash(Form.DBName), before);
     EXPECT_FALSE(QFileInfo::exists(Form.DBName + "-journal"));
     EXPECT_EQ(ReadAll(readOnly), QStringLiteral("old"));
+    EXPECT_FALSE(QFileInfo::exists(mine));
 }
 
 // As root, with Chromium's sandbox on, the map window doesn't start (Chromium

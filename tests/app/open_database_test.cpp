@@ -236,6 +236,7 @@ TEST_F(OpenDatabaseTest, AFileThatCannotBeReadLeavesTheWindowAsItWas)
         {noTables, QStringLiteral("Datenbank kann nicht gelesen werden: %1 (Tabelle fehlt: config)"), false},
         {noSamples, QStringLiteral("Datenbank kann nicht gelesen werden: %1 (Tabelle fehlt: fbData)"), true},
         {missing, QStringLiteral("Datenbank nicht gefunden: %1"), false},
+        {testenv::TempDir(), QStringLiteral("keine Datei: %1"), true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Path.toStdString());

@@ -8,8 +8,7 @@
 
 #include <QBackingStore>
 #include <QCursor>
-#include <QFontDatabase>
-#include <QFontMetricsF>
+#include <QFontInfo>
 #include <QHoverEvent>
 #include <QImage>
 #include <QPointingDevice>
@@ -370,24 +369,6 @@ TEST_F(TabStrip, AnotherCurrentTabLeavesTheWindowAsAWholePaintWould)
     expectWhole("left key");
 }
 
-namespace {
-
-// A font whose digits differ in width, if one is installed: captions of one
-// shape are not equally wide in it.
-QString FontOfUnequalDigits()
-{
-    for (const QString &family : QFontDatabase::families()) {
-        const QFontMetricsF metrics{QFont(family)};
-        for (char16_t d = u'1'; d <= u'9'; ++d) {
-            if (metrics.horizontalAdvance(QChar(d)) != metrics.horizontalAdvance(QChar(u'0')))
-                return family;
-        }
-    }
-    return {};
-}
-
-} // namespace
-
 TEST(TabStripWidths, EveryTabAsWideAsInQTabBar)
 {
     // Captions of a few shapes, each often and with other digits each time,
@@ -412,12 +393,28 @@ TEST(TabStripWidths, EveryTabAsWideAsInQTabBar)
     captions << QStringLiteral("Ärger 11") << QStringLiteral("&Neu 17") << QStringLiteral("&&Neu 71")
              << QStringLiteral("Wäsche 4.4") << QStringLiteral("1111") << QStringLiteral("4444");
 
-    QStringList fonts{QString()};
-    const QString unequal = FontOfUnequalDigits();
-    if (!unequal.isEmpty())
-        fonts << unequal;
-    for (const QString &family : fonts) {
+    // The program's font, and fonts found by name (scripts/test installs
+    // them) in another size: one whose digits are all equally wide, given
+    // before the tabs come, and one whose digits differ (captions of one
+    // shape differ in width), given once the tabs are there.
+    const struct
+    {
+        QString Family;
+        bool AfterTheTabs;
+    } fonts[] = {
+        {QString(), false},
+        {QStringLiteral("DejaVu Sans"), false},
+        {QStringLiteral("EB Garamond"), true},
+    };
+    QStringList missing;
+    for (const auto &[family, afterTheTabs] : fonts) {
         SCOPED_TRACE(family.isEmpty() ? std::string("the program's font") : family.toStdString());
+        QFont font(family);
+        font.setPixelSize(17);
+        if (!family.isEmpty() && QFontInfo(font).family() != family) {
+            missing << family;
+            continue;
+        }
         TTabStrip strip;
         QTabBar plain;
         plain.setDocumentMode(true);
@@ -425,13 +422,17 @@ TEST(TabStripWidths, EveryTabAsWideAsInQTabBar)
         plain.setExpanding(false);
         plain.setUsesScrollButtons(true);
         plain.setElideMode(Qt::ElideNone);
-        if (!family.isEmpty()) {
-            strip.setFont(QFont(family));
-            plain.setFont(QFont(family));
+        if (!family.isEmpty() && !afterTheTabs) {
+            strip.setFont(font);
+            plain.setFont(font);
         }
         for (const QString &caption : captions) {
             strip.AppendTab(caption);
             plain.addTab(caption);
+        }
+        if (!family.isEmpty() && afterTheTabs) {
+            strip.setFont(font);
+            plain.setFont(font);
         }
         for (QWidget *bar : {static_cast<QWidget *>(&strip), static_cast<QWidget *>(&plain)}) {
             bar->setGeometry(10, 10, 861, 24);
@@ -444,5 +445,8 @@ TEST(TabStripWidths, EveryTabAsWideAsInQTabBar)
             ASSERT_EQ(strip.tabRect(i).left() - strip.tabRect(0).left(), plain.tabRect(i).left() - plain.tabRect(0).left())
                 << captions[i].toStdString();
         }
+        EXPECT_EQ(strip.sizeHint(), QSize(plain.tabRect(plain.count() - 1).right() + 1, plain.tabRect(0).height()));
     }
+    if (!missing.isEmpty())
+        GTEST_SKIP() << "not installed (scripts/test installs them): " << missing.join(QStringLiteral(", ")).toStdString();
 }

@@ -109,6 +109,11 @@ TEST(Cli, FailuresGiveOneLineAndCode1)
     }
     const QString noTables = testenv::TempDir() + QStringLiteral("/empty.sqlite");
     testdb::Exec(noTables, QStringLiteral("CREATE TABLE other (x INTEGER);"));
+    // Something that is there by the name, but no file.
+    const QString folder = dir + QStringLiteral("/ordner.sqlite");
+    const QString fifo = dir + QStringLiteral("/pipe.sqlite");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
 
     const struct
     {
@@ -125,6 +130,12 @@ TEST(Cli, FailuresGiveOneLineAndCode1)
          {QStringLiteral("HARTLYN_DB=") + dir + QStringLiteral("/fehlt.sqlite")},
          QStringLiteral("Datenbank nicht gefunden: ") + dir + QStringLiteral("/fehlt.sqlite\n"),
          {}},
+        {{QStringLiteral("--db"), folder, QStringLiteral("list")}, {}, QStringLiteral("keine Datei: ") + folder + '\n', {}},
+        {{QStringLiteral("--db"), fifo, QStringLiteral("tcx"), QStringLiteral("1"), dir + QStringLiteral("/a.tcx")},
+         {},
+         QStringLiteral("keine Datei: ") + fifo + '\n',
+         dir + QStringLiteral("/a.tcx")},
+        {{QStringLiteral("list")}, {QStringLiteral("HARTLYN_DB=") + folder}, QStringLiteral("keine Datei: ") + folder + '\n', {}},
         {{QStringLiteral("--db"), garbage, QStringLiteral("list")},
          {},
          QStringLiteral("Datenbank kann nicht gelesen werden: ") + garbage,

@@ -23,6 +23,7 @@
 #include <csignal>
 #include <functional>
 #include <iostream>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -315,6 +316,27 @@ TEST(HostileDatabases, MessageOrRowsAndTheFileStaysAsItWas)
     }
 }
 
+// Distances each finite whose sum is not: the TCX file has no distance from
+// there on, and every file of `all` is written, valid.
+TEST(HostileDatabases, DistancesThatAddUpBeyondDoublesAreExported)
+{
+    QString sql = testdb::Event(T0, 60);
+    for (int s = 0; s < 60; s += 2)
+        sql += testdb::Hr(T0 + s * 1000, 120) +
+               testdb::Gps(T0 + s * 1000, 9.5 + s * 0.001, 48.1, 500, 2.5, s == 20 || s == 22 ? 1e308 : 2.5);
+    const QString db = testdb::Create(sql);
+    const QString dir = testenv::TempDir();
+    const TRun tcx =
+        RunCli({QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), dir + QStringLiteral("/a.tcx")});
+    EXPECT_EQ(tcx.Code, 0) << tcx.Err.toStdString();
+    EXPECT_EQ(testenv::SchemaErrors(dir + QStringLiteral("/a.tcx"), QStringLiteral("tcx-with-extensions.xsd")), QString());
+    EXPECT_EQ(Bytes(dir + QStringLiteral("/a.tcx")).count("<DistanceMeters>"), 1 + 11);
+    const TRun all = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), dir + QStringLiteral("/alle"),
+                             QStringLiteral("--formats"), QStringLiteral("tcx,gpx,html,fit")});
+    EXPECT_EQ(all.Code, 0) << all.Err.toStdString();
+    EXPECT_EQ(all.Out, QStringLiteral("4 Dateien geschrieben.\n"));
+}
+
 TEST(HostileDatabases, AWalDatabaseInAFolderThatTakesNoFilesIsRead)
 {
     const QString db = testdb::Create(OneEvent());
@@ -432,35 +454,49 @@ TEST(HostileDatabases, AQueryThatNeverEndsCanBeCancelled)
         EXPECT_NO_THROW(config.GetCaptionText());
     }
     // Ctrl+C once hartlyn-export catches it: in the endless read, and while
-    // it waits in open() for the reader of a pipe that has none.
+    // it waits in open() for the reader of a pipe that has none; SIGTERM and
+    // SIGHUP alike, with their own codes.
     const QString dir = testenv::TempDir();
     const QString out = dir + QStringLiteral("/a.tcx");
+    const QString old = dir + QStringLiteral("/alt.tcx");
+    {
+        QFile f(old);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("alt");
+    }
     const QString fifo = dir + QStringLiteral("/pipe");
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     const QString plain = testdb::Create(OneEvent());
     const struct
     {
         QStringList Args;
+        int Signal;
         long WaitIn; // a system call the program is to wait in first, or -1
         QString Err;
     } cases[] = {
-        {{QStringLiteral("--db"), db, QStringLiteral("list")}, -1, ReadCancel::Message()},
-        {{QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), out}, -1, ReadCancel::Message()},
-        {{QStringLiteral("--db"), plain, QStringLiteral("tcx"), QStringLiteral("1"), fifo}, SYS_openat,
+        {{QStringLiteral("--db"), db, QStringLiteral("list")}, SIGINT, -1, ReadCancel::Message()},
+        {{QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), out}, SIGINT, -1, ReadCancel::Message()},
+        {{QStringLiteral("--db"), plain, QStringLiteral("tcx"), QStringLiteral("1"), fifo}, SIGINT, SYS_openat,
+         QStringLiteral("Schreiben abgebrochen: ") + fifo},
+        {{QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), old}, SIGTERM, -1, ReadCancel::Message()},
+        {{QStringLiteral("--db"), db, QStringLiteral("all"), dir}, SIGHUP, -1, ReadCancel::Message()},
+        {{QStringLiteral("--db"), plain, QStringLiteral("gpx"), QStringLiteral("1"), fifo}, SIGTERM, SYS_openat,
          QStringLiteral("Schreiben abgebrochen: ") + fifo},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.Args.join(' ').toStdString());
+        SCOPED_TRACE(c.Args.join(' ').toStdString() + " " + strsignal(c.Signal));
         const TRun r = RunCli(c.Args, {}, QStringLiteral(HARTLYN_EXPORT_EXE), [&](QProcess &p) {
             const qint64 pid = p.processId();
-            WaitUntil([&] { return CatchesSignal(pid, SIGINT) && (c.WaitIn < 0 || InSystemCall(QString::number(pid), c.WaitIn)); });
-            ::kill(pid_t(pid), SIGINT);
+            WaitUntil([&] { return CatchesSignal(pid, c.Signal) && (c.WaitIn < 0 || InSystemCall(QString::number(pid), c.WaitIn)); });
+            ::kill(pid_t(pid), c.Signal);
         });
-        EXPECT_EQ(r.Code, 130);
+        EXPECT_EQ(r.Code, 128 + c.Signal);
         EXPECT_EQ(r.Err, c.Err + QLatin1Char('\n'));
         EXPECT_TRUE(r.Out.isEmpty());
     }
-    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("pipe")});
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList({QStringLiteral("alt.tcx"), QStringLiteral("pipe")}));
+    EXPECT_EQ(Bytes(old), QByteArray("alt"));
     EXPECT_EQ(testdb::Hash(db), before);
 }
 
@@ -623,4 +659,116 @@ TEST(ExportTargets, AReadOnlyFileIsLeftAlone)
     EXPECT_EQ(QFileInfo(file).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System),
               QStringList({QStringLiteral("alt.gpx"), QStringLiteral("link.gpx")}));
+}
+
+namespace {
+
+// A second user of the machine for the test's life (made with useradd, so
+// only as root); its uid owns the links it is said to have put somewhere.
+class TSecondUser
+{
+public:
+    TSecondUser() : FName(QStringLiteral("hartlyn-t%1").arg(::getpid()))
+    {
+        if (::geteuid() != 0)
+            return;
+        if (QProcess::execute(QStringLiteral("useradd"), {QStringLiteral("--system"), QStringLiteral("--no-create-home"),
+                                                          QStringLiteral("--user-group"), QStringLiteral("--shell"),
+                                                          QStringLiteral("/usr/sbin/nologin"), FName}) != 0)
+            return;
+        FMade = true;
+        if (const passwd *entry = ::getpwnam(QFile::encodeName(FName).constData())) {
+            FUid = entry->pw_uid;
+            FGid = entry->pw_gid;
+        }
+    }
+    ~TSecondUser()
+    {
+        if (FMade)
+            QProcess::execute(QStringLiteral("userdel"), {FName});
+    }
+    bool Made() const { return FMade && FUid != 0; }
+    uid_t Uid() const { return FUid; }
+    gid_t Gid() const { return FGid; }
+
+private:
+    QString FName;
+    bool FMade = false;
+    uid_t FUid = 0;
+    gid_t FGid = 0;
+};
+
+} // namespace
+
+// A link that another user put into a shared folder (sticky and writable for
+// everyone, as /tmp) is not followed, as the kernel's protected_symlinks
+// doesn't follow it, also where the kernel is told not to protect: the file
+// it points to stays; `all` writes the other files and ends with code 1. A
+// link of the user's own or of the folder's owner is written through.
+TEST(ExportTargets, AnotherUsersLinkInASharedFolderIsRefused)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "a second user can only be made as root";
+    const TSecondUser other;
+    if (!other.Made())
+        GTEST_SKIP() << "useradd could not make a second user";
+    const QString db = testdb::Create(OneEvent());
+    const QString victim = testenv::TempDir() + QStringLiteral("/meine.tcx");
+    const auto keep = [&] {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("meins");
+    };
+    // Makes a folder of the mode and owner with a link of the owner to the
+    // victim's file in it.
+    const auto plant = [&](const QString &name, mode_t mode, uid_t folderOwner, uid_t linkOwner) {
+        const QString dir = testenv::TempDir() + QStringLiteral("/geteilt");
+        const QString link = dir + QLatin1Char('/') + name;
+        EXPECT_TRUE(QDir().mkdir(dir));
+        EXPECT_EQ(::chmod(QFile::encodeName(dir).constData(), mode), 0);
+        EXPECT_EQ(::chown(QFile::encodeName(dir).constData(), folderOwner, folderOwner == 0 ? 0 : other.Gid()), 0);
+        EXPECT_TRUE(QFile::link(victim, link));
+        EXPECT_EQ(::lchown(QFile::encodeName(link).constData(), linkOwner, linkOwner == 0 ? 0 : other.Gid()), 0);
+        return link;
+    };
+    const uid_t me = ::geteuid();
+    const struct
+    {
+        const char *Name;
+        mode_t Mode;
+        uid_t FolderOwner, LinkOwner;
+        bool Refused;
+    } cases[] = {
+        {"another user's link in a sticky folder for everyone", 01777, me, other.Uid(), true},
+        {"the same folder not sticky", 0777, me, other.Uid(), false},
+        {"the same folder not writable for everyone", 01775, me, other.Uid(), false},
+        {"the link of the folder's owner", 01777, other.Uid(), other.Uid(), false},
+        {"the user's own link", 01777, other.Uid(), me, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        keep();
+        const QString link = plant(QStringLiteral("a.tcx"), c.Mode, c.FolderOwner, c.LinkOwner);
+        const TRun r = RunCli({QStringLiteral("--db"), db, QStringLiteral("tcx"), QStringLiteral("1"), link});
+        EXPECT_EQ(r.Code, c.Refused ? 1 : 0);
+        EXPECT_EQ(r.Err, c.Refused ? QStringLiteral("Ziel ist eine fremde Verknüpfung: %1\n").arg(link) : QString());
+        EXPECT_EQ(Bytes(victim) == "meins", c.Refused);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+    }
+
+    // `all` into the shared folder, the link by the name of its TCX file.
+    const QString names = testenv::TempDir();
+    ASSERT_EQ(RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), names}).Code, 0);
+    QStringList files = QDir(names).entryList(QDir::Files);
+    const QStringList tcx = files.filter(QStringLiteral(".tcx"));
+    ASSERT_EQ(tcx.size(), 1);
+    keep();
+    const QString link = plant(tcx.front(), 01777, me, other.Uid());
+    const QString dir = QFileInfo(link).absolutePath();
+    const TRun all = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), dir});
+    EXPECT_EQ(all.Code, 1);
+    EXPECT_EQ(all.Err, QStringLiteral("Ziel ist eine fremde Verknüpfung: %1\n").arg(link));
+    EXPECT_EQ(all.Out, QStringLiteral("%1 Dateien geschrieben.\n").arg(files.size() - 1));
+    EXPECT_EQ(Bytes(victim), QByteArray("meins"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::System), files);
 }

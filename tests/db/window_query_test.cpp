@@ -318,6 +318,14 @@ TEST(WindowCounts, AsManyAsThePlainQueryDeliversOrNone)
         // An index the counts can't search: each would read the whole table.
         {"a partial index", table + "CREATE INDEX s_p ON s (timestamp) WHERE timestamp > 5;" + Samples("s"), false},
         {"an index of another collation", table + "CREATE INDEX s_c ON s (timestamp COLLATE NOCASE);" + Samples("s"), false},
+        {"an index of an expression", table + "CREATE INDEX s_e ON s (timestamp + 0);" + Samples("s"), false},
+        {"a partial index beside a whole one",
+         table + "CREATE INDEX s_p ON s (timestamp) WHERE timestamp > 5;" + index + Samples("s"), true},
+        {"a column of another collation, an index in BINARY",
+         QStringLiteral("CREATE TABLE s (id INTEGER PRIMARY KEY, timestamp INTEGER COLLATE NOCASE, correctedHr INTEGER);"
+                        "CREATE INDEX s_b ON s (timestamp COLLATE BINARY);") +
+             Samples("s"),
+         true},
     };
     std::vector<TTimeWindow> windows;
     for (const auto &[von, bis] : Windows)

@@ -50,7 +50,7 @@ QString WriteFitFile(const TRecordTable &hr, const TRecordTable &gps, bool withG
                      qint32 calo = 523, const QString &name = QStringLiteral("a.fit"))
 {
     const QString file = TempFile(name);
-    SaveExport(*FindExportFormat(u"fit"), {hr, gps, dist, calo, withGps, false, file}, file);
+    SaveExport(*FindExportFormat(u"fit"), {hr, gps, dist, calo, withGps, false, file, QString()}, file);
     return file;
 }
 
@@ -265,7 +265,7 @@ TEST(FitWriter, TimesBeforeTheEpochFail)
     TRecordTable early;
     FillHr(early, {{631065599, 100}, {631065700, 100}});
     try {
-        SaveExport(*FindExportFormat(u"fit"), {early, gps, 0, 0, true, false, file}, file);
+        SaveExport(*FindExportFormat(u"fit"), {early, gps, 0, 0, true, false, file, QString()}, file);
         ADD_FAILURE() << "no error";
     } catch (const EHartlynError &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Eine FIT-Datei kann keine Zeiten vor dem 31.12.1989 00:00:00 UTC "
@@ -278,7 +278,7 @@ TEST(FitWriter, TimesBeforeTheEpochFail)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("old");
     }
-    EXPECT_THROW(SaveExport(*FindExportFormat(u"fit"), {early, gps, 0, 0, true, false, file}, file), EHartlynError);
+    EXPECT_THROW(SaveExport(*FindExportFormat(u"fit"), {early, gps, 0, 0, true, false, file, QString()}, file), EHartlynError);
     EXPECT_EQ(ReadBytes(file), QByteArray("old"));
     EXPECT_EQ(QDir(QFileInfo(file).path()).entryList(QDir::Files), QStringList({QStringLiteral("early.fit")}));
 
@@ -329,7 +329,7 @@ TEST(FitWriter, GpsbabelReadsItBack)
     FillHr(hr, hrRows);
     FillGps(gps, gpsRows);
     const QString tcx = TempFile(QStringLiteral("a.tcx"));
-    SaveExport(*FindExportFormat(u"tcx"), {hr, gps, 0, 0, true, false, tcx}, tcx);
+    SaveExport(*FindExportFormat(u"tcx"), {hr, gps, 0, 0, true, false, tcx, QString()}, tcx);
     // 10:00:06 to 10:04:48, without the three seconds of 10:01:39.
     EXPECT_EQ(GpsbabelRead(QStringLiteral("gtrnctr"), tcx).size(), 280u);
     ExpectSameBabelPoints(WriteFitFile(hr, gps), tcx);

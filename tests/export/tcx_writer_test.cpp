@@ -5,6 +5,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/errors.h"
 #include "db/read_cancel.h"
+#include "export/export_formats.h"
 #include "export/line_list.h"
 #include "export/tcx_writer.h"
 #include "tests/export/export_fixture.h"
@@ -206,6 +207,47 @@ TEST(TcxWriter, SamplesWithoutFixAndCumulativeDistance)
     ASSERT_EQ(points.size(), expected.size());
     for (qsizetype i = 0; i < points.size(); ++i)
         EXPECT_EQ(points.at(i).toStdString(), expected.at(i).toStdString()) << "trackpoint " << i + 1;
+}
+
+// Finite distances whose sum overflows: from there on the trackpoints have
+// no distance (rather than no file), and the lap keeps the event's own.
+TEST(TcxWriter, ADistanceSumThatOverflowsIsNoValue)
+{
+    TRecordTable hr, gps;
+    FillHr(hr, {{At(10, 0, 1), 100}, {At(10, 0, 2), 101}, {At(10, 0, 3), 102}, {At(10, 0, 4), 103}});
+    FillGps(gps, {{At(10, 0, 1), 9.5, 48.1, 500.0, 0.0, 3.0},
+                  {At(10, 0, 2), 9.5, 48.1, 500.0, 0.0, 1e308},
+                  {At(10, 0, 3), 9.5, 48.1, 500.0, 0.0, 1e308},
+                  {At(10, 0, 4), 9.5, 48.1, 500.0, 0.0, 1.0}});
+    const QStringList lines = Export(hr, gps, true, 4321);
+    EXPECT_TRUE(lines.contains(QStringLiteral("        <DistanceMeters>4321.0</DistanceMeters>")));
+    QStringList distances;
+    for (const QString &point : Trackpoints(lines)) {
+        const qsizetype at = point.indexOf(QLatin1String("<DistanceMeters>"));
+        distances << (at < 0 ? QStringLiteral("-") : point.mid(at + 16, point.indexOf(QLatin1Char('<'), at + 16) - at - 16));
+    }
+    EXPECT_EQ(distances.size(), 4);
+    EXPECT_EQ(distances.value(0), QStringLiteral("3.000000"));
+    EXPECT_TRUE(distances.value(1).startsWith(QLatin1String("1000000000000000")));
+    EXPECT_EQ(distances.mid(2), QStringList({QStringLiteral("-"), QStringLiteral("-")}));
+}
+
+// A figure no file can hold: the message names the event and the field.
+TEST(TcxWriter, AFigureThatCanNotBeWrittenIsNamed)
+{
+    TRecordTable hr, gps;
+    FillHr(hr, {{At(10, 0, 1), 100}});
+    FillGps(gps, {{At(10, 0, 1), 9.5, 48.1, 500.0, std::numeric_limits<double>::infinity()}});
+    const QString file = TempFile(QStringLiteral("a.tcx"));
+    try {
+        SaveExport(*FindExportFormat(u"tcx"),
+                   {hr, gps, 0, 0, true, false, file, QStringLiteral("Ereignis 2 (13.06.2016 12:00:01)")}, file);
+        ADD_FAILURE() << "written";
+    } catch (const EHartlynError &e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("Ereignis 2 (13.06.2016 12:00:01): Speed kann nicht geschrieben werden "
+                                              "('inf' ist kein gültiger Gleitkommawert)"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 // Without the GPS option, or with a GPS table that is closed or empty, every

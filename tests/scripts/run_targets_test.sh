@@ -74,5 +74,20 @@ if [[ "$HARTLYN_NO_WINDOW" != *"Qt WebEngine"* ]]; then
   fail "ohne Qt WebEngine fehlt der Grund: '${HARTLYN_NO_WINDOW}'"
 fi
 
+# 3. The jobs: the variable's number when it is set to one, else nproc.
+cpus="$(nproc)"
+for case in "CMAKE_BUILD_PARALLEL_LEVEL=3:CMAKE_BUILD_PARALLEL_LEVEL:3" \
+            "CTEST_PARALLEL_LEVEL=5:CTEST_PARALLEL_LEVEL:5" \
+            "CTEST_PARALLEL_LEVEL=5:CMAKE_BUILD_PARALLEL_LEVEL:${cpus}" \
+            "CMAKE_BUILD_PARALLEL_LEVEL=:CMAKE_BUILD_PARALLEL_LEVEL:${cpus}" \
+            "CMAKE_BUILD_PARALLEL_LEVEL=viele:CMAKE_BUILD_PARALLEL_LEVEL:${cpus}"; do
+  IFS=: read -r setting variable expected <<<"$case"
+  got="$(env -u CMAKE_BUILD_PARALLEL_LEVEL -u CTEST_PARALLEL_LEVEL "$setting" \
+         bash -c 'source "$1/scripts/lib/install.sh"; hartlyn_jobs "$2"' _ "$root" "$variable")"
+  if [ "$got" != "$expected" ]; then
+    fail "${setting}: hartlyn_jobs ${variable} gibt ${got}, erwartet ${expected}"
+  fi
+done
+
 rm -rf "$work"
 exit "$failed"
