@@ -1,8 +1,9 @@
 #include "app/mainform.h"
 
 #include "db/db_search.h"
-#include "app/chart_readout.h"
-#include "app/chart_zoom.h"
+#include "app/chart/chart.h"
+#include "app/chart/chart_axis.h"
+#include "app/chart/chart_zoom.h"
 #include "app/empty_hint.h"
 #include "app/file_dialog_columns.h"
 #include "app/file_dialog_completion.h"
@@ -10,10 +11,10 @@
 #include "ui/handler_runner.h"
 #include "ui/hourglass.h"
 #include "app/labeled_edit.h"
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "ui/scope_exit.h"
 #include "ui/tab_strip.h"
-#include "app/screen_format.h"
+#include "app/chart/screen_format.h"
 #include "db/cl_fbData.h"
 #include "db/datetime.h"
 #include "db/errors.h"
@@ -31,7 +32,9 @@
 #include <QMetaObject>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShortcut>
 #include <QSignalBlocker>
+#include <QFontMetrics>
 
 namespace {
 
@@ -80,7 +83,8 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     LabeledEdit21 = ui->LabeledEdit21;
     LabeledEdit22 = ui->LabeledEdit22;
     Button1 = ui->Button1;
-    PB_Puls = ui->PB_Puls;
+    Chart = ui->Chart;
+    StatusLine = ui->StatusLine;
 
     // Fonts: Tahoma, 11 pixels; the profile line 16, the check box 9; the
     // chart's labels 8 points (11 pixels at 96 dpi).
@@ -90,7 +94,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     // taken as markup.
     Label1->setTextFormat(Qt::PlainText);
     CheckBox1->setFont(TahomaPixels(9));
-    PB_Puls->setFont(TahomaPixels(11));
+    StatusLine->setFixedHeight(QFontMetrics(font()).height() + 2);
     setAttribute(Qt::WA_AlwaysShowToolTips);
 
     // Keyboard: a click on a tab gives the strip the focus; Tab runs through
@@ -145,14 +149,15 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     FDesignPanelWidth = width();
     FDesignLabelWidth = Label1->width();
     Panel1->installEventFilter(this);
+    GroupBox1->installEventFilter(this);
 
     ADS1.AfterScroll = [this](TRecordTable &table) { ADS1AfterScroll(table); };
-    PB_Puls->OnPaint = [this](QPainter &canvas) { PB_PulsPaint(canvas); };
+    Chart->OnPaint = [this](QPainter &canvas) { PB_PulsPaint(canvas); };
+    // Zooming is an action too: the status line clears.
+    connect(Chart, &TChart::SpanChanged, this, [this] { ShowStatus(QString()); });
 
     // Every handler hands its own errors to the error box.
-    const auto handled = [this](void (TMainForm::*handler)()) {
-        return [this, handler] { THandlerRunner::Run([this, handler] { (this->*handler)(); }); };
-    };
+    const auto handled = [this](void (TMainForm::*handler)()) { return [this, handler] { RunAction(handler); }; };
     connect(TabControl1, &TTabStrip::currentChanged, this, handled(&TMainForm::TabControl1Change));
     connect(SpeedButton1, &QToolButton::clicked, this, handled(&TMainForm::SpeedButton1Click));
     connect(SpeedButton2, &QToolButton::clicked, this, handled(&TMainForm::SpeedButton2Click));
@@ -165,13 +170,25 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     connect(Button8, &QPushButton::clicked, this, handled(&TMainForm::Button8Click));
     SetupDataBaseOpening();
     SetupOverview();
-
-    setMinimumSize(MinClientWidth, MinClientHeight);
-    layout()->activate();
-    // Puts its line under the chart: the window grows by it.
-    ChartZoom = new TChartZoom(*this);
-    // Its status line lies in the zoom's line.
     SetupFollowing();
+
+    // Ctrl+Q ends the program, as in programs with a menu.
+    auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+    quit->setObjectName(QStringLiteral("QuitShortcut"));
+    quit->setContext(Qt::WindowShortcut);
+    connect(quit, &QShortcut::activated, this, &QWidget::close);
+
+    // Without a database there are no zones to show and nothing to add up.
+    Button1->setEnabled(false);
+    BtnOverview->setEnabled(false);
+
+    // The bands under the chart (time axis, span line, status line) add to
+    // the designed height, so that the chart keeps its 192 pixels there.
+    const int bands = DesignSize().height() - 453;
+    setMinimumSize(MinClientWidth, MinClientHeight + bands);
+    resize(DesignSize());
+    layout()->activate();
+    Chart->layout()->activate();
 
     // The loader of the selected event's samples and the opener of
     // databases, each on a thread of its own.
@@ -191,13 +208,26 @@ TMainForm::~TMainForm()
     FOpenHourglass.reset();
     FLoadHourglass.reset();
     ADS1.AfterScroll = nullptr;
-    // The chart's readout watches the chart, which this form's base class
-    // destroys only after this body: it goes first, so that no event of the
-    // dying chart reaches it.
-    delete ChartReadout;
-    ChartReadout = nullptr;
-    delete ChartZoom;
-    ChartZoom = nullptr;
+}
+
+QSize TMainForm::DesignSize() const
+{
+    return QSize(907, 453 + Chart->Axis()->height() + Chart->SpanLine()->height() + StatusLine->height());
+}
+
+void TMainForm::RunAction(void (TMainForm::*handler)())
+{
+    THandlerRunner::Run([this, handler] {
+        ShowStatus(QString());
+        (this->*handler)();
+    });
+}
+
+void TMainForm::ShowStatus(const QString &text)
+{
+    // An empty line stays as it is: clearing it would paint it again.
+    if (text != StatusLine->text())
+        StatusLine->setText(text);
 }
 
 // --- start-up --------------------------------------------------------------
@@ -250,16 +280,6 @@ QString TMainForm::RunSaveDialog()
     if (SaveDialog1->exec() != QDialog::Accepted)
         return {};
     return SaveDialog1->selectedFiles().value(0);
-}
-
-std::array<int, 3> TMainForm::DefaultZoneLineMins()
-{
-    // Without a profile: the zones of the maximum heart rate for no age.
-    TfbData zones;
-    std::array<int, 3> mins{};
-    for (size_t i = 0; i < ZoneLineZones.size(); ++i)
-        mins[i] = zones.GetPulsZoneRange(ZoneLineZones[i]).min;
-    return mins;
 }
 
 // --- events and summary ----------------------------------------------------
@@ -347,6 +367,45 @@ void TMainForm::AnchorRight()
     // "TCX Export" and is cut there.
     const int gap = FAnchoredRight.front().DesignLeft - (Label1->x() + FDesignLabelWidth);
     Label1->resize(qBound(0, Button5->x() - gap - Label1->x(), FDesignLabelWidth), Label1->height());
+    FitProfileLine();
+}
+
+void TMainForm::SetProfileText(const QString &text)
+{
+    FProfileText = text;
+    FitProfileLine();
+}
+
+void TMainForm::SetDataBaseTip(const QString &path)
+{
+    FDataBaseTip = path;
+    FitProfileLine();
+}
+
+void TMainForm::FitProfileLine()
+{
+    // Where the line has less room than its text, it ends in "…" and its
+    // tooltip shows it whole, above the database's path.
+    const QFontMetrics metrics(Label1->font());
+    const QString shown = metrics.elidedText(FProfileText, Qt::ElideRight, Label1->width());
+    if (Label1->text() != shown)
+        Label1->setText(shown);
+    QStringList lines;
+    if (shown != FProfileText)
+        lines << FProfileText;
+    if (!FDataBaseTip.isEmpty())
+        lines << FDataBaseTip;
+    QString tip = lines.join(QLatin1Char('\n'));
+    // Plain text: a tooltip that looks like markup is laid out as rich
+    // text, and a file name or a profile may hold anything; such a text
+    // goes in escaped.
+    if (Qt::mightBeRichText(tip)) {
+        for (QString &line : lines)
+            line = line.toHtmlEscaped();
+        tip = QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(lines.join(QStringLiteral("<br>")));
+    }
+    if (Label1->toolTip() != tip)
+        Label1->setToolTip(tip);
 }
 
 void TMainForm::FitIntoScreen(const QRect &available)
@@ -363,6 +422,9 @@ void TMainForm::FitIntoScreen(const QRect &available)
         FDesignMinHeight = minimumHeight();
     const int roomHeight = available.height() - (490 - MinClientHeight);
     const int minHeight = qBound(0, roomHeight, FDesignMinHeight);
+    // The chart gives up what the screen lacks of the designed height.
+    const int lack = qMax(0, DesignSize().height() - roomHeight);
+    Chart->Plot()->setMinimumHeight(qMax(TChart::DesignHeight - lack, TChart::DesignHeight / 4));
     setMinimumHeight(minHeight);
     if (height() > roomHeight)
         resize(width(), qMax(minHeight, roomHeight));
@@ -372,8 +434,11 @@ bool TMainForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Panel1 && event->type() == QEvent::Resize)
         AnchorRight();
-    if (StatusLine != nullptr && watched == StatusLine->parentWidget() && event->type() == QEvent::Resize)
-        ShowStatus(StatusLine->text());
+    // The summary's dividing lines span the group.
+    if (watched == GroupBox1 && event->type() == QEvent::Resize) {
+        for (QFrame *line : {ui->Bevel1, ui->Bevel2})
+            line->resize(GroupBox1->width() - 2 * line->x(), line->height());
+    }
     // Home and End on the tab strip do what "|<" and ">|" do; the arrow keys
     // are the strip's own.
     if (watched == TabControl1 && event->type() == QEvent::KeyPress) {

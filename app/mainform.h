@@ -4,7 +4,6 @@
 // training event, the summary of the selected event and its chart.
 
 #include "app/event_loader.h"
-#include "app/hidden_image.h"
 #include "db/cl_gpstrack.h"
 #include "db/record_table.h"
 #include "export/export_formats.h"
@@ -25,16 +24,12 @@ class QLabel;
 class QPainter;
 class QPushButton;
 class QToolButton;
-class TChartReadout;
-class TChartZoom;
-class TSpanRows;
+class TChart;
 class TfbData;
-struct TCurvePlace;
 class TEmptyHint;
 class THourglass;
 class TLabeledEdit;
 class TOverviewWindow;
-class TPaintBox;
 class TTabStrip;
 
 namespace Ui {
@@ -52,6 +47,99 @@ public:
     // database. QCoreApplication::arguments() unless set otherwise.
     QStringList Arguments;
 
+    // --- data --------------------------------------------------------------
+    QString DBName;
+    // The database shown, owned by the window; replaced when another opens.
+    TDbSession DB;
+    TRecordTable ADS1;
+    TRecordTable ADS2;
+    TRecordTable ADS3;
+    TGpsTrackData GpsTrackData;
+
+    // The profile line as read, whole; the window may show it elided.
+    QString ProfileText() const { return FProfileText; }
+
+    // Whether FormActivate has run (it runs once per program run).
+    bool Activated() const { return FActivated; }
+
+    // --- handlers ----------------------------------------------------------
+    void FormActivate();
+    void ADS1AfterScroll(TRecordTable &DataSet);
+    void TabControl1Change();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void InitSaveDialog(const QString &Ext, const QString &Filter);
+
+    // Whether the window reads: a database being opened, or the samples of
+    // the selected event being loaded; a load of the samples ends with
+    // LoadFinished, also when it failed or was cancelled.
+    bool Loading() const { return FLoadHourglass != nullptr || Opening(); }
+    bool Opening() const { return FOpenHourglass != nullptr; }
+    // Chooses the chart's mode by the check box; the chart paints.
+    void PB_PulsPaint(QPainter &Canvas);
+    void CheckBox1Click();
+
+    void Button1Click();
+    void Button3Click();
+    void Button5Click();
+    void Button6Click();
+    void Button7Click();
+    void Button8Click();
+    void BtnOverviewClick();
+    // The window "Übersicht" once opened; it belongs to the database shown.
+    TOverviewWindow *Overview = nullptr;
+    QString ExportClick(const TExportFormat &format);
+    // Opens the saved map page with the desktop's program; where that fails
+    // the status line says why.
+    virtual void OpenInBrowser(const QString &fileName);
+
+    // Another database, chosen with Ctrl+O in the open dialog of the start
+    // or dropped on the window: read like the start reads the database, on
+    // the opener's thread, or the window stays as it was and the error box
+    // says why. False for no path or an open that failed before it returned.
+    void OpenDataBaseClick();
+    bool OpenDataBase(const QString &path);
+
+    void RepaintChart();
+
+    // The line at the bottom of the window: what the last action did
+    // ("Gespeichert: …"), or why it could not; the next action clears it.
+    void ShowStatus(const QString &text);
+
+    // Fits the window into a screen's available area: the designed size
+    // where it fits, else the area's size, and no minimum size wider or
+    // taller than the area (QT_SCALE_FACTOR on a small screen); the chart
+    // gives up the height the screen lacks.
+    void FitIntoScreen(const QRect &available);
+
+    // The designed client size: 907 x 453 and the bands added under the
+    // chart (time axis, span line, status line).
+    QSize DesignSize() const;
+
+protected:
+    // Shows OpenDialog1 as prepared by FormActivate; the chosen path, or an
+    // empty text when the user cancels.
+    virtual QString RunOpenDialog();
+    // Shows SaveDialog1 as prepared by InitSaveDialog; the chosen path, or an
+    // empty text when the user cancels.
+    virtual QString RunSaveDialog();
+
+    // Called when a load of the selected event has started on the loader.
+    virtual void LoadStarted() {}
+    // Called when an open of a database has started on the opener.
+    virtual void OpenStarted() {}
+
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+signals:
+    // The load of the selected event ended: shown, failed or cancelled.
+    void LoadFinished();
+    // A look at the database shown ended, with what it found shown: nothing,
+    // new events, the file read afresh, or why it can't be read.
+    void DataBaseChecked();
+
+private:
     // --- controls ----------------------------------------------------------
     QFrame *Panel1 = nullptr;
     QLabel *Label1 = nullptr;
@@ -87,115 +175,26 @@ public:
     QPushButton *Button1 = nullptr;
     // "Übersicht", beside "Meine Pulsraten" (mainform_overview.cpp).
     QPushButton *BtnOverview = nullptr;
-    TPaintBox *PB_Puls = nullptr;
+    TChart *Chart = nullptr;
+    QLabel *StatusLine = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
 
-    // --- data --------------------------------------------------------------
-    QString DBName;
-    // The database shown, owned by the window; replaced when another opens.
-    TDbSession DB;
-    TRecordTable ADS1;
-    TRecordTable ADS2;
-    TRecordTable ADS3;
-    TGpsTrackData GpsTrackData;
-    THiddenImage PD_Img;
-    THiddenImage PG_Img;
-
-    // Height of the chart and of both hidden images.
-    static constexpr int ChartHeight = 192;
-
-    // Whether FormActivate has run (it runs once per program run).
-    bool Activated() const { return FActivated; }
-
-    // --- handlers ----------------------------------------------------------
-    void FormActivate();
-    void ADS1AfterScroll(TRecordTable &DataSet);
-    void TabControl1Change();
-    void SpeedButton1Click();
-    void SpeedButton2Click();
-    void InitSaveDialog(const QString &Ext, const QString &Filter);
-
-    // Whether the window reads: a database being opened, or the samples of
-    // the selected event being loaded; a load of the samples ends with
-    // LoadFinished, also when it failed or was cancelled.
-    bool Loading() const { return FLoadHourglass != nullptr || Opening(); }
-    bool Opening() const { return FOpenHourglass != nullptr; }
-    void PB_PulsPaint(QPainter &Canvas);
-    void PaintOne(QPainter &Canvas);
-    void PaintBoth(QPainter &Canvas);
-    void PaintPulsLine(QPainter &Canvas);
-    void PaintAltiLine(QPainter &Canvas);
-    void CheckBox1Click();
-
-    void Button1Click();
-    void Button3Click();
-    void Button5Click();
-    void Button6Click();
-    void Button7Click();
-    void Button8Click();
-    void BtnOverviewClick();
-    // The window "Übersicht" once opened; it belongs to the database shown.
-    TOverviewWindow *Overview = nullptr;
-    QString ExportClick(const TExportFormat &format);
-
-    // Another database, chosen with Ctrl+O in the open dialog of the start
-    // or dropped on the window: read like the start reads the database, on
-    // the opener's thread, or the window stays as it was and the error box
-    // says why. False for no path or an open that failed before it returned.
-    void OpenDataBaseClick();
-    bool OpenDataBase(const QString &path);
-
-    // Shows a text in the window's status line at its lower edge; an empty
-    // text hides the line.
-    void ShowStatus(const QString &text);
-    QLabel *StatusLine = nullptr;
-
-    // The chart's readout under the mouse.
-    TChartReadout *ChartReadout = nullptr;
-    // The chart's zoom into a part of the event, with its line under the
-    // chart.
-    TChartZoom *ChartZoom = nullptr;
-
-    // Draws a curve of the rows into the picture, laid out by place: the
-    // loaders draw the whole event's, the zoom a span's.
-    void DrawPulsCurve(THiddenImage &image, const TSpanRows &rows, const TCurvePlace &place, TfbData &zones) const;
-    void DrawAltiCurve(THiddenImage &image, const TSpanRows &rows, const TCurvePlace &place, double altMax) const;
-    void RepaintChart();
     // The hint in the empty chart while no database is shown, with its
     // button "Öffnen…".
     TEmptyHint *EmptyHint = nullptr;
 
-    // Fits the window into a screen's available area: the designed size
-    // where it fits, else the area's size, and no minimum size wider or
-    // taller than the area (QT_SCALE_FACTOR on a small screen); the chart
-    // gives up the height the screen lacks.
-    void FitIntoScreen(const QRect &available);
+    // Runs a handler of a control: the status line clears first, and the
+    // handler's error goes to the error box.
+    void RunAction(void (TMainForm::*handler)());
+    // The profile line elided to its width; the whole text is its tooltip
+    // then.
+    void FitProfileLine();
+    void SetProfileText(const QString &text);
+    void SetDataBaseTip(const QString &path);
+    QString FProfileText;
+    QString FDataBaseTip;
 
-protected:
-    // Shows OpenDialog1 as prepared by FormActivate; the chosen path, or an
-    // empty text when the user cancels.
-    virtual QString RunOpenDialog();
-    // Shows SaveDialog1 as prepared by InitSaveDialog; the chosen path, or an
-    // empty text when the user cancels.
-    virtual QString RunSaveDialog();
-
-    // Called when a load of the selected event has started on the loader.
-    virtual void LoadStarted() {}
-    // Called when an open of a database has started on the opener.
-    virtual void OpenStarted() {}
-
-    void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-signals:
-    // The load of the selected event ended: shown, failed or cancelled.
-    void LoadFinished();
-    // A look at the database shown ended, with what it found shown: nothing,
-    // new events, the file read afresh, or why it can't be read.
-    void DataBaseChecked();
-
-private:
     TTimeWindow EventWindow() const;
 
     // Loading the selected event on the loader's thread
@@ -214,17 +213,7 @@ private:
     // Enables the export buttons whose format needs these samples by the
     // samples loaded.
     void EnableExports(TSamples samples);
-    void PrepareImage(THiddenImage &image, const TCurvePlace &place) const;
-    // The pixels both curves are combined in for a paint, kept from paint
-    // to paint.
-    QImage FChartCanvas;
     void AnchorRight();
-    static std::array<int, 3> DefaultZoneLineMins();
-
-    // The zones whose lower bounds the chart draws as lines, and those
-    // bounds as the last reading of the profile gave them.
-    static constexpr std::array<int, 3> ZoneLineZones{2, 4, 5};
-    std::array<int, 3> FZoneLineMins = DefaultZoneLineMins();
 
     // The overview's button and window (mainform_overview.cpp).
     void SetupOverview();
@@ -263,6 +252,9 @@ private:
     void Checked(const TDataBaseCheckPtr &check);
     void CheckFailed(const QString &message, bool cancelled);
     void ShowChange(TOpenedDataBase &read);
+    // Why the file can't be read, or empty: clears only a text of its own.
+    void ShowFollowStatus(const QString &text);
+    QString FFollowStatus;
     void AppendEvents(TRecordTable &events);
     void WatchFiles();
     TWorkerThread<TDataBaseChecker> FChecker{QStringLiteral("DataBaseChecker"), QThread::LowPriority};

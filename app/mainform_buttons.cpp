@@ -3,7 +3,9 @@
 
 #include "app/mainform.h"
 
-#include "app/chart_zoom.h"
+#include "app/chart/chart.h"
+#include "app/chart/chart_zoom.h"
+#include "db/errors.h"
 #include "app/labeled_edit.h"
 #include "ui/scope_exit.h"
 #include "ui/tab_strip.h"
@@ -14,6 +16,8 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
 
@@ -28,9 +32,9 @@ void TMainForm::Button1Click()
     DlgPulszonen->FProfile = FProfile.get();
     DlgPulszonen->FSamples = &ADS2;
     // While the chart is zoomed: the time in zone of the span's samples.
-    if (ChartZoom->Zoomed()) {
-        DlgPulszonen->FRows = &ChartZoom->Figures().HrRows;
-        DlgPulszonen->FSpan = SpanTimesText(ChartZoom->Figures());
+    if (Chart->Zoom().Zoomed()) {
+        DlgPulszonen->FRows = &Chart->Zoom().Figures().HrRows;
+        DlgPulszonen->FSpan = SpanTimesText(Chart->Zoom().Figures());
     }
     DlgPulszonen->exec();
 }
@@ -59,6 +63,7 @@ QString TMainForm::ExportClick(const TExportFormat &format)
                              fileName,
                              EventLabel(tab, TabControl1->tabText(tab))};
     SaveExport(format, event, fileName);
+    ShowStatus(SavedText(fileName));
     return fileName;
 }
 
@@ -69,9 +74,48 @@ void TMainForm::Button3Click() { ExportClick(*FindExportFormat(u"gpx")); }
 void TMainForm::Button7Click()
 {
     const QString fileName = ExportClick(*FindExportFormat(u"html"));
-    // Opened with the desktop's program for the file; a failure says nothing.
     if (!fileName.isEmpty())
-        QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
+        OpenInBrowser(fileName);
+}
+
+void TMainForm::OpenInBrowser(const QString &fileName)
+{
+    const QString url = QUrl::fromLocalFile(fileName).toString();
+    const auto failed = [this](const QString &reason) {
+        ShowStatus(QStringLiteral("Browser konnte nicht gestartet werden: ") + reason);
+    };
+    // xdg-open runs the desktop's program for the page and ends with its
+    // failure, which QDesktopServices keeps to itself.
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty()) {
+        if (!QDesktopServices::openUrl(QUrl(url)))
+            failed(QStringLiteral("kein Programm für die Seite gefunden"));
+        return;
+    }
+    auto *process = new QProcess(this);
+    process->setProcessChannelMode(QProcess::SeparateChannels);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    connect(process, &QProcess::errorOccurred, this, [process, failed](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        failed(process->errorString());
+        process->deleteLater();
+    });
+    connect(process, &QProcess::finished, this, [process, failed](int code, QProcess::ExitStatus status) {
+        process->deleteLater();
+        if (status == QProcess::NormalExit && code == 0)
+            return;
+        // The browser's own last words say why, else the code.
+        QString reason;
+        const QList<QByteArray> lines = process->readAllStandardError().split('\n');
+        for (auto line = lines.crbegin(); line != lines.crend() && reason.isEmpty(); ++line)
+            reason = QString::fromLocal8Bit(line->trimmed());
+        if (reason.isEmpty())
+            reason = status == QProcess::NormalExit ? QStringLiteral("xdg-open endete mit Code %1").arg(code)
+                                                    : QStringLiteral("xdg-open abgestürzt");
+        failed(EscapedControls(reason.left(300)));
+    });
+    process->start(opener, {url});
 }
 
 void TMainForm::Button8Click() { ExportClick(*FindExportFormat(u"fit")); }

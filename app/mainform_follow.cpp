@@ -10,11 +10,11 @@
 
 #include "app/mainform.h"
 
-#include "app/chart_zoom.h"
 #include "ui/handler_runner.h"
 #include "ui/scope_exit.h"
 #include "ui/tab_strip.h"
 #include "db/event_catalog.h"
+#include "db/time_in_zone.h"
 #include "windows/overview.h"
 
 #include <QDateTime>
@@ -73,13 +73,6 @@ bool SameZones(TfbData a, TfbData b)
 
 void TMainForm::SetupFollowing()
 {
-    StatusLine = new QLabel(ChartZoom->Line());
-    StatusLine->setObjectName(QStringLiteral("StatusLine"));
-    StatusLine->setTextFormat(Qt::PlainText);
-    StatusLine->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    StatusLine->hide();
-    ChartZoom->Line()->installEventFilter(this);
-
     FWatcher = new QFileSystemWatcher(this);
     const auto changed = [this] { WatchFiles(); ScheduleCheck(); };
     connect(FWatcher, &QFileSystemWatcher::fileChanged, this, changed);
@@ -93,16 +86,15 @@ void TMainForm::SetupFollowing()
                       [this](const QString &message, bool cancelled) { CheckFailed(message, cancelled); });
 }
 
-void TMainForm::ShowStatus(const QString &text)
+void TMainForm::ShowFollowStatus(const QString &text)
 {
-    // Each call changes nothing a text already shown has set.
-    StatusLine->setText(text);
-    StatusLine->setToolTip(text);
-    StatusLine->setVisible(!text.isEmpty());
-    // Right in the line under the chart; the zoom's text keeps the left.
-    const QWidget *line = ChartZoom->Line();
-    const int width = qMin(line->width(), StatusLine->sizeHint().width() + 8);
-    StatusLine->setGeometry(line->width() - width, 0, width, line->height());
+    // What an action put there stays until the next action.
+    if (StatusLine->text() != FFollowStatus)
+        FFollowStatus.clear();
+    if (text.isEmpty() && FFollowStatus.isEmpty())
+        return;
+    FFollowStatus = text;
+    ShowStatus(text);
 }
 
 void TMainForm::FollowDataBase(const TOpenedDataBase &opened)
@@ -113,7 +105,7 @@ void TMainForm::FollowDataBase(const TOpenedDataBase &opened)
     // A look of the previous file never shows.
     FChecker.Drop();
     FCheckRunning = false;
-    ShowStatus(QString());
+    ShowFollowStatus(QString());
     const QStringList watched = FWatcher->files() + FWatcher->directories();
     if (!watched.isEmpty())
         FWatcher->removePaths(watched);
@@ -183,7 +175,7 @@ void TMainForm::Checked(const TDataBaseCheckPtr &check)
         FCheckWanted = true;
         return;
     }
-    ShowStatus(QString());
+    ShowFollowStatus(QString());
     if (check->Read)
         ShowChange(*check->Read);
 }
@@ -198,7 +190,7 @@ void TMainForm::CheckFailed(const QString &message, bool cancelled)
     });
     // The window stays as it was; the next change is looked at again.
     if (!cancelled)
-        ShowStatus(message);
+        ShowFollowStatus(message);
 }
 
 void TMainForm::ShowChange(TOpenedDataBase &read)

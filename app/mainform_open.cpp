@@ -7,15 +7,15 @@
 
 #include "app/mainform.h"
 
-#include "app/chart_readout.h"
-#include "app/chart_zoom.h"
+#include "app/chart/chart.h"
+#include "app/chart/chart_readout.h"
 #include "app/empty_hint.h"
 #include "app/file_drop.h"
 #include "app/file_filter.h"
 #include "ui/handler_runner.h"
 #include "ui/hourglass.h"
 #include "app/labeled_edit.h"
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "ui/scope_exit.h"
 #include "ui/tab_strip.h"
 #include "db/cl_fbData.h"
@@ -39,16 +39,19 @@
 
 void TMainForm::SetupDataBaseOpening()
 {
-    ChartReadout = new TChartReadout(*this);
-
     auto *open = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_O), this);
     open->setObjectName(QStringLiteral("OpenShortcut"));
     open->setContext(Qt::WindowShortcut);
-    connect(open, &QShortcut::activated, this, [this] { THandlerRunner::Run([this] { OpenDataBaseClick(); }); });
+    connect(open, &QShortcut::activated, this, [this] { RunAction(&TMainForm::OpenDataBaseClick); });
 
-    new TFileDrop(this, [this](const QString &path) { THandlerRunner::Run([&] { OpenDataBase(path); }); });
+    new TFileDrop(this, [this](const QString &path) {
+        THandlerRunner::Run([&] {
+            ShowStatus(QString());
+            OpenDataBase(path);
+        });
+    });
 
-    EmptyHint = new TEmptyHint(PB_Puls, [this] { THandlerRunner::Run([this] { OpenDataBaseClick(); }); });
+    EmptyHint = new TEmptyHint(Chart->Plot(), [this] { RunAction(&TMainForm::OpenDataBaseClick); });
 }
 
 void TMainForm::PrepareOpenDialog()
@@ -62,14 +65,13 @@ void TMainForm::DataBaseShown()
 {
     FDataBaseShown = true;
     EmptyHint->hide();
-    // The path as plain text: a tooltip that looks like markup is laid out
-    // as rich text, and a file name may hold anything; such a path goes in
-    // escaped. Control characters show escaped, as in messages.
+    // The path in the profile line's tooltip; control characters show
+    // escaped, as in messages.
     const QString path = EscapedControls(QDir::toNativeSeparators(QFileInfo(DBName).absoluteFilePath()));
-    Label1->setToolTip(Qt::mightBeRichText(path)
-                           ? QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(path.toHtmlEscaped())
-                           : path);
-    ChartReadout->SetZones(*FProfile);
+    SetDataBaseTip(path);
+    Chart->SetProfileZones(FProfile.get());
+    Button1->setEnabled(true);
+    BtnOverview->setEnabled(true);
     OverviewDataBaseShown();
 }
 
@@ -140,14 +142,12 @@ void TMainForm::ShowDataBase(TOpenedDataBase &opened, bool newSession, double ke
     }
     // The line shows far fewer characters than a cell may hold, and laying
     // out megabytes would freeze the window: at most 200 of them.
-    Label1->setText(QuotedValue(opened.Profile));
+    SetProfileText(QuotedValue(opened.Profile));
     // The chart's zone lines come from this read of the profile, so that a
     // profile that can't be read is reported here once and not on every
     // paint.
     FProfile = std::make_shared<TfbData>(opened.Zones);
     FProfile->SetDataBase(DB);
-    for (size_t i = 0; i < ZoneLineZones.size(); ++i)
-        FZoneLineMins[i] = FProfile->GetPulsZoneRange(ZoneLineZones[i]).min;
     DataBaseShown();
     FollowDataBase(opened);
     if (!opened.EventsError.isEmpty())
@@ -208,13 +208,11 @@ void TMainForm::ClearEvent()
     TfbData::DefineFields(ADS2);
     TGpsTrack::DefineFields(ADS3);
     GpsTrackData = TGpsTrackData();
-    ChartZoom->Forget();
-    PD_Img.Clear();
-    PG_Img.Clear();
+    Chart->Clear(ADS2, ADS3);
     for (QPushButton *button : {Button5, Button3, Button6, Button7, Button8})
         button->setEnabled(false);
     CheckBox1->setChecked(false);
     CheckBox1->setEnabled(true);
     RepaintChart();
-    ChartReadout->SamplesChanged();
+    Chart->Readout().SamplesChanged();
 }

@@ -15,10 +15,11 @@
 // painted, and quits: the floor of any start.
 
 #include "app/app_setup.h"
-#include "app/chart_zoom.h"
+#include "app/chart/chart.h"
+#include "app/chart/chart_zoom.h"
 #include "app/hartlyn_application.h"
 #include "app/mainform.h"
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "ui/tab_strip.h"
 #include "bench/bench_cache.h"
 #include "db/cl_fbData.h"
@@ -61,11 +62,19 @@ void RunUntilIdle(TMainForm &form)
     }
 }
 
-// The window on path, up to its first chart and a whole paint.
-std::unique_ptr<TMainForm> OpenWindow(const QString &path)
+// The window's controls are its own: found by name, as a user finds them.
+TTabStrip *TabsOf(TMainForm &form) { return form.findChild<TTabStrip *>(QStringLiteral("TabControl1")); }
+TChart *ChartOf(TMainForm &form) { return form.findChild<TChart *>(QStringLiteral("Chart")); }
+QPushButton *OverviewButtonOf(TMainForm &form) { return form.findChild<QPushButton *>(QStringLiteral("BtnOverview")); }
+
+// The window on path, up to its first chart and a whole paint; of that
+// size, else of its designed one.
+std::unique_ptr<TMainForm> OpenWindow(const QString &path, QSize size = QSize())
 {
     auto form = std::make_unique<TMainForm>();
     form->Arguments = QStringList{QStringLiteral("hartlyn-reader"), path};
+    if (size.isValid())
+        form->resize(size);
     form->show();
     while (!form->Activated())
         QCoreApplication::processEvents();
@@ -76,7 +85,7 @@ std::unique_ptr<TMainForm> OpenWindow(const QString &path)
         QTimer wake;
         wake.start(50);
         QDeadlineTimer deadline(60000);
-        while ((form->TabControl1->count() == 0 || form->Loading()) && !deadline.hasExpired())
+        while ((TabsOf(*form)->count() == 0 || form->Loading()) && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     RunUntilIdle(*form);
@@ -129,7 +138,7 @@ void Click(benchmark::State &state, const QString &path, bool last)
         return;
     }
     std::unique_ptr<TMainForm> form = OpenWindow(path);
-    TTabStrip *strip = form->TabControl1;
+    TTabStrip *strip = TabsOf(*form);
     const int neighbour = target == 0 ? 1 : target - 1;
     for (auto _ : state) {
         // The target in sight, its neighbour current.
@@ -187,18 +196,17 @@ void DrawWhole(benchmark::State &state, const QString &path)
     zones.GetPulsZone(100);
     const int hr = form->ADS2.RecordCount();
     const int gps = form->ADS3.RecordCount();
+    TChart &chart = *ChartOf(*form);
     for (auto _ : state) {
-        form->DrawPulsCurve(form->PD_Img, TSpanRows(0, hr), TCurvePlace::Of(hr, form->width(), false), zones);
-        form->DrawAltiCurve(form->PG_Img, TSpanRows(0, gps), TCurvePlace::Of(gps, form->width(), false),
-                            form->GpsTrackData.alt_max);
-        form->PB_Puls->repaint();
+        chart.SetSamples(form->ADS2, form->ADS3, zones, form->GpsTrackData.alt_max);
+        chart.Plot()->repaint();
     }
     state.counters["samples"] = double(hr + gps);
 }
 
 void Wheel(TMainForm &form, int delta)
 {
-    QWidget *chart = form.PB_Puls;
+    QWidget *chart = ChartOf(form)->Plot();
     const QPointF at(chart->width() / 2, chart->height() / 2);
     QWheelEvent event(at, chart->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
@@ -208,10 +216,10 @@ void Wheel(TMainForm &form, int delta)
 // One wheel step (the new span drawn, its figures and the paint) at a span
 // of about `count` samples of the heart-rate curve around the middle; 0:
 // the first step into the whole event.
-void ZoomStep(benchmark::State &state, const QString &path, int count)
+void ZoomStep(benchmark::State &state, const QString &path, int count, QSize size = QSize())
 {
-    std::unique_ptr<TMainForm> form = OpenWindow(path);
-    TChartZoom &zoom = *form->ChartZoom;
+    std::unique_ptr<TMainForm> form = OpenWindow(path, size);
+    TChartZoom &zoom = ChartOf(*form)->Zoom();
     const int n = form->ADS2.RecordCount();
     // The first zoom after a load learns the samples' time order.
     zoom.ZoomPositions(0, n - 1);
@@ -238,13 +246,13 @@ void ZoomStep(benchmark::State &state, const QString &path, int count)
 void PanStep(benchmark::State &state, const QString &path, int count)
 {
     std::unique_ptr<TMainForm> form = OpenWindow(path);
-    TChartZoom &zoom = *form->ChartZoom;
+    TChartZoom &zoom = ChartOf(*form)->Zoom();
     const int n = form->ADS2.RecordCount();
     zoom.ZoomPositions(n / 2 - count / 2, n / 2 - count / 2 + count);
     bool right = true;
     for (auto _ : state) {
         QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
-        QApplication::sendEvent(form->PB_Puls, &key);
+        QApplication::sendEvent(ChartOf(*form)->Plot(), &key);
         right = !right;
     }
 }
@@ -255,7 +263,7 @@ void Overview(benchmark::State &state, const QString &path, bool again)
 {
     std::unique_ptr<TMainForm> form = OpenWindow(path);
     if (again) {
-        form->BtnOverview->click();
+        OverviewButtonOf(*form)->click();
         while (!form->Overview->HasFigures())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         form->Overview->close();
@@ -267,7 +275,7 @@ void Overview(benchmark::State &state, const QString &path, bool again)
             form->Overview = nullptr;
             state.ResumeTiming();
         }
-        form->BtnOverview->click();
+        OverviewButtonOf(*form)->click();
         while (!form->Overview->HasFigures() || form->Overview->Computing())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         form->Overview->repaint();
@@ -310,10 +318,16 @@ void RegisterAll()
     const QString million = benchcache::Database(QStringLiteral("m1"));
     if (!million.isEmpty()) {
         Register("draw_whole/m1", million, 5, [million](benchmark::State &s) { DrawWhole(s, million); });
-        for (const int count : {0, 500000, 100000, 1000, 10}) {
+        for (const int count : {0, 800000, 500000, 100000, 1000, 10}) {
             const std::string id = "zoom_step/m1/" + std::to_string(count == 0 ? 1000000 : count);
             Register(id, million, count >= 100000 || count == 0 ? 5 : 50,
                      [million, count](benchmark::State &s) { ZoomStep(s, million, count); });
+        }
+        // The same steps in a window of a large screen.
+        for (const int count : {0, 800000}) {
+            const std::string id = "zoom_step_large/m1/" + std::to_string(count == 0 ? 1000000 : count);
+            Register(id, million, 5,
+                     [million, count](benchmark::State &s) { ZoomStep(s, million, count, QSize(1900, 1050)); });
         }
         Register("pan_step/m1/100000", million, 20, [million](benchmark::State &s) { PanStep(s, million, 100000); });
     }
@@ -373,17 +387,31 @@ int main(int argc, char **argv)
     THartlynApplication::ShowError = [](const QString &message) {
         std::fprintf(stderr, "error: %s\n", qPrintable(message));
     };
-    if ((argc == 3 || (argc == 4 && std::strcmp(argv[3], "--zoom") == 0)) && std::strcmp(argv[1], "--open") == 0) {
+    // --open DB [--zoom] [--size WxH]
+    if (argc >= 3 && std::strcmp(argv[1], "--open") == 0) {
+        bool zoom = false;
+        QSize size;
+        for (int i = 3; i < argc; ++i) {
+            if (std::strcmp(argv[i], "--zoom") == 0) {
+                zoom = true;
+            } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+                const QStringList wh = QString::fromLatin1(argv[++i]).split(QLatin1Char('x'));
+                size = QSize(wh.value(0).toInt(), wh.value(1).toInt());
+            } else {
+                std::fprintf(stderr, "usage: %s --open DB [--zoom] [--size WxH]\n", argv[0]);
+                return 2;
+            }
+        }
         QElapsedTimer timer;
         timer.start();
-        const std::unique_ptr<TMainForm> form = OpenWindow(QString::fromLocal8Bit(argv[2]));
+        const std::unique_ptr<TMainForm> form = OpenWindow(QString::fromLocal8Bit(argv[2]), size);
         std::printf("first-chart-ms %lld\n", static_cast<long long>(timer.elapsed()));
-        if (argc == 4) {
+        if (zoom) {
             // In to a span of 4/5, then 16/25 of the event, moved, and out.
             Wheel(*form, 120);
             Wheel(*form, 120);
             QKeyEvent key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
-            QApplication::sendEvent(form->PB_Puls, &key);
+            QApplication::sendEvent(ChartOf(*form)->Plot(), &key);
             Wheel(*form, -240);
         }
         return 0;

@@ -329,6 +329,8 @@ int All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog
             }
             Writing([&] { event->Write(format, file); });
             ++written;
+            progress.Break();
+            Print(stdout, SavedText(file) + QLatin1Char('\n'));
         }
         for (const auto &[samples, files] : notWritten)
             note(NotWrittenNote(label, samples, files));

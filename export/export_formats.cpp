@@ -8,6 +8,7 @@
 #include "export/map_page.h"
 #include "export/tcx_writer.h"
 
+#include <QDir>
 #include <cmath>
 
 const std::array<TExportFormat, 4> &ExportFormats()
@@ -45,6 +46,11 @@ bool WithPositions(const TExportFormat &format, int choice, bool checkBox)
 QString MissingSamplesText(TSamples samples)
 {
     return samples == TSamples::HeartRate ? QStringLiteral("keine Herzfrequenzwerte") : QStringLiteral("keine GPS-Werte");
+}
+
+QString SavedText(const QString &fileName)
+{
+    return QStringLiteral("Gespeichert: ") + QDir::toNativeSeparators(fileName);
 }
 
 void SaveExport(const TExportFormat &format, const TExportEvent &event, const QString &fileName)

@@ -63,6 +63,10 @@ cl_Lib::TFloatText FileFigure(const TExportEvent &event, const char *field, doub
 // the format has it by default (the check box for TCX, checkBox).
 bool WithPositions(const TExportFormat &format, int choice, bool checkBox);
 
+// What the window's status line and `hartlyn-export all` say of a file
+// written: "Gespeichert: PATH".
+QString SavedText(const QString &fileName);
+
 // Writes the event's lines in the format to fileName (see TLineFile).
 void SaveExport(const TExportFormat &format, const TExportEvent &event, const QString &fileName);
 

@@ -44,6 +44,7 @@ TDlgPulszonen::TDlgPulszonen(QWidget *owner) : QDialog(owner), ui(std::make_uniq
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(411, 225);
+    FitIntoAvailableArea(*this);
 }
 
 TDlgPulszonen::~TDlgPulszonen() = default;

@@ -1,4 +1,5 @@
 #include "windows/gps_map.h"
+#include "ui/look.h"
 
 #include "db/cl_gpstrack.h"
 #include "db/cl_lib.h"
@@ -64,6 +65,7 @@ TMapForm::TMapForm(QWidget *owner) : QDialog(owner), ui(std::make_unique<Ui::Map
     RefuseRootWithSandbox();
     PrepareWebEngineGl();
     ui->setupUi(this);
+    FitIntoAvailableArea(*this);
     WebBrowser1 = ui->WebBrowser1;
     // Escape closes the window as it closes the pulse-zone window, also
     // while the map page has the keyboard.

@@ -149,6 +149,7 @@ void TOverviewWindow::SetDataBase(const QString &dataBase)
 
 void TOverviewWindow::ShowOverview()
 {
+    FitIntoAvailableArea(*this);
     show();
     raise();
     activateWindow();

@@ -1,6 +1,8 @@
 #include "tests/app/app_test_support.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QUrl>
 #include <QElapsedTimer>
 #include <QTest>
 
@@ -35,6 +37,11 @@ TTestForm::TTestForm()
     // A test database never lies beside the test program, and the built-in
     // path never exists here: only the path given decides.
     Arguments = QStringList{QStringLiteral("hartlyn-reader")};
+}
+
+void TTestForm::OpenInBrowser(const QString &fileName)
+{
+    QDesktopServices::openUrl(QUrl::fromLocalFile(fileName));
 }
 
 void TTestForm::Start(const QString &path)

@@ -201,6 +201,62 @@ TEST_F(ButtonsTest, MapPageIsSavedAndOpened)
     EXPECT_EQ(opened.Urls.first(), QUrl::fromLocalFile(Answer));
 }
 
+// The status line says where each export went, as `hartlyn-export all`
+// says it, until the next action; why the map page's browser could not
+// start; and Ctrl+Q closes the window.
+TEST_F(ButtonsTest, TheStatusLineSaysWhatTheLastActionDid)
+{
+    EXPECT_EQ(Form.StatusLine->text(), QString());
+    TOpenedUrls opened;
+    QDesktopServices::setUrlHandler("file", &opened, "Open");
+    for (const auto &[button, name] : {std::pair{Form.Button5, "a.tcx"}, std::pair{Form.Button3, "a.gpx"},
+                                       std::pair{Form.Button7, "a.html"}, std::pair{Form.Button8, "a.fit"}}) {
+        Answer = Folder + "/" + name;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(Form.StatusLine->text(), "Gespeichert: " + QDir::toNativeSeparators(Answer)) << name;
+    }
+    QDesktopServices::unsetUrlHandler("file");
+    // A cancelled dialog saved nothing: the line clears.
+    Answer.clear();
+    QTest::mouseClick(Form.Button5, Qt::LeftButton);
+    EXPECT_EQ(Form.StatusLine->text(), QString());
+    Answer = Folder + "/b.tcx";
+    QTest::mouseClick(Form.Button5, Qt::LeftButton);
+    ASSERT_FALSE(Form.StatusLine->text().isEmpty());
+    // The next action clears it.
+    QTest::mouseClick(Form.SpeedButton1, Qt::LeftButton);
+    ASSERT_TRUE(Form.WaitForLoad());
+    EXPECT_EQ(Form.StatusLine->text(), QString());
+
+    // The desktop's opener fails as Chromium does as root: its last words
+    // are the reason.
+    const QString bin = testenv::TempDir();
+    {
+        QFile opener(bin + "/xdg-open");
+        ASSERT_TRUE(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\necho 'Running as root without --no-sandbox is not supported.' >&2\nexit 4\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(bin) + ":" + path);
+    Form.TMainForm::OpenInBrowser(Folder + "/a.html");
+    qputenv("PATH", path);
+    EXPECT_TRUE(apptest::WaitFor([&] { return !Form.StatusLine->text().isEmpty(); }));
+    EXPECT_EQ(Form.StatusLine->text(), QStringLiteral("Browser konnte nicht gestartet werden: Running as root without "
+                                                      "--no-sandbox is not supported."));
+    // An opener that isn't there at all.
+    qputenv("PATH", QFile::encodeName(testenv::TempDir()));
+    Form.ShowStatus(QString());
+    Form.TMainForm::OpenInBrowser(Folder + "/a.html");
+    qputenv("PATH", path);
+    EXPECT_EQ(Form.StatusLine->text(),
+              QStringLiteral("Browser konnte nicht gestartet werden: kein Programm für die Seite gefunden"));
+
+    QTest::keyClick(&Form, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(Form.isVisible());
+}
+
 TEST_F(ButtonsTest, CancellingTheDialogWritesNothing)
 {
     TOpenedUrls opened;

@@ -3,7 +3,7 @@
 // the box unchecked, and a short event that fills only part of the width).
 // HARTLYN_UPDATE_RENDERS=1 writes the recordings anew.
 
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "ui/tab_strip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"

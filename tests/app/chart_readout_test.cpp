@@ -2,8 +2,8 @@
 // places it), the tooltip's text, the line that follows the mouse, and that
 // nothing is read from the database for it.
 
-#include "app/chart_readout.h"
-#include "app/paint_box.h"
+#include "app/chart/chart_readout.h"
+#include "app/chart/paint_box.h"
 #include "ui/tab_strip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"

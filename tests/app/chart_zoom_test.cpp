@@ -2,9 +2,9 @@
 // unzoomed, a zoomed span draws what an event of just its samples draws,
 // and the mouse and the keys zoom, move and reset as a user drives them.
 
-#include "app/chart_zoom.h"
-#include "app/chart_readout.h"
-#include "app/paint_box.h"
+#include "app/chart/chart_zoom.h"
+#include "app/chart/chart_readout.h"
+#include "app/chart/paint_box.h"
 #include "ui/tab_strip.h"
 #include "db/event_span.h"
 #include "tests/app/app_test_support.h"

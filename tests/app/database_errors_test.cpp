@@ -5,7 +5,7 @@
 #include "db/read_cancel.h"
 #include "tests/app/app_test_support.h"
 #include "app/labeled_edit.h"
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "ui/tab_strip.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"

@@ -4,7 +4,7 @@
 // one is read afresh with the event of the same start selected; a file that
 // can't be read leaves the window as it was and says why.
 
-#include "app/chart_zoom.h"
+#include "app/chart/chart_zoom.h"
 #include "app/labeled_edit.h"
 #include "ui/tab_strip.h"
 #include "db/event_catalog.h"

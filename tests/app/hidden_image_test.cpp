@@ -3,8 +3,8 @@
 // one image as wide as the curve, drawn with a painter and scaled in one
 // piece, showed: the reference below is that way, kept here as it was.
 
-#include "app/hidden_image.h"
-#include "app/stretch_and.h"
+#include "app/chart/hidden_image.h"
+#include "app/chart/stretch_and.h"
 
 #include <QColor>
 #include <QImage>

@@ -2,7 +2,7 @@
 // QT_SCALE_FACTOR=2): curves and lines are drawn at the screen's resolution,
 // one device pixel wide, not drawn at 1 and enlarged.
 
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "ui/tab_strip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"
@@ -78,4 +78,35 @@ TEST(ChartRatio2, TheWindowFitsANarrowScreen)
     EXPECT_LE((f.minimumWidth() + 16) * 2, 1600);
     // The profile line ends before "TCX Export".
     EXPECT_LT(f.Label1->geometry().right(), f.Button5->x());
+}
+
+// Taller than designed, at this ratio too: the curve at the row its mapping
+// gives for the chart's height, one device pixel high, as are the zone
+// lines.
+TEST(ChartRatio2, TallerThanDesignedLinesStayOneDevicePixel)
+{
+    const qint64 begin = UtcMs(2016, 6, 13, 7, 0, 0);
+    QString sql = testdb::Event(begin, 300);
+    for (int i = 0; i < 300; ++i)
+        sql += testdb::Hr(begin + i * 1000LL, 140);
+    TTestForm f;
+    f.resize(1000, 700);
+    f.Start(testdb::Create(sql));
+    ASSERT_EQ(f.PB_Puls->devicePixelRatioF(), 2.0) << "run with QT_SCALE_FACTOR=2";
+    ASSERT_TRUE(apptest::WaitFor([&] { return f.PB_Puls->height() > 192; }));
+    const int h = f.PB_Puls->height();
+    const QImage chart = f.PB_Puls->grab().toImage();
+    ASSERT_EQ(chart.size(), 2 * f.PB_Puls->size());
+    const int y = int(double(h) - 90.0 * double(h) / 192.0);
+    EXPECT_EQ(RowsOf(chart, 2 * 150, Aqua), std::vector<int>{2 * y});
+    // Zone 5's line (203 bpm, red) in one device row.
+    const int red = int(double(h) - 153.0 * double(h) / 192.0);
+    int rows = 0;
+    for (int row = 2 * red - 3; row <= 2 * red + 3; ++row) {
+        bool any = false;
+        for (int x = 600; x < 1000; ++x)
+            any = any || chart.pixelColor(x, row) == QColor(255, 0, 0);
+        rows += any ? 1 : 0;
+    }
+    EXPECT_EQ(rows, 1);
 }

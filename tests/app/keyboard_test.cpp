@@ -3,7 +3,7 @@
 
 #include "app/file_dialog_columns.h"
 #include "app/labeled_edit.h"
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "ui/tab_strip.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"

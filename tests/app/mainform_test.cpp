@@ -4,9 +4,9 @@
 
 #include "app/empty_hint.h"
 #include "app/hartlyn_application.h"
-#include "app/chart_zoom.h"
+#include "app/chart/chart_zoom.h"
 #include "app/labeled_edit.h"
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "tests/app/app_test_support.h"
 #include "tests/support/test_db.h"
 #include "tests/support/test_env.h"
@@ -98,12 +98,18 @@ TEST_F(MainFormTest, LayoutTextsAndStatesAtStart)
 {
     TTestForm f;
     EXPECT_EQ(f.windowTitle(), QStringLiteral("Hartlyn - Data Reader  -  V 0.3"));
-    // 880 x 490 outside, with a standard frame of 16 x 39, and the chart's
-    // line under the chart, a line of the window's font.
+    // 880 x 490 outside, with a standard frame of 16 x 39, and under the
+    // chart its time axis, the chart's line and the status line, each a line
+    // of the window's font.
     const int line = f.ChartZoom->Line()->height();
+    const int axis = f.Chart->Axis()->height();
     EXPECT_EQ(line, QFontMetrics(f.font()).height() + 2);
-    EXPECT_EQ(f.size(), QSize(907, 453 + line));
-    EXPECT_EQ(f.minimumSize(), QSize(864, 451 + line));
+    EXPECT_EQ(f.StatusLine->height(), line);
+    EXPECT_EQ(axis, QFontMetrics(f.font()).height() + 4);
+    const int bands = axis + 2 * line;
+    EXPECT_EQ(f.size(), QSize(907, 453 + bands));
+    EXPECT_EQ(f.DesignSize(), f.size());
+    EXPECT_EQ(f.minimumSize(), QSize(864, 451 + bands));
     EXPECT_EQ(f.font().family(), QStringLiteral("Tahoma"));
     EXPECT_EQ(f.font().pixelSize(), 11);
     EXPECT_EQ(f.Label1->font().pixelSize(), 16);
@@ -112,8 +118,11 @@ TEST_F(MainFormTest, LayoutTextsAndStatesAtStart)
     EXPECT_EQ(f.Panel1->geometry(), QRect(0, 0, 907, 57));
     EXPECT_EQ(f.Panel3->geometry(), QRect(0, 57, 907, 24));
     EXPECT_EQ(f.GroupBox1->geometry(), QRect(0, 81, 907, 176));
-    EXPECT_EQ(f.PB_Puls->geometry(), QRect(0, 257, 907, 192));
-    EXPECT_EQ(f.ChartZoom->Line()->geometry(), QRect(0, 449, 907, line));
+    const auto inWindow = [&f](const QWidget *w) { return QRect(w->mapTo(&f, QPoint(0, 0)), w->size()); };
+    EXPECT_EQ(inWindow(f.PB_Puls), QRect(0, 257, 907, 192));
+    EXPECT_EQ(inWindow(f.Chart->Axis()), QRect(0, 449, 907, axis));
+    EXPECT_EQ(inWindow(f.ChartZoom->Line()), QRect(0, 449 + axis, 907, line));
+    EXPECT_EQ(inWindow(f.StatusLine), QRect(0, 453 + axis + line, 907, line));
     EXPECT_EQ(f.GroupBox1->title(), QStringLiteral(" Zusammenfassung "));
     EXPECT_EQ(f.Label1->pos(), QPoint(13, 14));
 
@@ -131,7 +140,8 @@ TEST_F(MainFormTest, LayoutTextsAndStatesAtStart)
         {f.Button7, {753, 8, 121, 25}, "Anzeige OS Map", false},
         {f.CheckBox1, {373, 33, 137, 17}, "TCX Export mit GPS Info", true},
         {f.Button8, {753, 34, 121, 21}, "FIT Export", false},
-        {f.Button1, {448, 66, 101, 25}, "Meine Pulsraten", true},
+        // Without a database no zones to show.
+        {f.Button1, {448, 66, 101, 25}, "Meine Pulsraten", false},
         {f.SpeedButton2, {0, 0, 23, 24}, "|<", true},
     };
     for (const ButtonCase &c : buttons) {
@@ -187,12 +197,12 @@ TEST_F(MainFormTest, ButtonsKeepTheirDistanceFromTheRightEdge)
 {
     TTestForm f;
     f.Start(testdb::Create(testdb::Event(E1, 600)));
-    const int line = f.ChartZoom->Line()->height();
-    EXPECT_EQ(f.size(), QSize(907, 453 + line));
-    EXPECT_EQ(f.minimumSize(), QSize(864, 451 + line));
+    const int bands = f.DesignSize().height() - 453;
+    EXPECT_EQ(f.size(), QSize(907, 453 + bands));
+    EXPECT_EQ(f.minimumSize(), QSize(864, 451 + bands));
     EXPECT_EQ(f.SpeedButton1->geometry(), QRect(884, 0, 23, 24));
     EXPECT_EQ(f.TabControl1->geometry(), QRect(23, 0, 861, 24));
-    f.resize(1007, 500);
+    f.resize(1007, 453 + bands);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.Button5->pos(), QPoint(473, 8));
     EXPECT_EQ(f.Button7->pos(), QPoint(853, 8));
@@ -200,8 +210,9 @@ TEST_F(MainFormTest, ButtonsKeepTheirDistanceFromTheRightEdge)
     EXPECT_EQ(f.Button8->pos(), QPoint(853, 34));
     EXPECT_EQ(f.SpeedButton1->geometry(), QRect(984, 0, 23, 24));
     EXPECT_EQ(f.LabeledEdit5->pos(), QPoint(788, 25));
-    EXPECT_EQ(f.PB_Puls->geometry(), QRect(0, 257, 1007, 192));
-    f.resize(907, 453 + line);
+    EXPECT_EQ(f.PB_Puls->mapTo(&f, QPoint(0, 0)), QPoint(0, 257));
+    EXPECT_EQ(f.PB_Puls->size(), QSize(1007, 192));
+    f.resize(907, 453 + bands);
     QCoreApplication::processEvents();
     EXPECT_EQ(f.Button7->pos(), QPoint(753, 8));
 }
@@ -248,11 +259,12 @@ TEST_F(MainFormTest, NarrowerThanDesignedNothingOverlapsAndTheWindowFitsTheScree
     EXPECT_LE(f.minimumHeight() + 39, 450);
     EXPECT_GT(f.PB_Puls->height(), 0);
     // Wide enough again, the designed layout comes back.
-    const int line = f.ChartZoom->Line()->height();
+    const int bands = f.DesignSize().height() - 453;
     f.FitIntoScreen(QRect(0, 0, 1920, 1080));
-    f.resize(907, 453 + line);
+    f.resize(907, 453 + bands);
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.minimumSize(), QSize(864, 451 + line));
+    EXPECT_EQ(f.minimumSize(), QSize(864, 451 + bands));
+    EXPECT_EQ(f.PB_Puls->height(), 192);
     EXPECT_EQ(f.Label1->geometry(), QRect(13, 14, 355, 20));
     EXPECT_EQ(f.Button5->pos(), QPoint(373, 8));
 }
@@ -642,12 +654,22 @@ TEST_F(MainFormTest, DatabaseTextIsShownAsPlainText)
     f.Start(testdb::Create(ThreeEvents() + testdb::Conf("gender", "1") + testdb::Conf("height", markup) +
                            testdb::Conf("heightUnit", "cm") + testdb::Conf("weight", "60") +
                            testdb::Conf("weightUnit", "kg")));
-    EXPECT_EQ(f.Label1->text(), "Weiblich (0), Größe: " + markup + "cm, Gewicht: 60kg");
+    const QString whole = "Weiblich (0), Größe: " + markup + "cm, Gewicht: 60kg";
+    EXPECT_EQ(f.ProfileText(), whole);
     EXPECT_EQ(f.Label1->textFormat(), Qt::PlainText);
-    // Plain text lays out every character: wider than the markup's few words.
-    QLabel rich(f.Label1->text());
+    // Plain text lays out every character: wider than the markup's few
+    // words, and wider than the line, which ends in "…" and has the whole
+    // text, escaped, in its tooltip.
+    QLabel plain(whole);
+    plain.setTextFormat(Qt::PlainText);
+    plain.setFont(f.Label1->font());
+    QLabel rich(whole);
+    rich.setTextFormat(Qt::RichText);
     rich.setFont(f.Label1->font());
-    EXPECT_GT(f.Label1->sizeHint().width(), rich.sizeHint().width() + 100);
+    EXPECT_GT(plain.sizeHint().width(), rich.sizeHint().width() + 100);
+    EXPECT_TRUE(f.Label1->text().endsWith(QChar(0x2026)));
+    EXPECT_TRUE(whole.startsWith(f.Label1->text().chopped(1)));
+    EXPECT_TRUE(f.Label1->toolTip().contains(whole.toHtmlEscaped())) << f.Label1->toolTip().toStdString();
 
     const auto box = THartlynApplication::NewErrorBox("'" + markup + "' ist kein gültiger Integerwert");
     EXPECT_EQ(box->textFormat(), Qt::PlainText);
@@ -661,6 +683,6 @@ TEST_F(MainFormTest, AHugeProfileCellShowsItsBeginning)
     // 5 MB in one cell: the line shows its first 200 characters.
     TTestForm f;
     f.Start(testdb::Create(ThreeEvents() + testdb::Conf("height", QString(5 << 20, QLatin1Char('9')))));
-    EXPECT_EQ(f.Label1->text(), QStringLiteral("Männlich (0), Größe: ") + QString(179, QLatin1Char('9')) + QChar(0x2026));
+    EXPECT_EQ(f.ProfileText(), QStringLiteral("Männlich (0), Größe: ") + QString(179, QLatin1Char('9')) + QChar(0x2026));
     EXPECT_EQ(f.TabControl1->count(), 3);
 }

@@ -2,9 +2,9 @@
 // dialog of the start, a file dropped on the window, and files that can't be
 // read, which leave the window as it was.
 
-#include "app/chart_readout.h"
+#include "app/chart/chart_readout.h"
 #include "app/labeled_edit.h"
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 #include "ui/tab_strip.h"
 #include "db/read_cancel.h"
 #include "tests/app/app_test_support.h"

@@ -5,6 +5,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/cl_lib.h"
 #include "db/cl_trainingevent.h"
+#include "export/export_formats.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/outside_programs.h"
 #include "tests/support/test_db.h"
@@ -54,6 +55,23 @@ QString ThreeEvents()
     for (int s = 0; s < 30; s += 3)
         sql += testdb::Gps(T0 + 3600000 + s * 1000, 9.5, 48.1 + s * 0.0001, 500.0);
     return testdb::Create(sql);
+}
+
+
+// What `all` printed for the files in dir: a line "Gespeichert: PATH" for
+// each, as the window's status line says it, and the count.
+void ExpectSaved(const QString &out, const QString &dir, int count, const QStringList &pattern = {})
+{
+    QStringList lines = out.split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.takeLast(), QString());
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.takeLast().toStdString(), QStringLiteral("%1 Dateien geschrieben.").arg(count).toStdString());
+    QStringList expected;
+    for (const QString &name : QDir(dir).entryList(pattern, QDir::Files))
+        expected << SavedText(QDir(dir).filePath(name));
+    lines.sort();
+    expected.sort();
+    EXPECT_EQ(lines.join(QLatin1Char('|')).toStdString(), expected.join(QLatin1Char('|')).toStdString());
 }
 
 } // namespace
@@ -414,7 +432,7 @@ TEST(Cli, AllWritesEveryEvent)
     }
     const TRun r = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), dir});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
-    EXPECT_EQ(r.Out.toStdString(), "9 Dateien geschrieben.\n");
+    ExpectSaved(r.Out, dir, 9);
     EXPECT_EQ(r.Err.toStdString(),
               "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine TCX-Datei.\n"
               "Ereignis 4 (15.06.2016 09:05:09): keine GPS-Werte, keine GPX-Datei und keine Kartenseite.\n");
@@ -433,7 +451,7 @@ TEST(Cli, AllWritesEveryEvent)
     const TRun t = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), tcxOnly, QStringLiteral("--formats"),
                         QStringLiteral("tcx")});
     ASSERT_EQ(t.Code, 0) << t.Err.toStdString();
-    EXPECT_EQ(t.Out.toStdString(), "3 Dateien geschrieben.\n");
+    ExpectSaved(t.Out, tcxOnly, 3);
     EXPECT_EQ(t.Err.toStdString(), "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine TCX-Datei.\n");
     EXPECT_EQ(QDir(tcxOnly).entryList(QDir::Files).size(), 3);
 
@@ -442,7 +460,7 @@ TEST(Cli, AllWritesEveryEvent)
     const TRun f = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), withFit, QStringLiteral("--formats"),
                            QStringLiteral("fit,tcx")});
     ASSERT_EQ(f.Code, 0) << f.Err.toStdString();
-    EXPECT_EQ(f.Out.toStdString(), "6 Dateien geschrieben.\n");
+    ExpectSaved(f.Out, withFit, 6, {QStringLiteral("*.fit"), QStringLiteral("*.tcx")});
     EXPECT_EQ(f.Err.toStdString(),
               "Ereignis 3 (14.06.2016 09:05:09): keine Herzfrequenzwerte, keine TCX-Datei und keine FIT-Datei.\n");
     EXPECT_EQ(QDir(withFit).entryList({QStringLiteral("*.fit")}, QDir::Files, QDir::Name).join(QLatin1Char('|')).toStdString(),
@@ -456,7 +474,7 @@ TEST(Cli, AllWritesEveryEvent)
                             QStringLiteral("tcx")},
                            {QStringLiteral("LC_ALL=en_GB.UTF-8"), QStringLiteral("LANG=en_GB.UTF-8")});
     ASSERT_EQ(en.Code, 0) << en.Err.toStdString();
-    EXPECT_EQ(en.Out.toStdString(), "3 Dateien geschrieben.\n");
+    ExpectSaved(en.Out, english, 3);
     EXPECT_EQ(QDir(english).entryList(QDir::Files, QDir::Name).join(QLatin1Char('|')).toStdString(),
               "Activity 13-06-2016 09_05_09 (2).tcx|Activity 13-06-2016 09_05_09.tcx|"
               "Activity 15-06-2016 09_05_09.tcx");
@@ -491,7 +509,7 @@ TEST(Cli, AllOnTheDemoDatabaseValidates)
     const TRun r = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), dir});
     ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
     const QStringList files = QDir(dir).entryList(QDir::Files, QDir::Name);
-    EXPECT_EQ(r.Out, QStringLiteral("%1 Dateien geschrieben.\n").arg(files.size()));
+    ExpectSaved(r.Out, dir, int(files.size()));
     int checked = 0;
     for (const QString &name : files) {
         const QString path = QDir(dir).filePath(name);

@@ -334,7 +334,10 @@ TEST(HostileDatabases, DistancesThatAddUpBeyondDoublesAreExported)
     const TRun all = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), dir + QStringLiteral("/alle"),
                              QStringLiteral("--formats"), QStringLiteral("tcx,gpx,html,fit")});
     EXPECT_EQ(all.Code, 0) << all.Err.toStdString();
-    EXPECT_EQ(all.Out, QStringLiteral("4 Dateien geschrieben.\n"));
+    QString saved;
+    for (const char *suffix : {"tcx", "gpx", "html", "fit"})
+        saved += QStringLiteral("Gespeichert: %1/alle/Activity 13-06-2016 09_05_09.%2\n").arg(dir, QLatin1String(suffix));
+    EXPECT_EQ(all.Out, saved + QStringLiteral("4 Dateien geschrieben.\n"));
 }
 
 TEST(HostileDatabases, AWalDatabaseInAFolderThatTakesNoFilesIsRead)
@@ -768,7 +771,14 @@ TEST(ExportTargets, AnotherUsersLinkInASharedFolderIsRefused)
     const TRun all = RunCli({QStringLiteral("--db"), db, QStringLiteral("all"), dir});
     EXPECT_EQ(all.Code, 1);
     EXPECT_EQ(all.Err, QStringLiteral("Ziel ist eine fremde Verknüpfung: %1\n").arg(link));
-    EXPECT_EQ(all.Out, QStringLiteral("%1 Dateien geschrieben.\n").arg(files.size() - 1));
+    // Every file but the refused one is said to be saved.
+    QString saved;
+    for (const char *suffix : {"tcx", "gpx", "html"}) {
+        const QString file = QDir(dir).filePath(QFileInfo(tcx.front()).completeBaseName() + "." + suffix);
+        if (file != link)
+            saved += QStringLiteral("Gespeichert: %1\n").arg(file);
+    }
+    EXPECT_EQ(all.Out, saved + QStringLiteral("%1 Dateien geschrieben.\n").arg(files.size() - 1));
     EXPECT_EQ(Bytes(victim), QByteArray("meins"));
     EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::System), files);
 }

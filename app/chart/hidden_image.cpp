@@ -1,6 +1,6 @@
-#include "app/hidden_image.h"
+#include "app/chart/hidden_image.h"
 
-#include "app/stretch_and.h"
+#include "app/chart/stretch_and.h"
 
 #include <QColor>
 #include <QPainter>

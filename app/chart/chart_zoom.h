@@ -14,7 +14,7 @@
 // (the track when the event has no heart rate).
 
 #include "db/event_span.h"
-#include "app/hidden_image.h"
+#include "app/chart/hidden_image.h"
 #include "db/cl_fbData.h"
 #include "export/export_formats.h"
 
@@ -23,7 +23,7 @@
 
 class QLabel;
 class QRubberBand;
-class TMainForm;
+class TChart;
 
 // Where the chart draws the samples of a curve in its picture, which the
 // paint scales to the chart's width. The whole event: sample i (from 0) in
@@ -50,8 +50,8 @@ class TChartZoom : public QObject
 {
     Q_OBJECT
 public:
-    // Watches the form's chart and puts the span's line under it.
-    explicit TChartZoom(TMainForm &form);
+    // Watches the chart's box; names the span in the chart's line.
+    explicit TChartZoom(TChart &chart);
     ~TChartZoom() override;
 
     // The fewest samples a span shows (fewer only when the event has fewer).
@@ -77,6 +77,8 @@ public:
     // The chart shows the event whole again (no database is read).
     void Forget();
     void Reset();
+    // The chart's box changed its size: the span's pictures are drawn anew.
+    void Resized();
 
     // Shows the samples of the span of time.
     void ZoomTo(const TTimeSpan &span);
@@ -99,6 +101,8 @@ protected:
 
 private:
     void Prepare();
+    // Draws the span's pictures for the box's size.
+    void DrawSpan();
     // The time order of the curve the chart is laid out by.
     const TTimeOrder &Axis() const;
     TSamples AxisCurve() const;
@@ -109,7 +113,7 @@ private:
     void ZoomAround(int position, double factor);
     bool KeyPressed(int key);
 
-    TMainForm &FForm;
+    TChart &FChart;
     QLabel *FLine = nullptr;
     QRubberBand *FBand = nullptr;
 

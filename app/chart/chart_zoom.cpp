@@ -1,9 +1,9 @@
-#include "app/chart_zoom.h"
+#include "app/chart/chart_zoom.h"
 
-#include "app/chart_readout.h"
-#include "app/mainform.h"
-#include "app/paint_box.h"
+#include "app/chart/chart_readout.h"
 #include "ui/handler_runner.h"
+#include "app/chart/chart.h"
+#include "app/chart/paint_box.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -55,50 +55,17 @@ int TCurvePlace::SampleNear(int x, int boxWidth) const
     return int(qBound(qint64(0), column - 1, qint64(Count) - 1));
 }
 
-namespace {
-
-// The box layout that holds the widget, looked for from layout down.
-QBoxLayout *BoxHolding(QLayout *layout, QWidget *widget)
+TChartZoom::TChartZoom(TChart &chart) : QObject(&chart), FChart(chart)
 {
-    if (layout == nullptr)
-        return nullptr;
-    if (auto *box = qobject_cast<QBoxLayout *>(layout); box != nullptr && box->indexOf(widget) >= 0)
-        return box;
-    for (int i = 0; i < layout->count(); ++i) {
-        if (QBoxLayout *found = BoxHolding(layout->itemAt(i)->layout(), widget))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
-
-TChartZoom::TChartZoom(TMainForm &form) : QObject(&form), FForm(form)
-{
-    TPaintBox *chart = FForm.PB_Puls;
-    chart->installEventFilter(this);
+    TPaintBox *box = FChart.Plot();
+    box->installEventFilter(this);
     // A click gives the chart the keys; Tab passes it by.
-    chart->setFocusPolicy(Qt::ClickFocus);
+    box->setFocusPolicy(Qt::ClickFocus);
 
-    FBand = new QRubberBand(QRubberBand::Rectangle, chart);
+    FBand = new QRubberBand(QRubberBand::Rectangle, box);
     FBand->setObjectName(QStringLiteral("ChartZoomBand"));
     FBand->hide();
-
-    // The line under the chart, in the window's font; empty while the
-    // event is shown whole. The window grows by it, so that the chart keeps
-    // its place and size.
-    FLine = new QLabel(&FForm);
-    FLine->setObjectName(QStringLiteral("SpanLine"));
-    FLine->setTextFormat(Qt::PlainText);
-    FLine->setIndent(4);
-    const int height = QFontMetrics(FForm.font()).height() + 2;
-    FLine->setFixedHeight(height);
-    if (QBoxLayout *box = BoxHolding(FForm.layout(), chart))
-        box->insertWidget(box->indexOf(chart) + 1, FLine);
-    const QSize grown(FForm.width(), FForm.height() + height);
-    FForm.setMinimumHeight(FForm.minimumHeight() + height);
-    FForm.resize(grown);
-    FForm.layout()->activate();
+    FLine = FChart.SpanLine();
 }
 
 TChartZoom::~TChartZoom() = default;
@@ -106,18 +73,18 @@ TChartZoom::~TChartZoom() = default;
 const THiddenImage &TChartZoom::Picture(TSamples curve) const
 {
     if (curve == TSamples::Gps)
-        return FZoomed ? FAltiPicture : FForm.PG_Img;
-    return FZoomed ? FPulsPicture : FForm.PD_Img;
+        return FZoomed ? FAltiPicture : FChart.AltiPicture();
+    return FZoomed ? FPulsPicture : FChart.PulsPicture();
 }
 
-double TChartZoom::AltMax() const { return FZoomed ? FFigures.AltMax : FForm.GpsTrackData.alt_max; }
+double TChartZoom::AltMax() const { return FZoomed ? FFigures.AltMax : FChart.EventAltMax(); }
 
 int TChartZoom::RowAt(int x, TSamples curve) const
 {
-    const int boxWidth = FForm.PB_Puls->width();
+    const int boxWidth = FChart.Plot()->width();
     const bool gps = curve == TSamples::Gps;
     if (!FZoomed) {
-        const TRecordTable &table = gps ? FForm.ADS3 : FForm.ADS2;
+        const TRecordTable &table = gps ? FChart.Gps() : FChart.HeartRates();
         return ChartSampleAt(x, boxWidth, Picture(curve).Width(), table.Active() ? table.RecordCount() : 0);
     }
     const int sample = (gps ? FAltiPlace : FPulsPlace).SampleAt(x, boxWidth);
@@ -154,8 +121,16 @@ void TChartZoom::Reset()
     FFigures = TSpanFigures();
     FPulsPicture.Clear();
     FAltiPicture.Clear();
+    FChart.RestoreWhole();
     FLine->clear();
-    FForm.RepaintChart();
+    FChart.RepaintChart();
+    emit FChart.SpanChanged();
+}
+
+void TChartZoom::Resized()
+{
+    if (FZoomed)
+        DrawSpan();
 }
 
 void TChartZoom::Prepare()
@@ -163,8 +138,8 @@ void TChartZoom::Prepare()
     // Once per load, at the first zoom: the samples' time order.
     if (FOrdered)
         return;
-    FHr = TTimeOrder(FForm.ADS2);
-    FGps = TTimeOrder(FForm.ADS3);
+    FHr = TTimeOrder(FChart.HeartRates());
+    FGps = TTimeOrder(FChart.Gps());
     FOrdered = true;
 }
 
@@ -182,7 +157,7 @@ void TChartZoom::Shown(int &first, int &last) const
 
 int TChartZoom::PositionAt(int x) const
 {
-    const int boxWidth = FForm.PB_Puls->width();
+    const int boxWidth = FChart.Plot()->width();
     const TSamples curve = AxisCurve();
     if (FZoomed) {
         const TCurvePlace &place = curve == TSamples::Gps ? FAltiPlace : FPulsPlace;
@@ -201,18 +176,25 @@ void TChartZoom::ZoomTo(const TTimeSpan &span)
     FSpan = span;
     FZoomed = true;
     FFigures = SpanFigures(FHr, FGps, span, nullptr);
-    const int windowWidth = FForm.width();
+    FChart.ReleaseWhole();
+    DrawSpan();
+    FLine->setText(SpanLine(FFigures));
+    FChart.RepaintChart();
+    emit FChart.SpanChanged();
+}
+
+void TChartZoom::DrawSpan()
+{
+    const int windowWidth = FChart.Plot()->width();
     FPulsPlace = TCurvePlace::Of(FFigures.HeartRates, windowWidth, true);
     FAltiPlace = TCurvePlace::Of(FFigures.GpsSamples, windowWidth, true);
     // The loader's zones colour the curve: nothing is read.
     TfbData none;
     if (FFigures.HeartRates > 0 && FZones)
-        FForm.DrawPulsCurve(FPulsPicture, FFigures.HrRows, FPulsPlace, *FZones);
+        FChart.DrawPulsCurve(FPulsPicture, FFigures.HrRows, FPulsPlace, *FZones);
     else
-        FForm.DrawPulsCurve(FPulsPicture, TSpanRows(), FPulsPlace, none);
-    FForm.DrawAltiCurve(FAltiPicture, FFigures.GpsRows, FAltiPlace, FFigures.AltMax);
-    FLine->setText(SpanLine(FFigures));
-    FForm.RepaintChart();
+        FChart.DrawPulsCurve(FPulsPicture, TSpanRows(), FPulsPlace, none);
+    FChart.DrawAltiCurve(FAltiPicture, FFigures.GpsRows, FAltiPlace, FFigures.AltMax);
 }
 
 void TChartZoom::ZoomPositions(int first, int last)
@@ -323,9 +305,9 @@ bool TChartZoom::KeyPressed(int key)
 
 bool TChartZoom::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != FForm.PB_Puls)
+    if (watched != FChart.Plot())
         return QObject::eventFilter(watched, event);
-    QWidget *chart = FForm.PB_Puls;
+    QWidget *chart = FChart.Plot();
     bool handled = false;
     // Errors go to the error box like every handler's.
     const auto run = [](const std::function<void()> &step) { THandlerRunner::Run(step); };

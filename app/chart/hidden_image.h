@@ -42,6 +42,8 @@ public:
     // Drops the picture: nothing to show.
     void Clear();
     bool IsEmpty() const { return FSize.isEmpty(); }
+    // Changes with every drawing into the picture.
+    qint64 Serial() const { return FSerial; }
     QSize Size() const { return FSize; }
     int Width() const { return FSize.width(); }
 
@@ -59,6 +61,14 @@ public:
     // with a device pixel ratio it has size times the ratio device pixels
     // and carries the ratio. A null image while the picture is empty.
     const QImage &ScaledTo(const QSize &size) const;
+
+    // Lets the scaled copy go (a picture not shown for now); the next
+    // ScaledTo makes it anew.
+    void DropScaled() const
+    {
+        FScaled = QImage();
+        FScaledSerial = -1;
+    }
 
     // Columns rendered at a time by ScaledTo.
     static constexpr int StripColumns = 2048;

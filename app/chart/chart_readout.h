@@ -7,13 +7,14 @@
 // tables and the zones of the profile the window read.
 
 #include <QObject>
+#include <QWidget>
 #include <QPoint>
 #include <QString>
 #include <memory>
 
 class QWidget;
 class TfbData;
-class TMainForm;
+class TChart;
 
 // The sample (counted from 0) that the chart draws in column x of a paint
 // box boxWidth pixels wide, for n samples in a picture imageWidth pixels
@@ -28,8 +29,8 @@ class TChartReadout : public QObject
 {
     Q_OBJECT
 public:
-    // Watches the form's chart; the line is a child of the chart.
-    explicit TChartReadout(TMainForm &form);
+    // Watches the chart's box; the line is a child of the box.
+    explicit TChartReadout(TChart &chart);
     ~TChartReadout() override;
 
     // The zones of the profile of the database shown (its HRmax read), for
@@ -47,6 +48,8 @@ public:
 
     // The line marking the mouse's column (hidden while the mouse is away).
     QWidget *Line() const { return FLine; }
+    // The mouse's column while it is over the chart; -1 otherwise.
+    int MouseColumn() const { return FLine->isVisible() ? FMouse.x() : -1; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -55,7 +58,7 @@ private:
     void MouseAt(const QPoint &position, const QPoint &globalPosition);
     void MouseLeft();
 
-    TMainForm &FForm;
+    TChart &FChart;
     QWidget *FLine = nullptr;
     // Where the mouse was last seen over the chart.
     QPoint FMouse;

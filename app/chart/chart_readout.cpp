@@ -1,9 +1,10 @@
-#include "app/chart_readout.h"
+#include "app/chart/chart_readout.h"
 
-#include "app/chart_zoom.h"
-#include "app/mainform.h"
-#include "app/paint_box.h"
-#include "app/screen_format.h"
+#include "app/chart/chart_zoom.h"
+#include "app/chart/chart.h"
+#include "app/chart/chart_axis.h"
+#include "app/chart/paint_box.h"
+#include "app/chart/screen_format.h"
 #include "db/cl_fbData.h"
 #include "db/datetime.h"
 
@@ -35,13 +36,13 @@ QString TimeText(TDateTime value)
 
 } // namespace
 
-TChartReadout::TChartReadout(TMainForm &form) : QObject(&form), FForm(form)
+TChartReadout::TChartReadout(TChart &chart) : QObject(&chart), FChart(chart)
 {
-    QWidget *chart = FForm.PB_Puls;
-    chart->setMouseTracking(true);
-    chart->installEventFilter(this);
+    QWidget *box = FChart.Plot();
+    box->setMouseTracking(true);
+    box->installEventFilter(this);
 
-    FLine = new QWidget(chart);
+    FLine = new QWidget(box);
     FLine->setObjectName(QStringLiteral("ChartReadoutLine"));
     FLine->setAttribute(Qt::WA_TransparentForMouseEvents);
     FLine->setAutoFillBackground(true);
@@ -62,11 +63,11 @@ void TChartReadout::SetZones(const TfbData &zones) { FZones = std::make_unique<T
 
 QString TChartReadout::TextAt(int x) const
 {
-    const TRecordTable &hr = FForm.ADS2;
-    const TRecordTable &gps = FForm.ADS3;
+    const TRecordTable &hr = FChart.HeartRates();
+    const TRecordTable &gps = FChart.Gps();
     // The chart's samples, of the whole event or of the span zoomed into.
-    const int hrIndex = FForm.ChartZoom->RowAt(x, TSamples::HeartRate);
-    const int gpsIndex = FForm.ChartZoom->RowAt(x, TSamples::Gps);
+    const int hrIndex = FChart.Zoom().RowAt(x, TSamples::HeartRate);
+    const int gpsIndex = FChart.Zoom().RowAt(x, TSamples::Gps);
 
     QStringList lines;
     if (hrIndex >= 0) {
@@ -93,7 +94,7 @@ void TChartReadout::SamplesChanged()
 
 void TChartReadout::MouseAt(const QPoint &position, const QPoint &globalPosition)
 {
-    QWidget *chart = FForm.PB_Puls;
+    QWidget *chart = FChart.Plot();
     FMouse = position;
     FGlobalMouse = globalPosition;
     FLine->setGeometry(position.x(), 0, 1, chart->height());
@@ -103,17 +104,25 @@ void TChartReadout::MouseAt(const QPoint &position, const QPoint &globalPosition
         QToolTip::hideText();
     else
         QToolTip::showText(globalPosition + QPoint(12, 16), text, chart);
+    FChart.Axis()->update();
+    emit FChart.PointUnderMouse(position.x(), FChart.Zoom().RowAt(position.x(), TSamples::HeartRate),
+                                FChart.Zoom().RowAt(position.x(), TSamples::Gps));
 }
 
 void TChartReadout::MouseLeft()
 {
+    const bool shown = FLine->isVisible();
     FLine->hide();
     QToolTip::hideText();
+    if (shown) {
+        FChart.Axis()->update();
+        emit FChart.PointUnderMouse(-1, -1, -1);
+    }
 }
 
 bool TChartReadout::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == FForm.PB_Puls) {
+    if (watched == FChart.Plot()) {
         switch (event->type()) {
         case QEvent::MouseMove: {
             const auto *mouse = static_cast<QMouseEvent *>(event);
@@ -125,7 +134,7 @@ bool TChartReadout::eventFilter(QObject *watched, QEvent *event)
             MouseLeft();
             break;
         case QEvent::Resize:
-            FLine->resize(1, FForm.PB_Puls->height());
+            FLine->resize(1, FChart.Plot()->height());
             break;
         default:
             break;

@@ -1,4 +1,4 @@
-#include "app/screen_format.h"
+#include "app/chart/screen_format.h"
 
 #include <QLocale>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "app/paint_box.h"
+#include "app/chart/paint_box.h"
 
 #include "ui/handler_runner.h"
 

@@ -1,4 +1,4 @@
-#include "app/stretch_and.h"
+#include "app/chart/stretch_and.h"
 
 #include <algorithm>
 #include <utility>
