@@ -7,6 +7,7 @@
 #include "db/cl_gpstrack.h"
 #include "db/record_table.h"
 #include "export/export_formats.h"
+#include "export/user_settings.h"
 #include "ui/worker_thread.h"
 
 #include <QString>
@@ -86,6 +87,14 @@ public:
     void Button7Click();
     void Button8Click();
     void BtnOverviewClick();
+    // "Einstellungen" (Ctrl+,): the user's heart-rate settings; OK applies
+    // them at once and writes the settings file (mainform_settings.cpp).
+    QPushButton *BtnSettings = nullptr;
+    void BtnSettingsClick();
+    // The settings as read at the start or last set in the dialog.
+    const TUserSettings &Settings() const { return FSettings; }
+    // The zones in force for the database shown.
+    const TZonesInForce &ZonesShown() const { return FZonesForce; }
     // The window "Übersicht" once opened; it belongs to the database shown.
     TOverviewWindow *Overview = nullptr;
     QString ExportClick(const TExportFormat &format);
@@ -214,6 +223,19 @@ private:
     // samples loaded.
     void EnableExports(TSamples samples);
     void AnchorRight();
+
+    // The settings (mainform_settings.cpp).
+    void SetupSettings();
+    // The zones in force on FProfile (from FProfileRead); the warnings in
+    // the status line.
+    void ApplyZoneSettings();
+    void ShowSettingsWarning();
+    // The settings' values ignored, as the status line names them.
+    QString FSettingsWarning;
+    TUserSettings FSettings;
+    TZonesInForce FZonesForce;
+    // The profile's zones as the last open read them, before the settings.
+    std::shared_ptr<TfbData> FProfileRead;
 
     // The overview's button and window (mainform_overview.cpp).
     void SetupOverview();

@@ -30,6 +30,7 @@ void TMainForm::Button1Click()
     });
     DlgPulszonen->FDataBase = DB;
     DlgPulszonen->FProfile = FProfile.get();
+    DlgPulszonen->FOwnMaximum = FProfile != nullptr && FZonesForce.OwnMaximum();
     DlgPulszonen->FSamples = &ADS2;
     // While the chart is zoomed: the time in zone of the span's samples.
     if (Chart->Zoom().Zoomed()) {

@@ -86,8 +86,13 @@ void TMainForm::EventLoaded(const TEventSamplesPtr &samples)
     // The loader's connection stays the loader's: whatever the zones still
     // read, they read through the window's.
     samples->Pulse.SetDataBase(DB);
+    // The user's zones colour the curve; without any the profile's, read as
+    // the curve is drawn.
+    if (FZonesForce.OwnZones())
+        ZonesInForce(samples->Pulse, FSettings);
     ShowPulsdaten(samples->Pulse);
     ShowGPSTrack(samples->Track);
+    ShowSettingsWarning();
     // Painted with the boxes that changed, in one go.
     Chart->SetSamples(ADS2, ADS3, samples->Pulse, GpsTrackData.alt_max);
 }

@@ -146,8 +146,9 @@ void TMainForm::ShowDataBase(TOpenedDataBase &opened, bool newSession, double ke
     // The chart's zone lines come from this read of the profile, so that a
     // profile that can't be read is reported here once and not on every
     // paint.
-    FProfile = std::make_shared<TfbData>(opened.Zones);
-    FProfile->SetDataBase(DB);
+    FProfileRead = std::make_shared<TfbData>(opened.Zones);
+    FProfileRead->SetDataBase(DB);
+    ApplyZoneSettings();
     DataBaseShown();
     FollowDataBase(opened);
     if (!opened.EventsError.isEmpty())

@@ -27,6 +27,7 @@ void TMainForm::BtnOverviewClick()
 {
     if (Overview == nullptr) {
         Overview = new TOverviewWindow(this);
+        Overview->SetSettings(FSettings);
         Overview->SetDataBase(DBName);
         connect(Overview, &TOverviewWindow::EventChosen, this, [this](int event) {
             THandlerRunner::Run([this, event] {

@@ -1,6 +1,7 @@
 #include "cli/command_line.h"
 
 #include "db/db_search.h"
+#include "export/user_settings.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -47,10 +48,26 @@ struct TOptions
                           QStringLiteral("summary: je Woche (ISO-Woche, Vorgabe), Monat oder Jahr."),
                           QStringLiteral("week|month|year"), QStringLiteral("week")};
 
+    QCommandLineOption hrMax{QStringLiteral("hrmax"),
+                             QStringLiteral("Die maximale Herzfrequenz (100 bis 240) für diesen Aufruf, statt der "
+                                            "Einstellungsdatei (%1) und der Formel des Profils; die Pulszonen sind "
+                                            "dann, ohne eigene Grenzen, 50, 60, 70, 80 und 90 Prozent davon.")
+                                 .arg(QDir::toNativeSeparators(TUserSettings::DefaultFileName())),
+                             QStringLiteral("N")};
+    QCommandLineOption hrRest{QStringLiteral("hrrest"),
+                              QStringLiteral("Der Ruhepuls (30 bis 120, unter HRmax) für diesen Aufruf; er ändert "
+                                             "keine Pulszone."),
+                              QStringLiteral("N")};
+    QCommandLineOption zoneBounds{QStringLiteral("zone-bounds"),
+                                  QStringLiteral("Die unteren Grenzen der Pulszonen 1 bis 5 in Schlägen je Minute "
+                                                 "für diesen Aufruf: fünf ganze Zahlen, streng steigend, über 0 und "
+                                                 "unter HRmax; Zone 0 reicht von 0 bis zur ersten, Zone 5 von der "
+                                                 "letzten bis HRmax."),
+                                  QStringLiteral("A,B,C,D,E")};
 
     QList<const QCommandLineOption *> All() const
     {
-        return {&db, &gps, &noGps, &hr, &formats, &zones, &from, &to, &by, &help, &version};
+        return {&db, &hrMax, &hrRest, &zoneBounds, &gps, &noGps, &hr, &formats, &zones, &from, &to, &by, &help, &version};
     }
 };
 
@@ -163,6 +180,12 @@ const std::vector<TCommandRow> &Commands()
                         "Ereignisse, Summe der Dauer, der Strecke in Metern und der Kalorien (wie bei list), Zahl "
                         "der Herzfrequenzwerte (wie bei list gezählt), durchschnittliche Herzfrequenz (abgeschnitten, "
                         "0 ohne Werte) und höchste, Sekunden in den Pulszonen 0 bis 5 (wie bei zones).")},
+        {QStringLiteral("settings"), C::Settings, {}, {}, QString(),
+         QStringLiteral("Die Werte, mit denen zones, list --zones und summary rechnen, eine Zeile je Wert, durch "
+                        "Tabulatoren getrennt: Name (hrMax, hrRest, zoneBounds), Wert, Herkunft (Datei: die "
+                        "Einstellungsdatei, Option: --hrmax, --hrrest oder --zone-bounds, Profil: die Formel des "
+                        "Profils; hrRest ohne Wert, wenn keiner gesetzt ist). Ein ungültiger Wert der Datei wird "
+                        "mit einer Zeile auf stderr übergangen.")},
     };
     return rows;
 }
@@ -323,6 +346,18 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
                 throw TUsageError{
                     QStringLiteral("Unbekanntes Format: %1 (möglich sind tcx, gpx, html, fit).").arg(raw)};
         }
+    }
+
+    // The same rules as the settings file's; the value over the file's.
+    TUserSettings check;
+    for (const QCommandLineOption *option : {&o.hrMax, &o.hrRest, &o.zoneBounds}) {
+        if (!parser.isSet(*option))
+            continue;
+        const QString name = option->names().first();
+        const QString reason = check.TakeOption(name, parser.value(*option));
+        if (!reason.isEmpty())
+            throw TUsageError{reason};
+        result.SettingOptions.append({name, parser.value(*option)});
     }
 
     if (parser.isSet(o.from))

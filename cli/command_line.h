@@ -6,6 +6,8 @@
 #include "export/training_summary.h"
 
 #include <QString>
+#include <QList>
+#include <QPair>
 #include <QStringList>
 #include <QtGlobal>
 #include <optional>
@@ -28,7 +30,8 @@ struct TCommandLine
         Version,
         Zones,
         Fit,
-        Summary
+        Summary,
+        Settings
     };
 
     TCommand Command = TCommand::Help;
@@ -42,6 +45,9 @@ struct TCommandLine
     bool Tcx = true, Gpx = true, Html = true, Fit = false; // all --formats
     // zones --from, --to: seconds since the event's first heart-rate sample.
     std::optional<qint64> From, To;
+    // --hrmax, --hrrest, --zone-bounds as given (checked): the option's
+    // name without dashes and its text, laid over the settings file.
+    QList<QPair<QString, QString>> SettingOptions;
 
     // Raises TUsageError for wrong arguments.
     static TCommandLine Parse(const QStringList &arguments);

@@ -9,6 +9,7 @@
 #include "export/file_name.h"
 #include "export/line_list.h"
 #include "export/training_summary.h"
+#include "export/user_settings.h"
 #include "cli/progress_bar.h"
 #include "db/sample_counter.h"
 #include "db/errors.h"
@@ -171,7 +172,30 @@ QString NoHeartRate(const TEventCatalog &events, int event)
            QLatin1Char('.');
 }
 
-void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZones)
+// The settings file with the options laid over it.
+TUserSettings SettingsInForce(const TCommandLine &cmd)
+{
+    TUserSettings settings = TUserSettings::Read();
+    for (const auto &[option, text] : cmd.SettingOptions)
+        settings.TakeOption(option, text);
+    return settings;
+}
+
+// The zones in force of the database, set on zones (call inside Reading: it
+// may read the profile); the file's values ignored are reported on stderr,
+// an option's value that doesn't fit the maximum ends the run (exit 2).
+TZonesInForce SetZonesInForce(const TCommandLine &cmd, const TDbSession &dataBase, TfbData &zones)
+{
+    zones.SetDataBase(dataBase);
+    TZonesInForce force = ZonesInForce(zones, SettingsInForce(cmd));
+    if (!force.OptionError.isEmpty())
+        throw TExit{2, force.OptionError};
+    for (const QString &warning : force.Warnings)
+        Error(warning);
+    return force;
+}
+
+void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, bool withZones)
 {
     std::vector<TTimeWindow> windows;
     windows.reserve(size_t(events.Count()));
@@ -183,7 +207,7 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
         TSQLiteDatabase db(dataBase);
         if (withZones) {
             TfbData zones;
-            zones.SetDataBase(dataBase);
+            SetZonesInForce(cmd, dataBase, zones);
             hr.CountHeartRateZones(db, zones.TableName(), zones, times);
         } else {
             hr.CountTable(db, QStringLiteral("fbData"));
@@ -207,9 +231,13 @@ void List(const TDbSession &dataBase, const TEventCatalog &events, bool withZone
 }
 
 // One line per period with events: the fourteen fields.
-void Summary(const TDbSession &dataBase, const TEventCatalog &events, TPeriodKind kind)
+void Summary(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, TPeriodKind kind)
 {
-    const auto summary = Reading(dataBase.FileName(), [&] { return std::make_unique<TTrainingSummary>(dataBase, events); });
+    const auto summary = Reading(dataBase.FileName(), [&] {
+        TfbData zones;
+        SetZonesInForce(cmd, dataBase, zones);
+        return std::make_unique<TTrainingSummary>(dataBase, events, std::function<void(double)>(), &zones);
+    });
     QString out;
     for (const TPeriodFigures &period : summary->Periods(kind))
         out += period.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
@@ -221,8 +249,8 @@ void Summary(const TDbSession &dataBase, const TEventCatalog &events, TPeriodKin
 void Zones(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, int event)
 {
     TfbData zones;
-    zones.SetDataBase(dataBase);
     const TTimeInZone inZone = Reading(dataBase.FileName(), [&] {
+        SetZonesInForce(cmd, dataBase, zones);
         TRecordTable samples;
         TfbData reader;
         reader.SetDataBase(dataBase);
@@ -245,6 +273,16 @@ void Zones(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCata
                    .arg(ZoneShareText(inZone.ShareTenths(zone)));
     }
     Print(stdout, out);
+}
+
+// One "key\tvalue\tsource" line per value in force.
+void Settings(const TCommandLine &cmd, const TDbSession &dataBase)
+{
+    const TZonesInForce force = Reading(dataBase.FileName(), [&] {
+        TfbData zones;
+        return SetZonesInForce(cmd, dataBase, zones);
+    });
+    Print(stdout, force.Lines().join(QLatin1Char('\n')) + QLatin1Char('\n'));
 }
 
 // "<label>: keine GPS-Werte, keine GPX-Datei und keine Kartenseite."
@@ -385,7 +423,7 @@ int RunCommand(const QStringList &arguments)
         // is read once as it is (a second window would pay for learning
         // where its rows lie).
         if (cmd.Command != TCommandLine::TCommand::List && cmd.Command != TCommandLine::TCommand::Summary &&
-            cmd.Command != TCommandLine::TCommand::All)
+            cmd.Command != TCommandLine::TCommand::All && cmd.Command != TCommandLine::TCommand::Settings)
             dataBase.ReadOneWindowEach();
         // What a command reads comes from one state of the file, also while
         // the companion app writes to it, or the run fails (`all` too: its
@@ -396,13 +434,18 @@ int RunCommand(const QStringList &arguments)
             explicit TRunRead(TOneStateRead &read) { RunRead = &read; }
             ~TRunRead() { RunRead = nullptr; }
         } runRead(oneState);
+        // The values in force need the profile only, not the events.
+        if (cmd.Command == TCommandLine::TCommand::Settings) {
+            Settings(cmd, dataBase);
+            return 0;
+        }
         const auto events = Reading(dataBase.FileName(), [&] { return std::make_unique<TEventCatalog>(dataBase); });
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
-            List(dataBase, *events, cmd.Zones);
+            List(cmd, dataBase, *events, cmd.Zones);
             break;
         case TCommandLine::TCommand::Summary:
-            Summary(dataBase, *events, cmd.By);
+            Summary(cmd, dataBase, *events, cmd.By);
             break;
         case TCommandLine::TCommand::Zones:
             Zones(cmd, dataBase, *events, EventIndex(cmd, *events));

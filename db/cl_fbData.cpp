@@ -78,9 +78,27 @@ void TfbData::SetHrMax()
     FHrMaxRead = true;
 }
 
+void TfbData::SetOwnZones(qint32 hrMax, const std::optional<TZoneBounds> &bounds)
+{
+    FHrMax = hrMax;
+    FHrMaxRead = true;
+    FBounds = bounds;
+}
+
+qint32 TfbData::HrMax()
+{
+    if (!FHrMaxRead)
+        SetHrMax();
+    return FHrMax;
+}
+
 TbMinMax TfbData::ZoneRange(qint32 zone) const
 {
     const qint32 h = FHrMax;
+    if (FBounds && zone >= 0 && zone < 6) {
+        const TZoneBounds &b = *FBounds;
+        return {zone == 0 ? 0 : b[size_t(zone - 1)], zone == 5 ? h : b[size_t(zone)]};
+    }
     switch (zone) {
     case 0:
         return {0, h * 5 / 10};

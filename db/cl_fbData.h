@@ -9,6 +9,8 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <array>
+#include <optional>
 
 struct FbDataRec
 {
@@ -26,6 +28,9 @@ struct FbDataRec
 // The highest maximum heart rate the zones take from a profile; a profile
 // that gives one outside 1 .. MaxHeartRate has no maximum (HRmax 0).
 constexpr qint32 MaxHeartRate = 255;
+
+// The lower bounds of zones 1 to 5 in bpm, set by the user.
+using TZoneBounds = std::array<qint32, 5>;
 
 struct TbMinMax
 {
@@ -65,6 +70,13 @@ public:
     TbMinMax GetPulsZoneRange(qint32 zone);
     static QString GetPulsZonenInfo(qint32 zone);
 
+    // The user's zones in place of the profile's, which is then not read:
+    // the maximum, and the lower bounds of zones 1 to 5 (none: the
+    // fractions of that maximum).
+    void SetOwnZones(qint32 hrMax, const std::optional<TZoneBounds> &bounds);
+    // The maximum the zones take: the user's, or the profile's (read once).
+    qint32 HrMax();
+
     // Field definitions of the heart-rate record table.
     static void DefineFields(TRecordTable &_DS);
 
@@ -79,4 +91,5 @@ private:
     // Whether the profile has been read: once per object, also when the
     // maximum it gives is 0.
     bool FHrMaxRead = false;
+    std::optional<TZoneBounds> FBounds;
 };

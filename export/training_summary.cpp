@@ -53,7 +53,7 @@ QStringList TPeriodFigures::Fields() const
 }
 
 TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatalog &events,
-                                   const std::function<void(double)> &progress)
+                                   const std::function<void(double)> &progress, const TfbData *given)
 {
     const int n = events.Count();
     FEvents.resize(size_t(n));
@@ -74,7 +74,7 @@ TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatal
     if (n == 0)
         return;
 
-    TfbData zones;
+    TfbData zones = given != nullptr ? *given : TfbData();
     zones.SetDataBase(dataBase);
     TSQLiteDatabase db(dataBase);
     TSampleCounter counter(windows);

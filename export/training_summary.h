@@ -69,14 +69,17 @@ struct TPeriodFigures : TFigures
     QStringList Fields() const;
 };
 
+class TfbData;
+
 class TTrainingSummary
 {
 public:
     // Reads the heart-rate samples of the catalog's events (the catalog
     // read from the same state of the file, as in one TReadSnapshot).
-    // progress hears now and then how far the read got (0 to 1).
+    // progress hears now and then how far the read got (0 to 1). The time
+    // in zone by zones (the zones in force); none: the profile's.
     TTrainingSummary(const TDbSession &dataBase, const TEventCatalog &events,
-                     const std::function<void(double)> &progress = {});
+                     const std::function<void(double)> &progress = {}, const TfbData *zones = nullptr);
 
     // One entry per period that holds an event, in time order.
     std::vector<TPeriodFigures> Periods(TPeriodKind kind) const;

@@ -91,7 +91,8 @@ void TDlgPulszonen::ShowImage()
         Publish();
         throw;
     }
-    QString title = QStringLiteral("Pulsraten, HRmax = ") + QString::number(zones.Data().puls_max);
+    QString title = FOwnMaximum ? QStringLiteral("Pulsraten, HRmax = %1 (eigener Wert)").arg(zones.HrMax())
+                                : QStringLiteral("Pulsraten, HRmax = ") + QString::number(zones.Data().puls_max);
     if (FRows != nullptr && !FSpan.isEmpty())
         title += QStringLiteral("  ·  ") + FSpan;
     setWindowTitle(title);

@@ -33,6 +33,8 @@ public:
     // profile isn't read again.
     TDbSession FDataBase;
     const TfbData *FProfile = nullptr;
+    // Whether the maximum is the user's own: the title says so.
+    bool FOwnMaximum = false;
     // The selected event's heart-rate samples, for the time in each zone;
     // none: the bands show no times.
     const TRecordTable *FSamples = nullptr;

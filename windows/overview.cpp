@@ -147,6 +147,17 @@ void TOverviewWindow::SetDataBase(const QString &dataBase)
         Start();
 }
 
+void TOverviewWindow::SetSettings(const TUserSettings &settings)
+{
+    if (Computing())
+        Cancel();
+    FSettings = settings;
+    FSummary.reset();
+    FStamp = TDatabaseStamp();
+    if (isVisible())
+        Start();
+}
+
 void TOverviewWindow::ShowOverview()
 {
     FitIntoAvailableArea(*this);
@@ -185,8 +196,9 @@ void TOverviewWindow::Start()
     CancelButton->hide();
     Status->setText(QStringLiteral("Berechne …"));
     FProgressDelay->start();
-    FRunning = FWorker.Start(
-        [dataBase = FDataBase](TOverviewWorker &worker, quint64 job) { worker.Compute(job, dataBase); });
+    FRunning = FWorker.Start([dataBase = FDataBase, settings = FSettings](TOverviewWorker &worker, quint64 job) {
+        worker.Compute(job, dataBase, settings);
+    });
 }
 
 void TOverviewWindow::DataBaseChanged()

@@ -9,6 +9,7 @@
 // bar chooses the period's first event and closes the window.
 
 #include "export/training_summary.h"
+#include "export/user_settings.h"
 #include "db/sqlite_db.h"
 #include "ui/worker_thread.h"
 #include "windows/overview_worker.h"
@@ -38,6 +39,9 @@ public:
     // figures and stops a computation under way; a shown window computes
     // anew.
     void SetDataBase(const QString &dataBase);
+    // The settings whose zones count the time in zone; other ones compute
+    // the figures anew.
+    void SetSettings(const TUserSettings &settings);
     const QString &DataBase() const { return FDataBase; }
     // Shows the window: the figures at once when they were computed for the
     // file as it is now, else computed anew.
@@ -87,6 +91,7 @@ private:
     TDbSession FLook;
     // The figures, for the file as FStamp saw it.
     std::shared_ptr<const TTrainingSummary> FSummary;
+    TUserSettings FSettings;
     TDatabaseStamp FStamp;
     TDatabaseStamp FRunningStamp;
     // The job under way, 0 for none.

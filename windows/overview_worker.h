@@ -6,6 +6,7 @@
 
 #include "db/read_worker.h"
 #include "export/training_summary.h"
+#include "export/user_settings.h"
 
 #include <QObject>
 #include <QString>
@@ -18,8 +19,9 @@ class TOverviewWorker : public QObject
     Q_OBJECT
 public:
     // Runs on the worker's thread: reads the events and their heart-rate
-    // samples of the database and emits Finished or Failed for the job.
-    void Compute(quint64 job, const QString &dataBase);
+    // samples of the database and emits Finished or Failed for the job;
+    // the time in zone in the zones in force by the settings.
+    void Compute(quint64 job, const QString &dataBase, const TUserSettings &settings);
     // Any thread: stops the job and every earlier one.
     void Cancel(quint64 job) { FJobs.Cancel(job); }
 

@@ -194,6 +194,15 @@ void TChart::SetProfileZones(const TfbData *zones)
     FPlot->update();
 }
 
+void TChart::SetCurveZones(const TfbData &curveZones)
+{
+    FCurveZones = curveZones;
+    FZoom->ZonesChanged(curveZones);
+    if (!FWholeReleased && !FZoom->Zoomed())
+        DrawWhole();
+    RepaintChart();
+}
+
 void TChart::DrawWhole()
 {
     FDrawnSize = FPlot->size();

@@ -64,6 +64,9 @@ public:
     // the zone names of the readout. None while no database is shown: no
     // zone lines.
     void SetProfileZones(const TfbData *zones);
+    // Other zones colour the event's curve (the user's settings changed):
+    // drawn anew, whole or the span shown.
+    void SetCurveZones(const TfbData &curveZones);
     bool HasZoneLines() const { return FZoneLineMins.has_value(); }
 
     const TRecordTable &HeartRates() const { return *FHr; }

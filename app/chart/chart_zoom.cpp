@@ -93,6 +93,13 @@ int TChartZoom::RowAt(int x, TSamples curve) const
 
 void TChartZoom::Loaded(const TfbData &zones) { FZones = zones; }
 
+void TChartZoom::ZonesChanged(const TfbData &zones)
+{
+    FZones = zones;
+    if (FZoomed)
+        DrawSpan();
+}
+
 void TChartZoom::Forget()
 {
     FOrdered = false;

@@ -74,6 +74,8 @@ public:
     // A new load: the chart shows the event whole. zones: the loader's
     // pulse-zone model, which colours the span's curve.
     void Loaded(const TfbData &zones);
+    // Other zones for the event shown: the span's curve drawn anew.
+    void ZonesChanged(const TfbData &zones);
     // The chart shows the event whole again (no database is read).
     void Forget();
     void Reset();

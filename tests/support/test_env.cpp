@@ -25,6 +25,9 @@ void PrepareProcess()
     // one of the test's own, for this process and the programs it starts.
     static QTemporaryDir dataHome;
     setenv("XDG_DATA_HOME", QFile::encodeName(dataHome.path()).constData(), 1);
+    // Nor on the user's settings file: the tests' own, empty, folder.
+    static QTemporaryDir configHome;
+    setenv("XDG_CONFIG_HOME", QFile::encodeName(configHome.path()).constData(), 1);
 }
 
 void PrepareLocale()
