@@ -26,8 +26,11 @@
 #include "db/event_catalog.h"
 #include "db/event_span.h"
 #include "db/sqlite_db.h"
+#include "export/training_load.h"
 #include "export/training_summary.h"
 #include "windows/gmaps/web_gl.h"
+#include "windows/form_view.h"
+#include <QRadioButton>
 #include "windows/overview.h"
 
 #include <QPushButton>
@@ -286,6 +289,50 @@ void Overview(benchmark::State &state, const QString &path, bool again)
     }
 }
 
+// The overview's view "Form": from the click on "Übersicht" (the view
+// chosen) to its figures shown, the first time or again.
+void Form(benchmark::State &state, const QString &path, bool again)
+{
+    std::unique_ptr<TMainForm> form = OpenWindow(path);
+    const auto open = [&] {
+        OverviewButtonOf(*form)->click();
+        form->Overview->ByForm->click();
+        while (!form->Overview->HasFigures() || form->Overview->Computing())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        form->Overview->Form->repaint();
+    };
+    if (again) {
+        open();
+        form->Overview->close();
+    }
+    for (auto _ : state) {
+        if (!again) {
+            state.PauseTiming();
+            delete form->Overview;
+            form->Overview = nullptr;
+            state.ResumeTiming();
+        }
+        open();
+        state.PauseTiming();
+        form->Overview->close();
+        QCoreApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+// The figures of `load` computed on this thread.
+void LoadLibrary(benchmark::State &state, const QString &path)
+{
+    for (auto _ : state) {
+        const TDbSession session(path);
+        const TReadSnapshot snapshot(session);
+        const TEventCatalog events(session);
+        const TTrainingSummary summary(session, events);
+        const TTrainingLoad load(summary);
+        benchmark::DoNotOptimize(load.Days().size());
+    }
+}
+
 // The same figures computed on this thread, as `summary` computes them.
 void SummaryLibrary(benchmark::State &state, const QString &path)
 {
@@ -342,6 +389,9 @@ void RegisterAll()
             Register("overview/" + id, path, 2, [path](benchmark::State &s) { Overview(s, path, false); });
             Register("overview_again/" + id, path, 5, [path](benchmark::State &s) { Overview(s, path, true); });
             Register("summary_lib/" + id, path, 2, [path](benchmark::State &s) { SummaryLibrary(s, path); });
+            Register("form/" + id, path, 2, [path](benchmark::State &s) { Form(s, path, false); });
+            Register("form_again/" + id, path, 5, [path](benchmark::State &s) { Form(s, path, true); });
+            Register("load_lib/" + id, path, 2, [path](benchmark::State &s) { LoadLibrary(s, path); });
         }
         if ((name.startsWith(QLatin1Char('y')) || name == QStringLiteral("many5000")) &&
             !name.endsWith(QStringLiteral("-noidx"))) {

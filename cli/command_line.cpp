@@ -35,14 +35,19 @@ struct TOptions
     QCommandLineOption zones{QStringLiteral("zones"),
                              QStringLiteral("list: hängt an jede Zeile die Sekunden in den Pulszonen 0 bis 5 an.")};
 
+    QCommandLineOption load{QStringLiteral("load"),
+                            QStringLiteral("list: hängt an jede Zeile die Belastung des Ereignisses an (wie bei load).")};
+
     QCommandLineOption from{QStringLiteral("from"),
-                            QStringLiteral("zones: nur die Herzfrequenzwerte ab dieser Zeit nach dem ersten Wert des "
-                                           "Ereignisses (einschließlich)."),
-                            QStringLiteral("H:MM:SS")};
+                            QStringLiteral("zones: nur die Herzfrequenzwerte ab dieser Zeit (H:MM:SS) nach dem ersten "
+                                           "Wert des Ereignisses (einschließlich). load: die Tage ab diesem Datum "
+                                           "(YYYY-MM-DD, einschließlich)."),
+                            QStringLiteral("H:MM:SS|YYYY-MM-DD")};
     QCommandLineOption to{QStringLiteral("to"),
-                          QStringLiteral("zones: nur die Herzfrequenzwerte bis zu dieser Zeit nach dem ersten Wert "
-                                         "des Ereignisses (einschließlich)."),
-                          QStringLiteral("H:MM:SS")};
+                          QStringLiteral("zones: nur die Herzfrequenzwerte bis zu dieser Zeit (H:MM:SS) nach dem "
+                                         "ersten Wert des Ereignisses (einschließlich). load: die Tage bis zu diesem "
+                                         "Datum (YYYY-MM-DD, einschließlich), auch über das letzte Ereignis hinaus."),
+                          QStringLiteral("H:MM:SS|YYYY-MM-DD")};
 
     QCommandLineOption by{QStringLiteral("by"),
                           QStringLiteral("summary: je Woche (ISO-Woche, Vorgabe), Monat oder Jahr."),
@@ -67,7 +72,8 @@ struct TOptions
 
     QList<const QCommandLineOption *> All() const
     {
-        return {&db, &hrMax, &hrRest, &zoneBounds, &gps, &noGps, &hr, &formats, &zones, &from, &to, &by, &help, &version};
+        return {&db,      &hrMax, &hrRest, &zoneBounds, &gps,  &noGps, &hr,
+                &formats, &zones, &load,   &from,       &to,   &by,    &help, &version};
     }
 };
 
@@ -137,10 +143,12 @@ const std::vector<TCommandRow> &Commands()
 {
     using C = TCommandLine::TCommand;
     static const std::vector<TCommandRow> rows = {
-        {QStringLiteral("list"), C::List, {}, {QStringLiteral("zones")}, QStringLiteral("[--zones]"),
+        {QStringLiteral("list"), C::List, {}, {QStringLiteral("zones"), QStringLiteral("load")},
+         QStringLiteral("[--zones] [--load]"),
          QStringLiteral("Eine Zeile je Ereignis, durch Tabulatoren getrennt: N, Reiter (Beginn), Dauer, Strecke in "
                         "Metern, Kalorien (je eine Nachkommastelle mit Punkt), Anzahl der Herzfrequenzwerte, Anzahl "
-                        "der GPS-Werte; mit --zones dazu die Sekunden in den Pulszonen 0 bis 5.")},
+                        "der GPS-Werte; mit --zones dazu die Sekunden in den Pulszonen 0 bis 5, mit --load als "
+                        "letzte Spalte die Belastung des Ereignisses (wie bei load).")},
         {QStringLiteral("tcx"), C::Tcx, {QStringLiteral("N"), QStringLiteral("DATEI")},
          {QStringLiteral("gps"), QStringLiteral("no-gps")}, QStringLiteral("[--gps | --no-gps]"),
          QStringLiteral("Schreibt die TCX-Datei des Ereignisses wie die Schaltfläche \"TCX Export\"; GPS-Positionen "
@@ -180,8 +188,22 @@ const std::vector<TCommandRow> &Commands()
                         "Ereignisse, Summe der Dauer, der Strecke in Metern und der Kalorien (wie bei list), Zahl "
                         "der Herzfrequenzwerte (wie bei list gezählt), durchschnittliche Herzfrequenz (abgeschnitten, "
                         "0 ohne Werte) und höchste, Sekunden in den Pulszonen 0 bis 5 (wie bei zones).")},
+        {QStringLiteral("load"), C::Load, {}, {QStringLiteral("from"), QStringLiteral("to")},
+         QStringLiteral("[--from YYYY-MM-DD] [--to YYYY-MM-DD]"),
+         QStringLiteral("Trainingsbelastung und Form: eine Zeile je Kalendertag vom Tag des ersten Ereignisses bis "
+                        "zum Tag des letzten (oder bis --to), durch Tabulatoren getrennt: Datum, Belastung des Tages, "
+                        "Fitness, Ermüdung, Form (je eine Nachkommastelle mit Punkt), Zahl der Ereignisse. Die "
+                        "Belastung eines Ereignisses ist die Summe über die Pulszonen 1 bis 5 von Zonennummer mal "
+                        "Minuten in der Zone (wie bei zones gezählt; TRIMP nach Edwards); die eines Tages die Summe "
+                        "der Ereignisse, die an diesem lokalen Datum beginnen. Fitness und Ermüdung sind gleitende "
+                        "Mittel der Tagesbelastung über 42 und 7 Tage: f = f(Vortag) + (Belastung - f(Vortag)) * "
+                        "(1 - e^(-1/42)), bei der Ermüdung 7 statt 42, beide 0 am Tag vor dem ersten Ereignis. "
+                        "Form ist Fitness minus Ermüdung des Vortags. Gerechnet wird immer ab dem ersten Ereignis; "
+                        "--from kürzt nur die Ausgabe, --to nach dem letzten Ereignis rechnet mit Belastung 0 "
+                        "weiter.")},
         {QStringLiteral("settings"), C::Settings, {}, {}, QString(),
-         QStringLiteral("Die Werte, mit denen zones, list --zones und summary rechnen, eine Zeile je Wert, durch "
+         QStringLiteral("Die Werte, mit denen zones, list --zones, list --load, summary und load rechnen, eine "
+                        "Zeile je Wert, durch "
                         "Tabulatoren getrennt: Name (hrMax, hrRest, zoneBounds), Wert, Herkunft (Datei: die "
                         "Einstellungsdatei, Option: --hrmax, --hrrest oder --zone-bounds, Profil: die Formel des "
                         "Profils; hrRest ohne Wert, wenn keiner gesetzt ist). Ein ungültiger Wert der Datei wird "
@@ -219,6 +241,17 @@ qint64 ElapsedSeconds(const QString &text, const QString &option)
         throw TUsageError{QStringLiteral("--%1 braucht eine Zeit der Form H:MM:SS: %2").arg(option, text)};
     return match.captured(1).toLongLong() * 3600 + match.captured(2).toLongLong() * 60 +
            match.captured(3).toLongLong();
+}
+
+// A day given as YYYY-MM-DD (a date of the calendar); raises TUsageError
+// naming the option otherwise.
+QDate Day(const QString &text, const QString &option)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
+    const QDate day = form.match(text).hasMatch() ? QDate::fromString(text, Qt::ISODate) : QDate();
+    if (!day.isValid())
+        throw TUsageError{QStringLiteral("--%1 braucht ein Datum der Form YYYY-MM-DD: %2").arg(option, text)};
+    return day;
 }
 
 } // namespace
@@ -309,6 +342,7 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
                                   .arg(option->names().first(), owners.join(QStringLiteral(" und ")))};
     }
     result.Zones = parser.isSet(o.zones);
+    result.Load = parser.isSet(o.load);
     if (!PeriodKindFromName(parser.value(o.by), result.By))
         throw TUsageError{QStringLiteral("Unbekannter Zeitraum: %1 (möglich sind week, month, year).")
                               .arg(parser.value(o.by))};
@@ -360,12 +394,23 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
         result.SettingOptions.append({name, parser.value(*option)});
     }
 
-    if (parser.isSet(o.from))
-        result.From = ElapsedSeconds(parser.value(o.from), QStringLiteral("from"));
-    if (parser.isSet(o.to))
-        result.To = ElapsedSeconds(parser.value(o.to), QStringLiteral("to"));
-    if (result.From && result.To && *result.From > *result.To)
-        throw TUsageError{QStringLiteral("--from %1 liegt nach --to %2.").arg(parser.value(o.from), parser.value(o.to))};
+    if (result.Command == TCommand::Load) {
+        if (parser.isSet(o.from))
+            result.FromDay = Day(parser.value(o.from), QStringLiteral("from"));
+        if (parser.isSet(o.to))
+            result.ToDay = Day(parser.value(o.to), QStringLiteral("to"));
+        if (result.FromDay.isValid() && result.ToDay.isValid() && result.FromDay > result.ToDay)
+            throw TUsageError{
+                QStringLiteral("--from %1 liegt nach --to %2.").arg(parser.value(o.from), parser.value(o.to))};
+    } else {
+        if (parser.isSet(o.from))
+            result.From = ElapsedSeconds(parser.value(o.from), QStringLiteral("from"));
+        if (parser.isSet(o.to))
+            result.To = ElapsedSeconds(parser.value(o.to), QStringLiteral("to"));
+        if (result.From && result.To && *result.From > *result.To)
+            throw TUsageError{
+                QStringLiteral("--from %1 liegt nach --to %2.").arg(parser.value(o.from), parser.value(o.to))};
+    }
 
     if (!result.Event.isEmpty()) {
         bool ok = false;

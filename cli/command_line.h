@@ -5,6 +5,7 @@
 
 #include "export/training_summary.h"
 
+#include <QDate>
 #include <QString>
 #include <QList>
 #include <QPair>
@@ -31,7 +32,8 @@ struct TCommandLine
         Zones,
         Fit,
         Summary,
-        Settings
+        Settings,
+        Load
     };
 
     TCommand Command = TCommand::Help;
@@ -41,10 +43,14 @@ struct TCommandLine
     int UseGps = -1;   // tcx, fit: 1 --gps, 0 --no-gps, -1 as the format has it
     bool HeartRate = false; // gpx --hr
     bool Zones = false;     // list --zones
+    bool Load = false;      // list --load
     TPeriodKind By = TPeriodKind::Week; // summary --by: week, month or year
     bool Tcx = true, Gpx = true, Html = true, Fit = false; // all --formats
     // zones --from, --to: seconds since the event's first heart-rate sample.
     std::optional<qint64> From, To;
+    // load --from, --to: the first and last day printed; invalid when not
+    // given.
+    QDate FromDay, ToDay;
     // --hrmax, --hrrest, --zone-bounds as given (checked): the option's
     // name without dashes and its text, laid over the settings file.
     QList<QPair<QString, QString>> SettingOptions;

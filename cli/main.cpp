@@ -8,6 +8,7 @@
 #include "export/event_export.h"
 #include "export/file_name.h"
 #include "export/line_list.h"
+#include "export/training_load.h"
 #include "export/training_summary.h"
 #include "export/user_settings.h"
 #include "cli/progress_bar.h"
@@ -195,8 +196,11 @@ TZonesInForce SetZonesInForce(const TCommandLine &cmd, const TDbSession &dataBas
     return force;
 }
 
-void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, bool withZones)
+void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, bool withZones,
+          bool withLoad)
 {
+    // The load comes from the time in zone of --zones' walk.
+    const bool timed = withZones || withLoad;
     std::vector<TTimeWindow> windows;
     windows.reserve(size_t(events.Count()));
     for (int i = 0; i < events.Count(); ++i)
@@ -205,7 +209,7 @@ void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatal
     std::vector<TTimeInZone> times;
     Reading(dataBase.FileName(), [&] {
         TSQLiteDatabase db(dataBase);
-        if (withZones) {
+        if (timed) {
             TfbData zones;
             SetZonesInForce(cmd, dataBase, zones);
             hr.CountHeartRateZones(db, zones.TableName(), zones, times);
@@ -225,6 +229,8 @@ void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatal
             for (const qint64 seconds : times[size_t(i)].Seconds)
                 out += QLatin1Char('\t') + QString::number(seconds);
         }
+        if (withLoad)
+            out += QLatin1Char('\t') + LoadText(EventLoad(times[size_t(i)].Seconds));
         out += QLatin1Char('\n');
     }
     Print(stdout, out);
@@ -242,6 +248,35 @@ void Summary(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCa
     for (const TPeriodFigures &period : summary->Periods(kind))
         out += period.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
     Print(stdout, out);
+}
+
+// One line per calendar day from the first event's day (or --from) to the
+// last event's day (or --to): date, load, fitness, fatigue, form, events.
+void Load(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
+{
+    // summary's pass, in the zones in force.
+    const auto summary = Reading(dataBase.FileName(), [&] {
+        TfbData zones;
+        SetZonesInForce(cmd, dataBase, zones);
+        return std::make_unique<TTrainingSummary>(dataBase, events, std::function<void(double)>(), &zones);
+    });
+    const TTrainingLoad load(*summary);
+    QString out;
+    // Written as it goes: a --to far ahead gives many lines.
+    const auto flush = [&] {
+        StopWhenCancelled();
+        Print(stdout, out);
+        out.clear();
+    };
+    load.ForEachDay(cmd.ToDay, [&](const TLoadDay &day) {
+        // A reader gone (| head) reads no more; OutputWritten says so.
+        if ((cmd.FromDay.isValid() && day.Date < cmd.FromDay) || std::ferror(stdout))
+            return;
+        out += day.Fields().join(QLatin1Char('\t')) + QLatin1Char('\n');
+        if (out.size() > 1 << 16)
+            flush();
+    });
+    flush();
 }
 
 // One line per zone: number, name, bounds, seconds, share; of the whole
@@ -423,7 +458,8 @@ int RunCommand(const QStringList &arguments)
         // is read once as it is (a second window would pay for learning
         // where its rows lie).
         if (cmd.Command != TCommandLine::TCommand::List && cmd.Command != TCommandLine::TCommand::Summary &&
-            cmd.Command != TCommandLine::TCommand::All && cmd.Command != TCommandLine::TCommand::Settings)
+            cmd.Command != TCommandLine::TCommand::Load && cmd.Command != TCommandLine::TCommand::All &&
+            cmd.Command != TCommandLine::TCommand::Settings)
             dataBase.ReadOneWindowEach();
         // What a command reads comes from one state of the file, also while
         // the companion app writes to it, or the run fails (`all` too: its
@@ -442,10 +478,13 @@ int RunCommand(const QStringList &arguments)
         const auto events = Reading(dataBase.FileName(), [&] { return std::make_unique<TEventCatalog>(dataBase); });
         switch (cmd.Command) {
         case TCommandLine::TCommand::List:
-            List(cmd, dataBase, *events, cmd.Zones);
+            List(cmd, dataBase, *events, cmd.Zones, cmd.Load);
             break;
         case TCommandLine::TCommand::Summary:
             Summary(cmd, dataBase, *events, cmd.By);
+            break;
+        case TCommandLine::TCommand::Load:
+            Load(cmd, dataBase, *events);
             break;
         case TCommandLine::TCommand::Zones:
             Zones(cmd, dataBase, *events, EventIndex(cmd, *events));

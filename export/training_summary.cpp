@@ -63,6 +63,7 @@ TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatal
         TEvent &e = FEvents[size_t(i)];
         e.Start = events.Datum(i);
         const QDate date = dt::ToQDateTime(e.Start).date();
+        e.Date = date;
         e.Year = date.year();
         e.Month = date.month();
         e.Week = date.weekNumber(&e.WeekYear);

@@ -13,6 +13,7 @@
 
 #include "db/sqlite_db.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -84,6 +85,13 @@ public:
     // One entry per period that holds an event, in time order.
     std::vector<TPeriodFigures> Periods(TPeriodKind kind) const;
 
+    // The events in tab order (counted from 0): their figures, their start
+    // (local date-time) and the local date of their start.
+    int EventCount() const { return int(FEvents.size()); }
+    const TFigures &EventFigures(int event) const { return FEvents[size_t(event)]; }
+    double EventStart(int event) const { return FEvents[size_t(event)].Start; }
+    QDate EventDate(int event) const { return FEvents[size_t(event)].Date; }
+
 private:
     struct TEvent : TFigures
     {
@@ -93,6 +101,7 @@ private:
         int WeekYear = 0;
         int Week = 0;
         double Start = 0;
+        QDate Date;
     };
     // "2016-W23", "2016-06" or "2016": the period of the event's start.
     static QString PeriodName(TPeriodKind kind, const TEvent &e);

@@ -4,6 +4,7 @@
 #include "db/event_span.h"
 #include "db/record_table.h"
 #include "db/time_in_zone.h"
+#include "export/training_load.h"
 #include "ui/look.h"
 
 #include "ui_dlg_pulszonen.h"
@@ -39,6 +40,7 @@ TDlgPulszonen::TDlgPulszonen(QWidget *owner) : QDialog(owner), ui(std::make_uniq
 {
     ui->setupUi(this);
     Image = ui->Image;
+    Load = ui->Load;
     setFont(TahomaPixels(11));
     // A dialog border: fixed size, no minimise or maximise.
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -69,6 +71,7 @@ void TDlgPulszonen::ShowImage()
     FPicture.fill(Qt::white);
     FLabels.clear();
     FTimes.clear();
+    Load->clear();
 
     QPainter canvas(&FPicture);
     canvas.setFont(TahomaPixels(11));
@@ -131,5 +134,6 @@ void TDlgPulszonen::ShowImage()
     };
     for (int zone = 1; zone <= 5; ++zone)
         PaintRect(zone);
+    Load->setText(timed ? QStringLiteral("Belastung: ") + FormatLoad(EventLoad(inZone.Seconds)) : QString());
     Publish();
 }

@@ -2,7 +2,8 @@
 
 // The window "Meine Pulsraten": the user's pulse zones 1 to 5 as coloured
 // bands, the highest on top, each with its name and range, and the maximum
-// heart rate in the title.
+// heart rate in the title; under them the training load of the times in
+// zone shown.
 
 #include "db/sqlite_db.h"
 
@@ -44,6 +45,9 @@ public:
     QString FSpan;
 
     QLabel *Image = nullptr;
+    // "Belastung: 123,4" under the bands: the load of the times shown;
+    // empty without them.
+    QLabel *Load = nullptr;
 
     // The picture as last drawn, and the band labels from zone 1 up.
     const QImage &Picture() const { return FPicture; }

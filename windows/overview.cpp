@@ -2,6 +2,7 @@
 
 #include "ui/handler_runner.h"
 #include "ui/look.h"
+#include "windows/form_view.h"
 #include "windows/overview_chart.h"
 #include "windows/overview_model.h"
 #include "windows/overview_worker.h"
@@ -35,9 +36,10 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     ByWeek = new QRadioButton(QStringLiteral("&Woche"), this);
     ByMonth = new QRadioButton(QStringLiteral("&Monat"), this);
     ByYear = new QRadioButton(QStringLiteral("&Jahr"), this);
+    ByForm = new QRadioButton(QStringLiteral("&Form"), this);
     ByWeek->setChecked(true);
     auto *group = new QButtonGroup(this);
-    for (QRadioButton *button : {ByWeek, ByMonth, ByYear}) {
+    for (QRadioButton *button : {ByWeek, ByMonth, ByYear, ByForm}) {
         group->addButton(button);
         choice->addWidget(button);
     }
@@ -74,7 +76,18 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     layout->addWidget(Table, 3);
 
+    // In place of the chart and the table while "Form" is chosen.
+    Form = new TFormView(this);
+    Form->hide();
+    layout->addWidget(Form, 5);
+
     // Every handler hands its own errors to the error display.
+    connect(Form, &TFormView::EventChosen, this, [this](int event) {
+        THandlerRunner::Run([&] {
+            close();
+            emit EventChosen(event);
+        });
+    });
     connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool on) {
         if (on)
             THandlerRunner::Run([this] { ShowPeriods(); });
@@ -252,6 +265,11 @@ void TOverviewWindow::OnFailed(const QString &message, bool cancelled)
 
 void TOverviewWindow::ShowPeriods()
 {
+    const bool form = ByForm->isChecked();
+    Chart->setVisible(!form);
+    Table->setVisible(!form);
+    Form->setVisible(form);
+    Form->SetSummary(FSummary);
     std::vector<TPeriodFigures> periods;
     if (FSummary)
         periods = FSummary->Periods(Kind());

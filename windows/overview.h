@@ -6,7 +6,9 @@
 // window's own (the main window stays usable), with progress after a second
 // and Escape or "Abbrechen" to stop; computed once per database and shown
 // again at once while the file hasn't changed. A double-click on a row or a
-// bar chooses the period's first event and closes the window.
+// bar chooses the period's first event and closes the window. The view
+// "Form" beside the periods shows training load, fitness, fatigue and form
+// day by day from the same figures.
 
 #include "export/training_summary.h"
 #include "export/user_settings.h"
@@ -27,6 +29,7 @@ class QTableView;
 class QTimer;
 class TOverviewChart;
 class TOverviewModel;
+class TFormView;
 
 class TOverviewWindow : public QWidget
 {
@@ -63,6 +66,8 @@ public:
     QRadioButton *ByWeek = nullptr;
     QRadioButton *ByMonth = nullptr;
     QRadioButton *ByYear = nullptr;
+    QRadioButton *ByForm = nullptr;
+    TFormView *Form = nullptr;
     QLabel *Status = nullptr;
     QProgressBar *Progress = nullptr;
     QPushButton *CancelButton = nullptr;

@@ -182,7 +182,7 @@ TEST(CliZones, PartOfTheEventFromTo)
     const TRun other = RunCli(Args(db, {QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("f.tcx"),
                                         QStringLiteral("--from"), QStringLiteral("0:00:00")}));
     EXPECT_EQ(other.Code, 2);
-    EXPECT_TRUE(other.Err.startsWith(QStringLiteral("Die Option --from gilt nur für zones.\n"))) << other.Err.toStdString();
+    EXPECT_TRUE(other.Err.startsWith(QStringLiteral("Die Option --from gilt nur für zones und load.\n"))) << other.Err.toStdString();
 }
 
 // Samples out of time order, with and without an index on the timestamps:
