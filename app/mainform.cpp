@@ -170,6 +170,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     connect(Button8, &QPushButton::clicked, this, handled(&TMainForm::Button8Click));
     SetupDataBaseOpening();
     SetupOverview();
+    SetupGoToDate();
     SetupSettings();
     SetupFollowing();
 

@@ -5,6 +5,7 @@
 
 #include "app/event_loader.h"
 #include "db/cl_gpstrack.h"
+#include "db/event_span.h"
 #include "db/record_table.h"
 #include "export/export_formats.h"
 #include "export/user_settings.h"
@@ -15,6 +16,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCheckBox;
@@ -240,6 +242,17 @@ private:
     // The overview's button and window (mainform_overview.cpp).
     void SetupOverview();
     void OverviewDataBaseShown();
+    // Selects the event; with a span, the chart shows that span once the
+    // event is loaded.
+    void ChooseEvent(int event, const std::optional<TTimeSpan> &span = std::nullopt);
+    // A span to zoom to when that event has loaded.
+    std::optional<TTimeSpan> FPendingZoom;
+    int FPendingZoomEvent = -1;
+
+    // Ctrl+G "Gehe zu Datum" (mainform_goto.cpp).
+    void SetupGoToDate();
+    void GoToDateClick();
+    QString FGoToText;
 
     // Opening a database on the opener's thread (mainform_open.cpp): the
     // last open started is the one shown.

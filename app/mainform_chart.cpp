@@ -2,9 +2,11 @@
 // summary's boxes and handed to the chart.
 
 #include "app/mainform.h"
+#include "ui/tab_strip.h"
 
 #include "app/chart/chart.h"
 #include "app/chart/chart_readout.h"
+#include "app/chart/chart_zoom.h"
 #include "ui/handler_runner.h"
 #include "ui/hourglass.h"
 #include "ui/scope_exit.h"
@@ -95,11 +97,17 @@ void TMainForm::EventLoaded(const TEventSamplesPtr &samples)
     ShowSettingsWarning();
     // Painted with the boxes that changed, in one go.
     Chart->SetSamples(ADS2, ADS3, samples->Pulse, GpsTrackData.alt_max);
+    // A record chosen in the overview: its stretch, unless another event
+    // was chosen meanwhile.
+    if (FPendingZoom && FPendingZoomEvent == TabControl1->currentIndex())
+        Chart->Zoom().ZoomTo(*FPendingZoom);
+    FPendingZoom.reset();
 }
 
 void TMainForm::EventLoadFailed(const QString &message)
 {
     TScopeExit end([this] { EndEventLoad(); });
+    FPendingZoom.reset();
     // Nothing of the samples read stays: an event half read isn't shown.
     TfbData::DefineFields(ADS2);
     TGpsTrack::DefineFields(ADS3);

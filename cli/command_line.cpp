@@ -128,7 +128,8 @@ struct TCommandRow
     QString Name;
     TCommandLine::TCommand Command;
     // The operands after the name, as the help names them: "N" is the
-    // event's number, any other the file or folder written.
+    // event's number, any other the file or folder written; one in brackets
+    // may be left out.
     QStringList Operands;
     // The options that apply to this command alone.
     QStringList Options;
@@ -201,6 +202,14 @@ const std::vector<TCommandRow> &Commands()
                         "Form ist Fitness minus Ermüdung des Vortags. Gerechnet wird immer ab dem ersten Ereignis; "
                         "--from kürzt nur die Ausgabe, --to nach dem letzten Ereignis rechnet mit Belastung 0 "
                         "weiter.")},
+        {QStringLiteral("bests"), C::Bests, {QStringLiteral("[N]")}, {}, QString(),
+         QStringLiteral("Die Bestwerte, eine Zeile je Maß, durch Tabulatoren getrennt: Maß (hr1, hr5, hr10, hr20, "
+                        "hr60: höchste mittlere Herzfrequenz über 1, 5, 10, 20, 60 Minuten, zeitgewichtet wie bei "
+                        "zones und abgeschnitten; km1, km5, km10, hm: schnellste 1, 5, 10 km und 21,0975 km nach den "
+                        "GPS-Werten), Wert (Schläge je Minute oder die Zeit als H:MM:SS), N und Reiter des "
+                        "Ereignisses, Beginn des Abschnitts als H:MM:SS nach dem ersten Herzfrequenzwert des "
+                        "Ereignisses (wie zones --from). Ohne N die Bestwerte aller Ereignisse (bei Gleichstand das "
+                        "frühere Ereignis), mit N die des Ereignisses. Ein Maß, das niemand erreicht hat, fehlt.")},
         {QStringLiteral("settings"), C::Settings, {}, {}, QString(),
          QStringLiteral("Die Werte, mit denen zones, list --zones, list --load, summary und load rechnen, eine "
                         "Zeile je Wert, durch "
@@ -327,13 +336,19 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
         throw TUsageError{QStringLiteral("Unbekannter Befehl: %1").arg(command)};
     result.Command = row->Command;
 
-    const int expected = int(row->Operands.size());
+    const int most = int(row->Operands.size());
+    int expected = 0;
+    for (const QString &operand : row->Operands)
+        expected += operand.startsWith(QLatin1Char('[')) ? 0 : 1;
     if (operands.size() - 1 < expected)
         throw TUsageError{QStringLiteral("Zu wenige Argumente für %1.").arg(command)};
-    if (operands.size() - 1 > expected)
-        throw TUsageError{QStringLiteral("Zu viele Argumente für %1: %2").arg(command, operands.at(expected + 1))};
-    for (int i = 0; i < expected; ++i)
-        (row->Operands.at(i) == QLatin1String("N") ? result.Event : result.Target) = operands.at(i + 1);
+    if (operands.size() - 1 > most)
+        throw TUsageError{QStringLiteral("Zu viele Argumente für %1: %2").arg(command, operands.at(most + 1))};
+    for (int i = 0; i + 1 < operands.size(); ++i) {
+        const QString name = row->Operands.at(i);
+        (name == QLatin1String("N") || name == QLatin1String("[N]") ? result.Event : result.Target) =
+            operands.at(i + 1);
+    }
 
     for (const QCommandLineOption *option : o.All()) {
         const QStringList owners = OwnersOf(*option);

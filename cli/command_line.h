@@ -33,12 +33,13 @@ struct TCommandLine
         Fit,
         Summary,
         Settings,
-        Load
+        Load,
+        Bests
     };
 
     TCommand Command = TCommand::Help;
     QString DataBase;  // --db, empty when not given
-    QString Event;     // N as typed (tcx, gpx, html, fit, zones)
+    QString Event;     // N as typed (tcx, gpx, html, fit, zones, bests; empty: bests of all)
     QString Target;    // FILE or DIR
     int UseGps = -1;   // tcx, fit: 1 --gps, 0 --no-gps, -1 as the format has it
     bool HeartRate = false; // gpx --hr

@@ -250,6 +250,22 @@ void Summary(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCa
     Print(stdout, out);
 }
 
+// One line per measure reached: of all events, or of event N alone.
+void Bests(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
+{
+    const int event = cmd.Event.isEmpty() ? -1 : EventIndex(cmd, events);
+    const auto summary =
+        Reading(dataBase.FileName(), [&] { return std::make_unique<TTrainingSummary>(dataBase, events, nullptr, nullptr, true); });
+    const TRecords &records = summary->Records();
+    QString out;
+    for (int m = 0; m < RecordMeasureCount; ++m) {
+        const TRecord &r = event < 0 ? records.AllTime()[size_t(m)] : records.Event(event)[size_t(m)];
+        if (r.Reached)
+            out += records.Fields(m, r, events).join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    Print(stdout, out);
+}
+
 // One line per calendar day from the first event's day (or --from) to the
 // last event's day (or --to): date, load, fitness, fatigue, form, events.
 void Load(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
@@ -459,7 +475,7 @@ int RunCommand(const QStringList &arguments)
         // where its rows lie).
         if (cmd.Command != TCommandLine::TCommand::List && cmd.Command != TCommandLine::TCommand::Summary &&
             cmd.Command != TCommandLine::TCommand::Load && cmd.Command != TCommandLine::TCommand::All &&
-            cmd.Command != TCommandLine::TCommand::Settings)
+            cmd.Command != TCommandLine::TCommand::Settings && cmd.Command != TCommandLine::TCommand::Bests)
             dataBase.ReadOneWindowEach();
         // What a command reads comes from one state of the file, also while
         // the companion app writes to it, or the run fails (`all` too: its
@@ -482,6 +498,9 @@ int RunCommand(const QStringList &arguments)
             break;
         case TCommandLine::TCommand::Summary:
             Summary(cmd, dataBase, *events, cmd.By);
+            break;
+        case TCommandLine::TCommand::Bests:
+            Bests(cmd, dataBase, *events);
             break;
         case TCommandLine::TCommand::Load:
             Load(cmd, dataBase, *events);

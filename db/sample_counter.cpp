@@ -159,16 +159,48 @@ void TSampleCounter::WalkHeartRate(TSQLiteDatabase &db, const QString &tableName
 }
 
 void TSampleCounter::SumHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
-                                  std::vector<THeartRateSums> &sums, const std::function<void(double)> &progress)
+                                  std::vector<THeartRateSums> &sums, const std::function<void(double)> &progress,
+                                  const std::function<void(int, qint64, qint32)> &each)
 {
     sums.assign(FCounts.size(), THeartRateSums());
-    WalkHeartRate(db, tableName, zones, progress, [&](int window, qint64 timestamp, qint32 hr, int zone) {
+    const auto add = [&](int window, qint64 timestamp, qint32 hr, int zone) {
         THeartRateSums &sum = sums[size_t(window)];
         if (FCounts[size_t(window)] == 1 || hr > sum.MaxBpm)
             sum.MaxBpm = hr;
         sum.BpmSum += hr;
         sum.Zones.Add(timestamp / 1000, zone);
+    };
+    if (!each) {
+        WalkHeartRate(db, tableName, zones, progress, add);
+        return;
+    }
+    WalkHeartRate(db, tableName, zones, progress, [&](int window, qint64 timestamp, qint32 hr, int zone) {
+        add(window, timestamp, hr, zone);
+        each(window, timestamp, hr);
     });
+}
+
+void TSampleCounter::WalkDistance(TSQLiteDatabase &db, const QString &tableName,
+                                  const std::function<void(int, qint64, double)> &f)
+{
+    // The filter of the other walks, by SQLite; one pass over the pages.
+    TSQLiteRows rows(db, QStringLiteral("SELECT timestamp, distance FROM ") + tableName +
+                             QStringLiteral(" NOT INDEXED WHERE (timestamp > 0)"));
+    while (rows.Step()) {
+        qint64 timestamp;
+        if (!rows.IntegerCell(0, timestamp))
+            timestamp = cl_Lib::SQLiteStrToInt64(rows, 0);
+        bool read = false;
+        double distance = 0;
+        ForEachWindow(timestamp, [&](int window) {
+            if (!read) {
+                distance = cl_Lib::_SQLiteStrToFloat(rows, 1);
+                read = true;
+            }
+            ++FCounts[size_t(window)];
+            f(window, timestamp, distance);
+        });
+    }
 }
 
 void TSampleCounter::CountHeartRateZones(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,

@@ -50,8 +50,11 @@ public:
     // the highest one and the time in zone. progress, when given, hears now
     // and then how far the walk got (0 to 1, by the timestamps of the rows,
     // which mostly come in time order).
+    // each, when given, hears every sample of a window (window, timestamp,
+    // heart rate) in the order of the walk.
     void SumHeartRate(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
-                      std::vector<THeartRateSums> &sums, const std::function<void(double)> &progress = {});
+                      std::vector<THeartRateSums> &sums, const std::function<void(double)> &progress = {},
+                      const std::function<void(int, qint64, qint32)> &each = {});
 
     // Walks the heart-rate table once, as SumHeartRate does, counting each
     // window's rows and adding up each window's time in zone (in the order
@@ -60,6 +63,12 @@ public:
     // CountHeartRate.
     void CountHeartRateZones(TSQLiteDatabase &db, const QString &tableName, TfbData &zones,
                              std::vector<TTimeInZone> &times);
+
+    // Walks the GPS table ("gpstrack") once, as SumHeartRate walks the
+    // heart-rate table, counting each window's rows and handing f each row
+    // of a window: f(window, timestamp, "distance" as the reader reads it).
+    void WalkDistance(TSQLiteDatabase &db, const QString &tableName,
+                      const std::function<void(int, qint64, double)> &f);
 
     // Per window, in the order given.
     const std::vector<qint32> &Counts() const { return FCounts; }

@@ -8,6 +8,7 @@
 #include "db/event_catalog.h"
 
 #include <map>
+#include <optional>
 
 static_assert(PulsZoneCount == 6, "a period has six zone columns");
 
@@ -53,7 +54,8 @@ QStringList TPeriodFigures::Fields() const
 }
 
 TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatalog &events,
-                                   const std::function<void(double)> &progress, const TfbData *given)
+                                   const std::function<void(double)> &progress, const TfbData *given,
+                                   bool withRecords)
 {
     const int n = events.Count();
     FEvents.resize(size_t(n));
@@ -80,7 +82,13 @@ TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatal
     TSQLiteDatabase db(dataBase);
     TSampleCounter counter(windows);
     std::vector<THeartRateSums> sums;
-    counter.SumHeartRate(db, zones.TableName(), zones, sums, progress);
+    std::optional<TRecordsCollector> records;
+    if (withRecords)
+        records.emplace(events);
+    counter.SumHeartRate(db, zones.TableName(), zones, sums, progress,
+                         records ? std::function<void(int, qint64, qint32)>(
+                                       [&](int event, qint64 timestamp, qint32 hr) { records->HeartRate(event, timestamp, hr); })
+                                 : std::function<void(int, qint64, qint32)>());
     std::vector<int> unordered;
     for (int i = 0; i < n; ++i) {
         TEvent &e = FEvents[size_t(i)];
@@ -104,6 +112,10 @@ TTrainingSummary::TTrainingSummary(const TDbSession &dataBase, const TEventCatal
         second.CountHeartRate(db, zones.TableName(), zones, timers);
         for (size_t k = 0; k < unordered.size(); ++k)
             FEvents[size_t(unordered[k])].ZoneSeconds = timers[k].Result().Seconds;
+    }
+    if (records) {
+        TSampleCounter gps(windows);
+        FRecords = records->Finish(dataBase, db, events, gps);
     }
 }
 

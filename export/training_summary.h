@@ -12,6 +12,7 @@
 // heart-rate table is read in one pass over the table.
 
 #include "db/sqlite_db.h"
+#include "export/records.h"
 
 #include <QDate>
 #include <QString>
@@ -79,11 +80,16 @@ public:
     // read from the same state of the file, as in one TReadSnapshot).
     // progress hears now and then how far the read got (0 to 1). The time
     // in zone by zones (the zones in force); none: the profile's.
+    // withRecords: the records too, from the same walk (and one over the
+    // GPS table).
     TTrainingSummary(const TDbSession &dataBase, const TEventCatalog &events,
-                     const std::function<void(double)> &progress = {}, const TfbData *zones = nullptr);
+                     const std::function<void(double)> &progress = {}, const TfbData *zones = nullptr,
+                     bool withRecords = false);
 
     // One entry per period that holds an event, in time order.
     std::vector<TPeriodFigures> Periods(TPeriodKind kind) const;
+    // The records when asked for, else none.
+    const TRecords &Records() const { return FRecords; }
 
     // The events in tab order (counted from 0): their figures, their start
     // (local date-time) and the local date of their start.
@@ -106,4 +112,5 @@ private:
     // "2016-W23", "2016-06" or "2016": the period of the event's start.
     static QString PeriodName(TPeriodKind kind, const TEvent &e);
     std::vector<TEvent> FEvents;
+    TRecords FRecords;
 };

@@ -9,3 +9,10 @@ list(APPEND WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/overview_worker.h
   ${CMAKE_CURRENT_LIST_DIR}/overview_worker.cpp
 )
+# Its views "Kalender" and "Bestwerte".
+list(APPEND WINDOWS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/overview_calendar.h
+  ${CMAKE_CURRENT_LIST_DIR}/overview_calendar.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/overview_records.h
+  ${CMAKE_CURRENT_LIST_DIR}/overview_records.cpp
+)

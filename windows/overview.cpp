@@ -1,10 +1,13 @@
 #include "windows/overview.h"
 
+#include "db/time_in_zone.h"
 #include "ui/handler_runner.h"
 #include "ui/look.h"
+#include "windows/overview_calendar.h"
 #include "windows/form_view.h"
 #include "windows/overview_chart.h"
 #include "windows/overview_model.h"
+#include "windows/overview_records.h"
 #include "windows/overview_worker.h"
 
 #include <QButtonGroup>
@@ -16,6 +19,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTabWidget>
 #include <QShortcut>
 #include <QSortFilterProxyModel>
 #include <QTableView>
@@ -28,6 +33,15 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     setObjectName(QStringLiteral("Overview"));
     setWindowTitle(QStringLiteral("Übersicht"));
     setFont(TahomaPixels(11));
+    // Radio buttons and check marks that stand out on the dark palette,
+    // checked and unchecked clearly apart.
+    setStyleSheet(QStringLiteral(
+        "QRadioButton::indicator, QCheckBox::indicator { width: 11px; height: 11px; border: 2px solid #d8d8d8;"
+        " background: #202020; }"
+        "QRadioButton::indicator { border-radius: 7px; }"
+        "QRadioButton::indicator:checked, QCheckBox::indicator:checked { background: #5ab4ff;"
+        " border-color: #ffffff; }"
+        "QRadioButton::indicator:hover, QCheckBox::indicator:hover { border-color: #ffffff; }"));
     resize(900, 600);
 
     auto *layout = new QVBoxLayout(this);
@@ -57,8 +71,26 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     choice->addWidget(CancelButton);
     layout->addLayout(choice);
 
-    Chart = new TOverviewChart(this);
-    layout->addWidget(Chart, 2);
+    Views = new QTabWidget(this);
+    Views->setObjectName(QStringLiteral("OverviewViews"));
+    auto *periods = new QWidget(Views);
+    auto *periodsLayout = new QVBoxLayout(periods);
+    periodsLayout->setContentsMargins(0, 0, 0, 0);
+    Chart = new TOverviewChart(periods);
+    periodsLayout->addWidget(Chart, 2);
+    // The zones' colours and names, as in "Meine Pulsraten"; one label that
+    // wraps, so that a narrow screen still holds the window.
+    QStringList entries;
+    for (int zone = 0; zone < PulsZoneCount; ++zone)
+        entries << QStringLiteral("<span style=\"color: %1;\">&#9632;</span>&nbsp;Zone&nbsp;%2:&nbsp;%3")
+                       .arg(ToQColor(TfbData::GetPulsZoneColor(zone)).name())
+                       .arg(zone)
+                       .arg(TfbData::GetPulsZonenInfo(zone).toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+    Legend = new QLabel(entries.join(QStringLiteral(" &nbsp; ")), periods);
+    Legend->setObjectName(QStringLiteral("ZoneLegend"));
+    Legend->setTextFormat(Qt::RichText);
+    Legend->setWordWrap(true);
+    periodsLayout->addWidget(Legend);
 
     Model = new TOverviewModel(this);
     Sorted = new QSortFilterProxyModel(this);
@@ -74,12 +106,25 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     Table->verticalHeader()->hide();
     // Widths fitted to the texts once per set of periods, not on every show.
     Table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    layout->addWidget(Table, 3);
+    periodsLayout->addWidget(Table, 3);
+    Views->addTab(periods, QStringLiteral("Zeiträume"));
 
-    // In place of the chart and the table while "Form" is chosen.
-    Form = new TFormView(this);
+    Calendar = new TOverviewCalendar(Views);
+    Views->addTab(Calendar, QStringLiteral("Kalender"));
+    Records = new TOverviewRecords(Views);
+    Views->addTab(Records, QStringLiteral("Bestwerte"));
+    layout->addWidget(Views, 1);
+    connect(Calendar, &TOverviewCalendar::EventActivated, this, &TOverviewWindow::ChooseEvent);
+    connect(Records, &TOverviewRecords::StretchChosen, this, [this](int event, qint64 from, qint64 to) {
+        close();
+        emit StretchChosen(event, from, to);
+    });
+
+    // In place of the chart, the legend and the table while "Form" is
+    // chosen, in the same view.
+    Form = new TFormView(Views->widget(0));
     Form->hide();
-    layout->addWidget(Form, 5);
+    periodsLayout->addWidget(Form, 5);
 
     // Every handler hands its own errors to the error display.
     connect(Form, &TFormView::EventChosen, this, [this](int event) {
@@ -88,9 +133,13 @@ TOverviewWindow::TOverviewWindow(QWidget *parent) : QWidget(parent, Qt::Window)
             emit EventChosen(event);
         });
     });
+    // A period chosen shows its view.
     connect(group, &QButtonGroup::buttonToggled, this, [this](QAbstractButton *, bool on) {
         if (on)
-            THandlerRunner::Run([this] { ShowPeriods(); });
+            THandlerRunner::Run([this] {
+                Views->setCurrentIndex(0);
+                ShowPeriods();
+            });
     });
     connect(Table, &QTableView::doubleClicked, this, [this](const QModelIndex &index) {
         THandlerRunner::Run([&] { Choose(Sorted->data(index, TOverviewModel::PeriodRole).toInt()); });
@@ -154,10 +203,18 @@ void TOverviewWindow::SetDataBase(const QString &dataBase)
     FLook = TDbSession(dataBase);
     FSummary.reset();
     FStamp = TDatabaseStamp();
+    Calendar->SetSummary(nullptr);
+    Records->SetRecords(nullptr);
     ShowPeriods();
     Status->clear();
     if (isVisible())
         Start();
+}
+
+void TOverviewWindow::SetCurrentEvent(int event)
+{
+    FCurrentEvent = event;
+    Calendar->SetCurrentEvent(event);
 }
 
 void TOverviewWindow::SetSettings(const TUserSettings &settings)
@@ -174,6 +231,7 @@ void TOverviewWindow::SetSettings(const TUserSettings &settings)
 void TOverviewWindow::ShowOverview()
 {
     FitIntoAvailableArea(*this);
+    Calendar->ShowSelectedMonth();
     show();
     raise();
     activateWindow();
@@ -247,6 +305,9 @@ void TOverviewWindow::OnFinished(std::shared_ptr<const TTrainingSummary> summary
         return;
     FSummary = std::move(summary);
     FStamp = FRunningStamp;
+    Calendar->SetSummary(FSummary.get());
+    Calendar->ShowSelectedMonth();
+    Records->SetRecords(&FSummary->Records());
     CancelButton->hide();
     Ended(QString());
     ShowPeriods();
@@ -267,6 +328,7 @@ void TOverviewWindow::ShowPeriods()
 {
     const bool form = ByForm->isChecked();
     Chart->setVisible(!form);
+    Legend->setVisible(!form);
     Table->setVisible(!form);
     Form->setVisible(form);
     Form->SetSummary(FSummary);
@@ -283,7 +345,13 @@ void TOverviewWindow::Choose(int period)
     const std::vector<TPeriodFigures> &periods = Model->Periods();
     if (period < 0 || period >= int(periods.size()))
         return;
-    const int event = periods[size_t(period)].FirstEvent;
+    ChooseEvent(periods[size_t(period)].FirstEvent);
+}
+
+void TOverviewWindow::ChooseEvent(int event)
+{
+    if (event < 0)
+        return;
     close();
     emit EventChosen(event);
 }

@@ -25,9 +25,12 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSortFilterProxyModel;
+class QTabWidget;
 class QTableView;
 class QTimer;
+class TOverviewCalendar;
 class TOverviewChart;
+class TOverviewRecords;
 class TOverviewModel;
 class TFormView;
 
@@ -58,6 +61,8 @@ public:
     bool Computing() const { return FRunning != 0; }
     // Whether figures are shown.
     bool HasFigures() const { return FSummary != nullptr; }
+    // The event the main window shows (from 0 in tab order; -1: none).
+    void SetCurrentEvent(int event);
 
     TOverviewChart *Chart = nullptr;
     QTableView *Table = nullptr;
@@ -71,10 +76,19 @@ public:
     QLabel *Status = nullptr;
     QProgressBar *Progress = nullptr;
     QPushButton *CancelButton = nullptr;
+    // The views: "Zeiträume" (chart and table), "Kalender", "Bestwerte".
+    QTabWidget *Views = nullptr;
+    TOverviewCalendar *Calendar = nullptr;
+    TOverviewRecords *Records = nullptr;
+    // The six zone colours with their names.
+    QLabel *Legend = nullptr;
 
 signals:
     // The event (counted from 0 in tab order) a double-click chose.
     void EventChosen(int event);
+    // A record chosen: its event and stretch (whole seconds since 1970,
+    // UTC, both ends included).
+    void StretchChosen(int event, qint64 from, qint64 to);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
@@ -88,6 +102,7 @@ private:
     void OnFailed(const QString &message, bool cancelled);
     void Ended(const QString &status);
     TPeriodKind Kind() const;
+    void ChooseEvent(int event);
 
     TWorkerThread<TOverviewWorker> FWorker{QStringLiteral("Overview"), QThread::LowPriority};
     QTimer *FProgressDelay = nullptr;
@@ -101,4 +116,5 @@ private:
     TDatabaseStamp FRunningStamp;
     // The job under way, 0 for none.
     quint64 FRunning = 0;
+    int FCurrentEvent = -1;
 };

@@ -1,5 +1,7 @@
 #include "windows/overview_model.h"
 
+#include "db/time_in_zone.h"
+
 void TOverviewModel::SetPeriods(std::vector<TPeriodFigures> periods)
 {
     beginResetModel();
@@ -7,8 +9,23 @@ void TOverviewModel::SetPeriods(std::vector<TPeriodFigures> periods)
     FTexts.clear();
     FTexts.reserve(FPeriods.size());
     for (const TPeriodFigures &p : FPeriods)
-        FTexts.push_back(p.Fields());
+        FTexts.push_back(Texts(p));
     endResetModel();
+}
+
+QStringList TOverviewModel::Texts(const TPeriodFigures &p, const QLocale &locale)
+{
+    QStringList texts{p.Period,
+                      locale.toString(p.Events),
+                      FormatZoneTime(p.Seconds, locale),
+                      locale.toString(p.Distance / 1000.0, 'f', 1) + QStringLiteral(" km"),
+                      locale.toString(p.Calories, 'f', 1) + QStringLiteral(" kcal"),
+                      locale.toString(p.Samples),
+                      locale.toString(p.AverageBpm()),
+                      locale.toString(p.MaxBpm)};
+    for (const qint64 s : p.ZoneSeconds)
+        texts << FormatZoneTime(s, locale);
+    return texts;
 }
 
 QStringList TOverviewModel::Headers()

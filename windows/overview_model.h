@@ -1,12 +1,14 @@
 #pragma once
 
 // The overview's table: one row per period, the columns of
-// `hartlyn-export summary` with German headers, the texts as the command
-// line writes them; sorted by their values (SortRole).
+// `hartlyn-export summary` with German headers, the texts as the main window
+// writes numbers (decimal comma, units, times as h:mm:ss); sorted by their
+// values (SortRole).
 
 #include "export/training_summary.h"
 
 #include <QAbstractTableModel>
+#include <QLocale>
 #include <vector>
 
 class TOverviewModel : public QAbstractTableModel
@@ -30,6 +32,9 @@ public:
 
     // "Zeitraum", "Einheiten", ..., "Zone 5".
     static QStringList Headers();
+    // The fourteen texts of a period's row: "1.964,9 km", "529,3 kcal",
+    // "12:34:56".
+    static QStringList Texts(const TPeriodFigures &p, const QLocale &locale = QLocale());
 
 private:
     std::vector<TPeriodFigures> FPeriods;

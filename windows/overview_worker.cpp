@@ -17,7 +17,7 @@ void TOverviewWorker::Compute(quint64 job, const QString &dataBase, const TUserS
             zones.SetDataBase(session);
             ZonesInForce(zones, settings);
             return std::make_shared<const TTrainingSummary>(
-                session, events, [this, job](double fraction) { emit Progress(job, fraction); }, &zones);
+                session, events, [this, job](double fraction) { emit Progress(job, fraction); }, &zones, true);
         });
         emit Finished(job, std::move(summary));
     }, [&](const QString &message, bool cancelled) { emit Failed(job, message, cancelled); });

@@ -146,4 +146,9 @@ protected:
     QString RunSaveDialog() override;
 };
 
+// Lines of hartlyn-export summary as the overview's table writes them:
+// "7,1 km", "529,3 kcal", times as h:mm:ss, counts with the German group
+// separator.
+QString SummaryAsWindowWrites(const QString &lines);
+
 } // namespace apptest

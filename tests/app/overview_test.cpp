@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QHeaderView>
+#include <QLocale>
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
@@ -91,7 +92,7 @@ TEST_F(OverviewTest, TableHoldsTheCommandLinesLinesAndADoubleClickChoosesTheFirs
         kind.Button->click();
         const QString expected = summaryfixture::Lines(QStringLiteral("Europe/Berlin"), QLatin1String(kind.Kind));
         EXPECT_EQ(CommandLine(db, QLatin1String(kind.Kind)), expected);
-        EXPECT_EQ(TableLines(*w), expected);
+        EXPECT_EQ(TableLines(*w), apptest::SummaryAsWindowWrites(expected));
         EXPECT_EQ(w->Chart->Count(), w->Table->model()->rowCount());
     }
     // Sorted by the time in zone 4, highest first: 2016-W23 (11 s) leads.
@@ -131,7 +132,7 @@ TEST_F(OverviewTest, TableHoldsTheCommandLinesLinesAndADoubleClickChoosesTheFirs
     ASSERT_TRUE(f.OpenDataBase(other));
     EXPECT_EQ(w->DataBase(), other);
     ASSERT_TRUE(WaitFor([&] { return w->HasFigures(); }));
-    EXPECT_EQ(TableLines(*w), CommandLine(other, QStringLiteral("week")));
+    EXPECT_EQ(TableLines(*w), apptest::SummaryAsWindowWrites(CommandLine(other, QStringLiteral("week"))));
     EXPECT_EQ(w->Table->model()->rowCount(), 1);
     EXPECT_TRUE(apptest::ErrorLog().isEmpty()) << apptest::ErrorLog().join(QLatin1Char('\n')).toStdString();
 }

@@ -186,7 +186,7 @@ TEST_F(SettingsTest, OkRecoloursTheChartAndWritesTheFileThatTheCommandLineReads)
     const testenv::TProgramRun summary =
         testenv::RunProgram(QStringLiteral(HARTLYN_EXPORT_EXE), {"--db", f.DBName, "summary"},
                             {QStringLiteral("XDG_CONFIG_HOME=") + FConfig.path()});
-    EXPECT_EQ(TableLines(*f.Overview), QString::fromUtf8(summary.Out));
+    EXPECT_EQ(TableLines(*f.Overview), apptest::SummaryAsWindowWrites(QString::fromUtf8(summary.Out)));
     EXPECT_NE(TableLines(*f.Overview), overviewBefore);
     f.Overview->close();
 

@@ -320,6 +320,6 @@ TEST(ManualPages, DescribeEveryCommandOptionAndExitCode)
                 EXPECT_TRUE(text.contains(QStringLiteral("\n.B \\-\n")));
         }
         if (QLatin1String(program) == QLatin1String("hartlyn-export"))
-            EXPECT_EQ(commands, QStringList({"list", "tcx", "gpx", "html", "fit", "all", "zones", "summary", "load", "settings"}));
+            EXPECT_EQ(commands, QStringList({"list", "tcx", "gpx", "html", "fit", "all", "zones", "summary", "load", "bests", "settings"}));
     }
 }
