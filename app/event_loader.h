@@ -75,8 +75,42 @@ struct TOpenedDataBase
     TRecordTable Events;
     // At the start only: why the events couldn't be read; the profile shows.
     QString EventsError;
+    // The file as it was when the read began.
+    TFileStamp File;
 };
 using TOpenedDataBasePtr = std::shared_ptr<TOpenedDataBase>;
+
+// What one look at the database shown found: nothing new, a file not yet
+// ready to be read (a copy being written), or what the window shows of the
+// file as it is now.
+struct TDataBaseCheck
+{
+    TOpenedDataBasePtr Read;
+    bool Unsettled = false;
+};
+using TDataBaseCheckPtr = std::shared_ptr<TDataBaseCheck>;
+
+class TDataBaseChecker : public TReadWorker
+{
+    Q_OBJECT
+public:
+    // Looks whether the database changed since the last look, by PRAGMA
+    // data_version on the checker's connection (a file changed in place or
+    // put in the name's place opens a new one), and reads what the window
+    // shows of it when it did. Another file than shown (by identity) is read
+    // only once it is whole and unchanged since the look before. Emits
+    // Checked or Failed for the job.
+    void Check(quint64 job, const QString &dataBase, quint64 generation, TFileStamp shown);
+
+signals:
+    void Checked(quint64 job, TDataBaseCheckPtr check);
+
+private:
+    TDbSession FSession;
+    quint64 FGeneration = 0;
+    TDatabaseStamp FStamp;
+    TFileStamp FPrevious;
+};
 
 class TDataBaseOpener : public TReadWorker
 {

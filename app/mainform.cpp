@@ -179,6 +179,7 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     SetupOverview();
     SetupGoToDate();
     SetupSettings();
+    SetupFollowing();
 
     // Ctrl+Q ends the program, as in programs with a menu.
     auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);

@@ -147,6 +147,9 @@ protected:
 signals:
     // The load of the selected event ended: shown, failed or cancelled.
     void LoadFinished();
+    // A look at the database shown ended, with what it found shown: nothing,
+    // new events, the file read afresh, or why it can't be read.
+    void DataBaseChecked();
 
 private:
     // --- controls ----------------------------------------------------------
@@ -263,7 +266,10 @@ private:
     void DataBaseOpened(TOpenedDataBase &opened);
     void OpenFailed(const QString &message);
     void EndOpen();
-    void ShowEvents(TRecordTable &events);
+    void ShowDataBase(TOpenedDataBase &opened, bool newSession, double keepStart);
+    // Shows the events; selects the one that starts at keepStart (its
+    // "utcDateBegin"), else the first.
+    void ShowEvents(TRecordTable &events, double keepStart);
     void DataBaseShown();
     void ClearEvent();
     TWorkerThread<TDataBaseOpener> FOpener{QStringLiteral("DataBaseOpener")};
@@ -273,6 +279,34 @@ private:
     std::unique_ptr<THourglass> FOpenHourglass;
     // The profile's zones as the last open read them.
     std::shared_ptr<TfbData> FProfile;
+
+    // Following the database shown (mainform_follow.cpp): a change of the
+    // file or its WAL file, seen by the watcher, has the checker look at it
+    // on its thread at most once a second and never while the window reads.
+    void SetupFollowing();
+    void FollowDataBase(const TOpenedDataBase &opened);
+    void ScheduleCheck();
+    void StartCheck();
+    void FollowReadEnded();
+    void Checked(const TDataBaseCheckPtr &check);
+    void CheckFailed(const QString &message, bool cancelled);
+    void ShowChange(TOpenedDataBase &read);
+    // Why the file can't be read, or empty: clears only a text of its own.
+    void ShowFollowStatus(const QString &text);
+    QString FFollowStatus;
+    void AppendEvents(TRecordTable &events);
+    void WatchFiles();
+    TWorkerThread<TDataBaseChecker> FChecker{QStringLiteral("DataBaseChecker"), QThread::LowPriority};
+    class QFileSystemWatcher *FWatcher = nullptr;
+    class QTimer *FCheckTimer = nullptr;
+    qint64 FLastCheckMs = -1;
+    bool FCheckRunning = false;
+    bool FCheckWanted = false;
+    bool FFollowing = false;
+    // What the window shows of the file: its identity and state when read,
+    // and the profile's text.
+    TFileStamp FShownFile;
+    QString FShownProfile;
 
     // Notes the folder of a confirmed save; InitSaveDialog opens there.
     void SaveDialogConfirmed(const QString &fileName);

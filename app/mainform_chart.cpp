@@ -73,6 +73,7 @@ void TMainForm::EndEventLoad()
         return;
     FLoadHourglass.reset();
     Chart->Readout().SamplesChanged();
+    FollowReadEnded();
     emit LoadFinished();
 }
 

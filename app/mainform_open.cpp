@@ -35,6 +35,7 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTextDocument>
+#include <cmath>
 
 void TMainForm::SetupDataBaseOpening()
 {
@@ -111,6 +112,7 @@ void TMainForm::EndOpen()
 {
     FOpenHourglass.reset();
     EmptyHint->setVisible(!FDataBaseShown);
+    FollowReadEnded();
 }
 
 void TMainForm::OpenFailed(const QString &message)
@@ -127,6 +129,13 @@ void TMainForm::DataBaseOpened(TOpenedDataBase &opened)
         // The start has nothing left to do.
         FActivated = true;
         DBName = FOpenPath;
+    }
+    ShowDataBase(opened, !FOpenAtStart, qQNaN());
+}
+
+void TMainForm::ShowDataBase(TOpenedDataBase &opened, bool newSession, double keepStart)
+{
+    if (newSession) {
         DB = TDbSession(DBName);
         ++FDbGeneration;
         ClearEvent();
@@ -141,12 +150,13 @@ void TMainForm::DataBaseOpened(TOpenedDataBase &opened)
     FProfileRead->SetDataBase(DB);
     ApplyZoneSettings();
     DataBaseShown();
+    FollowDataBase(opened);
     if (!opened.EventsError.isEmpty())
         throw EHartlynError(opened.EventsError);
-    ShowEvents(opened.Events);
+    ShowEvents(opened.Events, keepStart);
 }
 
-void TMainForm::ShowEvents(TRecordTable &events)
+void TMainForm::ShowEvents(TRecordTable &events, double keepStart)
 {
     // Tabs are added while the strip is hidden: it lays itself out and
     // scrolls to the current tab once, when shown again.
@@ -156,6 +166,7 @@ void TMainForm::ShowEvents(TRecordTable &events)
     const QSignalBlocker blockTabs(TabControl1);
 
     TabControl1->RemoveAllTabs();
+    int selected = 0;
     {
         TScopeExit resetTag([this] { ADS1.Tag = 0; });
         auto afterScroll = std::move(ADS1.AfterScroll);
@@ -167,13 +178,22 @@ void TMainForm::ShowEvents(TRecordTable &events)
             TabControl1->AppendTab(EventCaption(ADS1, ADS1.RecNo()));
             ADS1.Next();
         }
+        if (!std::isnan(keepStart) && ADS1.RecordCount() > 0) {
+            const int begin = ADS1.FieldIndex(QStringLiteral("utcDateBegin"));
+            for (int row = 0; row < ADS1.RecordCount(); ++row)
+                if (ADS1.FloatAt(begin, row) == keepStart) {
+                    selected = row;
+                    break;
+                }
+        }
         ADS1.First();
+        ADS1.MoveTo(selected);
     }
 
     // An empty event table shows no event; its summary has nothing to read.
     if (ADS1.RecordCount() == 0)
         return;
-    TabControl1->setCurrentIndex(0);
+    TabControl1->setCurrentIndex(selected);
     ADS1AfterScroll(ADS1);
 }
 

@@ -102,6 +102,11 @@ void StopWhenCancelled()
         throw TExit{CancelledCode(), ReadCancel::Message()};
 }
 
+// The run's one state of the database: every read of a command goes through
+// it, so that a command's output comes from one state of the file or the
+// run fails.
+TOneStateRead *RunRead = nullptr;
+
 // Runs a step that reads the database; its errors become exit code 1, a
 // cancelled read code 130.
 template <class F>
@@ -109,7 +114,7 @@ auto Reading(const QString &dataBase, F &&step)
 {
     StopWhenCancelled();
     try {
-        auto result = ReadingDatabase(dataBase, std::forward<F>(step));
+        auto result = RunRead ? RunRead->Read(std::forward<F>(step)) : ReadingDatabase(dataBase, std::forward<F>(step));
         StopWhenCancelled();
         return result;
     } catch (const EHartlynError &e) {
@@ -409,11 +414,10 @@ int All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog
         const QString name = seen == 1 ? base : QStringLiteral("%1 (%2)").arg(base).arg(seen);
         const QString label = EventLabel(events, i);
 
-        // The samples of one event from one state of the file: the heart
-        // rates only for a TCX or FIT file, the GPS samples for every format
-        // (the TCX file's check-box rule looks at the track).
+        // The heart rates only for a TCX or FIT file, the GPS samples for
+        // every format (the TCX file's check-box rule looks at the track).
+        // A file replaced meanwhile ends the run before this event's files.
         auto event = Reading(dataBase.FileName(), [&] {
-            const TReadSnapshot snapshot(dataBase);
             return std::make_unique<TEventExport>(dataBase, events, i, cmd.Tcx || cmd.Fit,
                                                   cmd.Tcx || cmd.Gpx || cmd.Html || cmd.Fit);
         });
@@ -536,10 +540,15 @@ int RunCommand(const QStringList &arguments)
             cmd.Command != TCommandLine::TCommand::Load && cmd.Command != TCommandLine::TCommand::All &&
             cmd.Command != TCommandLine::TCommand::Settings && cmd.Command != TCommandLine::TCommand::Bests)
             dataBase.ReadOneWindowEach();
-        // What one listing or one export reads comes from one state of the
-        // file, also while the companion app writes to it; `all` reads each
-        // event on its own, so that a writer waits at most for one.
-        auto snapshot = std::make_unique<TReadSnapshot>(dataBase);
+        // What a command reads comes from one state of the file, also while
+        // the companion app writes to it, or the run fails (`all` too: its
+        // files never come from two databases).
+        TOneStateRead oneState(dataBase);
+        struct TRunRead
+        {
+            explicit TRunRead(TOneStateRead &read) { RunRead = &read; }
+            ~TRunRead() { RunRead = nullptr; }
+        } runRead(oneState);
         // The values in force need the profile only, not the events.
         if (cmd.Command == TCommandLine::TCommand::Settings) {
             Settings(cmd, dataBase);
@@ -563,7 +572,6 @@ int RunCommand(const QStringList &arguments)
             Zones(cmd, dataBase, *events, EventIndex(cmd, *events));
             break;
         case TCommandLine::TCommand::All:
-            snapshot.reset();
             code = All(cmd, dataBase, *events, ExportSport(cmd));
             break;
         default: {
@@ -579,7 +587,10 @@ int RunCommand(const QStringList &arguments)
             auto loaded = Reading(dataBase.FileName(), [&] {
                 return std::make_unique<TEventExport>(dataBase, *events, event, loadHr, loadGps);
             });
-            snapshot.reset();
+            Reading(dataBase.FileName(), [&] {
+                oneState.End();
+                return 0;
+            });
             // The window's enabling rule: no file without the samples the
             // format needs.
             const TExportFormat &format = CommandFormat(cmd.Command);

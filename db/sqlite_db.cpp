@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 #include <mutex>
+#include <thread>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -231,17 +232,7 @@ std::shared_ptr<TSQLiteConnection> OpenReadOnly(const QString &fileName)
     Raise(connection->Db);
 }
 
-// Which file a path names now, and in what state: a file put in its place (a
-// new copy, a file renamed over it) is another file, and so is the same file
-// written over in place (a new size or modification time).
-struct TFileStamp
-{
-    qint64 Device = -1;
-    qint64 Inode = -1;
-    qint64 Size = -1;
-    qint64 ModifiedNs = -1;
-    bool operator==(const TFileStamp &) const = default;
-};
+} // namespace
 
 TFileStamp FileStampOf(const QString &fileName)
 {
@@ -262,8 +253,6 @@ TFileStamp FileStampOf(const QString &fileName)
 #endif
     return stamp;
 }
-
-} // namespace
 
 struct TDbSession::TState
 {
@@ -406,6 +395,90 @@ TDatabaseStamp DatabaseStamp(const TDbSession &session)
 QString DatabaseReadError(const QString &fileName, const QString &cause)
 {
     return QStringLiteral("Datenbank kann nicht gelesen werden: %1 (%2)").arg(QDir::toNativeSeparators(fileName), cause);
+}
+
+// --- one state of the file ------------------------------------------------
+
+bool FileLooksWhole(const QString &fileName)
+{
+    QFile file(fileName);
+    // A file that can't be read: its open says why.
+    if (!file.open(QIODevice::ReadOnly))
+        return file.exists();
+    const QByteArray header = file.read(100);
+    // An empty file is a copy that has only just begun.
+    if (!header.startsWith(QByteArrayLiteral("SQLite format 3")))
+        return !header.isEmpty();
+    if (header.size() < 100)
+        return false;
+    const auto byte = [&](int i) { return quint32(quint8(header[i])); };
+    const auto big32 = [&](int i) { return byte(i) << 24 | byte(i + 1) << 16 | byte(i + 2) << 8 | byte(i + 3); };
+    const quint32 sizeField = byte(16) << 8 | byte(17);
+    const qint64 pageSize = sizeField == 1 ? 65536 : qint64(sizeField);
+    // The page count holds only where the header's version-valid-for number
+    // matches its change counter (SQLite's rule); else the file's size is
+    // the database's.
+    if (big32(92) != big32(24))
+        return true;
+    return file.size() >= qint64(big32(28)) * pageSize;
+}
+
+QString ReplacedWhileReadingMessage(const QString &fileName)
+{
+    return QStringLiteral("Datenbank wurde während des Lesens ersetzt: %1").arg(QDir::toNativeSeparators(fileName));
+}
+
+TOneStateRead::TOneStateRead(const TDbSession &session) : FSession(session) { FSnapshot.emplace(FSession); }
+
+void TOneStateRead::Begin()
+{
+    if (FBegun || !FSnapshot || !FSession.FState)
+        return;
+    // The file as it is before the open: an open that fails while the file
+    // changes (a copy written in its place) is a replacement, too.
+    FStamp = FileStampOf(FSession.FileName());
+    FBegun = true;
+    // Opens the connection (again, where the file changed since it was
+    // opened) and begins the snapshot's transaction.
+    ReadingDatabase(FSession.FileName(), [&] { TSQLiteDatabase db(FSession); });
+    // Changed between the look and the open: the connection may read
+    // another file than the stamp describes.
+    if (!(FSession.FState->Stamp == FStamp))
+        FStamp = TFileStamp();
+}
+
+bool TOneStateRead::Moved() const
+{
+    return FBegun && (!FStamp.Exists() || !(FileStampOf(FSession.FileName()) == FStamp));
+}
+
+bool TOneStateRead::ReplacedAfterFailure() const
+{
+    if (Moved())
+        return true;
+    if (!FBegun || FileLooksWhole(FSession.FileName()))
+        return false;
+    // An empty or cut file reads as missing tables or damaged, which it may
+    // be; one being written grows within a moment.
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    return Moved();
+}
+
+void TOneStateRead::Check() const
+{
+    // A file shorter than its header says that didn't change meanwhile
+    // reads as damaged where a read fails; where none did, what is missing
+    // may have been read as empty.
+    if (Moved() || (FBegun && !FileLooksWhole(FSession.FileName())))
+        throw EHartlynError(ReplacedWhileReadingMessage(FSession.FileName()));
+}
+
+void TOneStateRead::End()
+{
+    if (!FSnapshot)
+        return;
+    Check();
+    FSnapshot.reset();
 }
 
 namespace {

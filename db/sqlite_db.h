@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 enum class TCellKind : std::uint8_t
@@ -54,6 +56,7 @@ public:
 private:
     friend class TSQLiteDatabase;
     friend class TReadSnapshot;
+    friend class TOneStateRead;
     struct TState;
     std::shared_ptr<TState> FState;
 };
@@ -206,3 +209,84 @@ decltype(auto) ReadingDatabase(const QString &fileName, F &&step)
         throw EHartlynError(DatabaseReadError(fileName, e.Message()));
     }
 }
+
+// Which file a path names now, and in what state: a file put in its place (a
+// new copy, a file renamed over it) is another file, and so is the same file
+// written over in place (a new size or modification time). All -1 for a
+// path that names no file.
+struct TFileStamp
+{
+    qint64 Device = -1;
+    qint64 Inode = -1;
+    qint64 Size = -1;
+    qint64 ModifiedNs = -1;
+    bool operator==(const TFileStamp &) const = default;
+    bool Exists() const { return Size != -1; }
+    bool SameFile(const TFileStamp &o) const { return Device == o.Device && Inode == o.Inode; }
+};
+TFileStamp FileStampOf(const QString &fileName);
+
+// Whether an SQLite file is not shorter than its header says. A copy still
+// being written is; SQLite reads the pages it lacks as empty ones, without
+// an error. A file without an SQLite header, or one that can't be read,
+// passes (opening it says what it is); a missing or empty one doesn't.
+bool FileLooksWhole(const QString &fileName);
+
+// "Datenbank wurde während des Lesens ersetzt: <Pfad>"
+QString ReplacedWhileReadingMessage(const QString &fileName);
+
+// A run that reads one state of its database from its first read to its
+// last: one read snapshot over all of them, and after each read a look
+// whether the file is still the one whose state is read (the same file,
+// size and modification time, not shorter than its header says). Where it
+// isn't, or where a read failed while the file changed (a copy written over
+// it in place reads as "malformed"; a read that fails on a file that stayed
+// as it was keeps its own message), the read raises
+// ReplacedWhileReadingMessage: what was read may come from two files. A
+// change the look can't tell from a replacement (a writer's checkpoint in
+// WAL mode) counts as one. Every read of a hartlyn-export run goes through
+// one.
+class TOneStateRead
+{
+public:
+    explicit TOneStateRead(const TDbSession &session);
+    TOneStateRead(const TOneStateRead &) = delete;
+    TOneStateRead &operator=(const TOneStateRead &) = delete;
+
+    // Runs a step that reads through the session, its errors as
+    // ReadingDatabase reports them, then looks at the file.
+    template <class F>
+    auto Read(F &&step)
+    {
+        try {
+            Begin();
+            auto result = ReadingDatabase(FSession.FileName(), std::forward<F>(step));
+            Check();
+            return result;
+        } catch (const EHartlynError &) {
+            if (!ReadCancel::Requested() && ReplacedAfterFailure())
+                throw EHartlynError(ReplacedWhileReadingMessage(FSession.FileName()));
+            throw;
+        }
+    }
+    // Raises ReplacedWhileReadingMessage when the file is no longer the one
+    // read.
+    void Check() const;
+    // Ends the snapshot after a last look: the reads are done, and a writer
+    // need not wait for what follows (a file written to a slow pipe).
+    void End();
+
+private:
+    void Begin();
+    // Whether the path names another file, or the file another state, than
+    // the one the snapshot began on.
+    bool Moved() const;
+    // After a failed read: moved, or not whole and changing a moment later
+    // (a copy that has only just begun).
+    bool ReplacedAfterFailure() const;
+
+    TDbSession FSession;
+    std::optional<TReadSnapshot> FSnapshot;
+    bool FBegun = false;
+    TFileStamp FStamp;
+};

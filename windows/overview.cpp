@@ -272,6 +272,13 @@ void TOverviewWindow::Start()
     });
 }
 
+void TOverviewWindow::DataBaseChanged()
+{
+    FStamp = TDatabaseStamp();
+    if (isVisible())
+        Start();
+}
+
 void TOverviewWindow::Cancel()
 {
     if (Computing())

@@ -52,6 +52,10 @@ public:
     // Shows the window: the figures at once when they were computed for the
     // file as it is now, else computed anew.
     void ShowOverview();
+    // The database changed (new events, the file read afresh): a shown
+    // window computes anew, meanwhile showing the figures it has; a hidden
+    // one does when shown.
+    void DataBaseChanged();
     // Stops the computation under way.
     void Cancel();
     bool Computing() const { return FRunning != 0; }
