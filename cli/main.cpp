@@ -270,13 +270,13 @@ void Bests(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCata
     const auto summary =
         Reading(dataBase.FileName(), [&] { return std::make_unique<TTrainingSummary>(dataBase, events, nullptr, nullptr, true); });
     const TRecords &records = summary->Records();
-    QString out;
+    TTableWriter out(cmd.Format, TRecords::Keys());
     for (int m = 0; m < RecordMeasureCount; ++m) {
         const TRecord &r = event < 0 ? records.AllTime()[size_t(m)] : records.Event(event)[size_t(m)];
         if (r.Reached)
-            out += records.Fields(m, r, events).join(QLatin1Char('\t')) + QLatin1Char('\n');
+            out.Add(records.Row(m, r, events));
     }
-    Print(stdout, out);
+    Print(stdout, out.Text());
 }
 
 // One line per calendar day from the first event's day (or --from) to the
