@@ -461,13 +461,6 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
     if (!TableFormatFromName(parser.value(o.format), result.Format))
         throw TUsageError{QStringLiteral("Unbekannte Ausgabeform: %1 (möglich sind tsv, csv, json).")
                               .arg(parser.value(o.format))};
-    if (parser.isSet(o.sport)) {
-        TSport sport = TSport::Other;
-        if (!SportFromName(parser.value(o.sport), sport))
-            throw TUsageError{QStringLiteral("Unbekannte Sportart: %1 (möglich sind %2).")
-                                  .arg(parser.value(o.sport), SportNames())};
-        result.Sport = sport;
-    }
     result.Load = parser.isSet(o.load);
     if (!PeriodKindFromName(parser.value(o.by), result.By))
         throw TUsageError{QStringLiteral("Unbekannter Zeitraum: %1 (möglich sind week, month, year).")
@@ -510,7 +503,7 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
 
     // The same rules as the settings file's; the value over the file's.
     TUserSettings check;
-    for (const QCommandLineOption *option : {&o.hrMax, &o.hrRest, &o.zoneBounds}) {
+    for (const QCommandLineOption *option : {&o.hrMax, &o.hrRest, &o.zoneBounds, &o.sport}) {
         if (!parser.isSet(*option))
             continue;
         const QString name = option->names().first();

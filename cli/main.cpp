@@ -190,11 +190,15 @@ TUserSettings SettingsInForce(const TCommandLine &cmd)
 TZonesInForce SetZonesInForce(const TCommandLine &cmd, const TDbSession &dataBase, TfbData &zones)
 {
     zones.SetDataBase(dataBase);
-    TZonesInForce force = ZonesInForce(zones, SettingsInForce(cmd));
+    const TUserSettings settings = SettingsInForce(cmd);
+    TZonesInForce force = ZonesInForce(zones, settings);
     if (!force.OptionError.isEmpty())
         throw TExit{2, force.OptionError};
+    // The sport is the export's business, not the zones'.
+    const QStringList others = settings.GroupWarnings(QLatin1StringView("export"));
     for (const QString &warning : force.Warnings)
-        Error(warning);
+        if (!others.contains(warning))
+            Error(warning);
     return force;
 }
 
@@ -461,13 +465,13 @@ int All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog
 // wrong value is said and passed over.
 TSport ExportSport(const TCommandLine &cmd)
 {
-    if (cmd.Sport)
-        return *cmd.Sport;
-    QString warning;
-    const TSport sport = SportSetting(&warning);
-    if (!warning.isEmpty())
-        Error(warning);
-    return sport;
+    const TUserSettings settings = SettingsInForce(cmd);
+    const TSetting<TSport> &sport = settings.Export.Sport;
+    // With --sport the file's value is no matter.
+    if (sport.Source != TSettingSource::Option)
+        for (const QString &warning : settings.GroupWarnings(QLatin1StringView("export")))
+            Error(warning);
+    return sport.Value.value_or(TSport::Other);
 }
 
 // Whether the file named is a terminal: "-" standard output, or a path to

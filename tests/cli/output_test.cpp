@@ -175,7 +175,8 @@ TEST(CliOutput, WrongOptionsAreNamedAsTyped)
         {{QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("xml")},
          "Unbekannte Ausgabeform: xml (möglich sind tsv, csv, json)."},
         {{QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("--sport"), QStringLiteral("rowing")},
-         "Unbekannte Sportart: rowing (möglich sind running, cycling, walking, hiking, swimming, other)."},
+         "Ungültiger Wert für --sport: „rowing“ ist keine Sportart (möglich sind running, cycling, walking, hiking, "
+         "swimming, other)."},
         {{QStringLiteral("gpx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("--sport"), QStringLiteral("running")},
          "Die Option --sport gilt nur für tcx und fit und all."},
         {{QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("--format"), QStringLiteral("csv")},
@@ -248,12 +249,16 @@ TEST(CliOutput, SportFromTheSettingsFileAndTheOption)
     EXPECT_EQ(sport("running", {}), QStringLiteral("Running"));
     EXPECT_EQ(sport("cycling", {}), QStringLiteral("Biking"));
     EXPECT_EQ(sport("hiking", {}), QStringLiteral("Other"));
+    EXPECT_EQ(sport(" Running ", {}), QStringLiteral("Running"));
+    EXPECT_EQ(sport("", {}), QStringLiteral("Other"));
     EXPECT_EQ(sport("running", {QStringLiteral("--sport"), QStringLiteral("cycling")}), QStringLiteral("Biking"));
     EXPECT_EQ(sport(nullptr, {QStringLiteral("--sport"), QStringLiteral("running")}), QStringLiteral("Running"));
     QString err;
-    EXPECT_EQ(sport("rowing", {}, &err), QStringLiteral("Other"));
-    EXPECT_EQ(err, conf + QStringLiteral(": [export] sport = rowing ist keine Sportart (möglich sind running, cycling, "
-                                         "walking, hiking, swimming, other); es gilt other.\n"));
+    // Only the sport's line: the zones' values are no matter to tcx.
+    EXPECT_EQ(sport("rowing\n[herz]\nhrMax=250", {}, &err), QStringLiteral("Other"));
+    EXPECT_EQ(err, QStringLiteral("Einstellung sport in %1 ignoriert: „rowing“ ist keine Sportart (möglich sind "
+                                  "running, cycling, walking, hiking, swimming, other).\n")
+                       .arg(conf));
     // --sport makes the setting's value no matter.
     EXPECT_EQ(sport("rowing", {QStringLiteral("--sport"), QStringLiteral("running")}), QStringLiteral("Running"));
 }
