@@ -96,10 +96,9 @@ TMainForm::TMainForm(QWidget *parent) : QWidget(parent), Arguments(QCoreApplicat
     // taken as markup.
     Label1->setTextFormat(Qt::PlainText);
     CheckBox1->setFont(TahomaPixels(9));
-    // The sports in their order, the setting's chosen (a wrong one is other).
+    // The sports in their order; the setting's is chosen with the settings.
     for (const TSport sport : Sports())
         ComboSport->addItem(SportCaption(sport), int(sport));
-    ComboSport->setCurrentIndex(ComboSport->findData(int(SportSetting())));
     StatusLine->setFixedHeight(QFontMetrics(font()).height() + 2);
     setAttribute(Qt::WA_AlwaysShowToolTips);
 

@@ -8,6 +8,7 @@
 #include "windows/dlg_settings.h"
 #include "windows/overview.h"
 
+#include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
@@ -28,6 +29,8 @@ void TMainForm::SetupSettings()
     connect(shortcut, &QShortcut::activated, this, [this] { RunAction(&TMainForm::BtnSettingsClick); });
 
     FSettings = TUserSettings::Read();
+    // The setting's sport, other when none or a wrong one (named below).
+    ComboSport->setCurrentIndex(ComboSport->findData(int(FSettings.Export.Sport.Value.value_or(TSport::Other))));
     FSettingsWarning = FSettings.Warnings.join(QStringLiteral("  ·  "));
     ShowStatus(FSettingsWarning);
 }

@@ -73,7 +73,7 @@ struct TOptions
                                   QStringLiteral("A,B,C,D,E")};
 
     QCommandLineOption format{QStringLiteral("format"),
-                              QStringLiteral("list, summary, zones, settings: tsv (Vorgabe) durch Tabulatoren getrennt wie "
+                              QStringLiteral("list, summary, zones, load, bests, settings: tsv (Vorgabe) durch Tabulatoren getrennt wie "
                                              "oben beschrieben; csv (RFC 4180, Kommas, mit Kopfzeile) oder json (ein Array von "
                                              "Objekten, Zahlen als Zahlen, Dauern in Sekunden); in csv und json der "
                                              "Beginn als ISO-8601-Zeit mit Zeitzone statt des Reiters."),
@@ -223,7 +223,8 @@ const std::vector<TCommandRow> &Commands()
                         "Form ist Fitness minus Ermüdung des Vortags. Gerechnet wird immer ab dem ersten Ereignis; "
                         "--from kürzt nur die Ausgabe, --to nach dem letzten Ereignis rechnet mit Belastung 0 "
                         "weiter.")},
-        {QStringLiteral("bests"), C::Bests, {QStringLiteral("[N]")}, {}, QString(),
+        {QStringLiteral("bests"), C::Bests, {QStringLiteral("[N]")}, {QStringLiteral("format")},
+         QStringLiteral("[--format tsv|csv|json]"),
          QStringLiteral("Die Bestwerte, eine Zeile je Maß, durch Tabulatoren getrennt: Maß (hr1, hr5, hr10, hr20, "
                         "hr60: höchste mittlere Herzfrequenz über 1, 5, 10, 20, 60 Minuten, zeitgewichtet wie bei "
                         "zones und abgeschnitten; km1, km5, km10, hm: schnellste 1, 5, 10 km und 21,0975 km nach den "
@@ -460,13 +461,6 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
     if (!TableFormatFromName(parser.value(o.format), result.Format))
         throw TUsageError{QStringLiteral("Unbekannte Ausgabeform: %1 (möglich sind tsv, csv, json).")
                               .arg(parser.value(o.format))};
-    if (parser.isSet(o.sport)) {
-        TSport sport = TSport::Other;
-        if (!SportFromName(parser.value(o.sport), sport))
-            throw TUsageError{QStringLiteral("Unbekannte Sportart: %1 (möglich sind %2).")
-                                  .arg(parser.value(o.sport), SportNames())};
-        result.Sport = sport;
-    }
     result.Load = parser.isSet(o.load);
     if (!PeriodKindFromName(parser.value(o.by), result.By))
         throw TUsageError{QStringLiteral("Unbekannter Zeitraum: %1 (möglich sind week, month, year).")
@@ -509,7 +503,7 @@ TCommandLine TCommandLine::Parse(const QStringList &arguments)
 
     // The same rules as the settings file's; the value over the file's.
     TUserSettings check;
-    for (const QCommandLineOption *option : {&o.hrMax, &o.hrRest, &o.zoneBounds}) {
+    for (const QCommandLineOption *option : {&o.hrMax, &o.hrRest, &o.zoneBounds, &o.sport}) {
         if (!parser.isSet(*option))
             continue;
         const QString name = option->names().first();

@@ -50,14 +50,14 @@ struct TCommandLine
     TPeriodKind By = TPeriodKind::Week; // summary --by: week, month or year
     bool Tcx = true, Gpx = true, Html = true, Fit = false; // all --formats
     TTableFormat Format = TTableFormat::Tsv; // list, summary, zones --format
-    std::optional<TSport> Sport;             // tcx, fit, all --sport
     // zones --from, --to: seconds since the event's first heart-rate sample.
     std::optional<qint64> From, To;
     // load --from, --to: the first and last day printed; invalid when not
     // given.
     QDate FromDay, ToDay;
-    // --hrmax, --hrrest, --zone-bounds as given (checked): the option's
-    // name without dashes and its text, laid over the settings file.
+    // --hrmax, --hrrest, --zone-bounds, --sport as given (checked): the
+    // option's name without dashes and its text, laid over the settings
+    // file.
     QList<QPair<QString, QString>> SettingOptions;
 
     // Raises TUsageError for wrong arguments.

@@ -190,11 +190,15 @@ TUserSettings SettingsInForce(const TCommandLine &cmd)
 TZonesInForce SetZonesInForce(const TCommandLine &cmd, const TDbSession &dataBase, TfbData &zones)
 {
     zones.SetDataBase(dataBase);
-    TZonesInForce force = ZonesInForce(zones, SettingsInForce(cmd));
+    const TUserSettings settings = SettingsInForce(cmd);
+    TZonesInForce force = ZonesInForce(zones, settings);
     if (!force.OptionError.isEmpty())
         throw TExit{2, force.OptionError};
+    // The sport is the export's business, not the zones'.
+    const QStringList others = settings.GroupWarnings(QLatin1StringView("export"));
     for (const QString &warning : force.Warnings)
-        Error(warning);
+        if (!others.contains(warning))
+            Error(warning);
     return force;
 }
 
@@ -270,13 +274,13 @@ void Bests(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCata
     const auto summary =
         Reading(dataBase.FileName(), [&] { return std::make_unique<TTrainingSummary>(dataBase, events, nullptr, nullptr, true); });
     const TRecords &records = summary->Records();
-    QString out;
+    TTableWriter out(cmd.Format, TRecords::Keys());
     for (int m = 0; m < RecordMeasureCount; ++m) {
         const TRecord &r = event < 0 ? records.AllTime()[size_t(m)] : records.Event(event)[size_t(m)];
         if (r.Reached)
-            out += records.Fields(m, r, events).join(QLatin1Char('\t')) + QLatin1Char('\n');
+            out.Add(records.Row(m, r, events));
     }
-    Print(stdout, out);
+    Print(stdout, out.Text());
 }
 
 // One line per calendar day from the first event's day (or --from) to the
@@ -461,13 +465,13 @@ int All(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog
 // wrong value is said and passed over.
 TSport ExportSport(const TCommandLine &cmd)
 {
-    if (cmd.Sport)
-        return *cmd.Sport;
-    QString warning;
-    const TSport sport = SportSetting(&warning);
-    if (!warning.isEmpty())
-        Error(warning);
-    return sport;
+    const TUserSettings settings = SettingsInForce(cmd);
+    const TSetting<TSport> &sport = settings.Export.Sport;
+    // With --sport the file's value is no matter.
+    if (sport.Source != TSettingSource::Option)
+        for (const QString &warning : settings.GroupWarnings(QLatin1StringView("export")))
+            Error(warning);
+    return sport.Value.value_or(TSport::Other);
 }
 
 // Whether the file named is a terminal: "-" standard output, or a path to

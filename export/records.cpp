@@ -250,12 +250,21 @@ qint64 TRecords::Offset(const TRecord &record) const
     return record.From - FZero[size_t(record.Event)];
 }
 
-QStringList TRecords::Fields(int measure, const TRecord &record, const TEventCatalog &events) const
+TTableRow TRecords::Row(int measure, const TRecord &record, const TEventCatalog &events) const
 {
     const TRecordMeasureInfo &info = Measures[size_t(measure)];
-    return {QString::fromLatin1(info.Name),
-            info.Distance ? RecordTimeText(record.Value) : QString::number(record.Value),
-            QString::number(record.Event + 1), events.Caption(record.Event), RecordTimeText(Offset(record))};
+    const qint64 offset = Offset(record);
+    return {TTableCell::Of(QString::fromLatin1(info.Name)),
+            info.Distance ? TTableCell::Seconds(record.Value, RecordTimeText(record.Value)) : TTableCell::Of(record.Value),
+            TTableCell::Of(qint64(record.Event + 1)),
+            TTableCell::Time(events.Caption(record.Event), events.StartIso(record.Event)),
+            TTableCell::Seconds(offset, RecordTimeText(offset))};
+}
+
+QStringList TRecords::Keys()
+{
+    return {QStringLiteral("measure"), QStringLiteral("value"), QStringLiteral("n"), QStringLiteral("start"),
+            QStringLiteral("offset")};
 }
 
 QString RecordTimeText(qint64 seconds)

@@ -17,6 +17,8 @@
 // Both are walked with the samples as they come (in time order), keeping
 // only the samples of the longest window: no scan over an event per sample.
 
+#include "export/table_output.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -205,10 +207,13 @@ public:
     // The event's tab caption.
     QString Caption(int event) const { return FCaptions.value(event); }
 
-    // The line of `bests` for a record reached: measure, value (bpm or
-    // H:MM:SS), the event's number N, its caption, the start as H:MM:SS
-    // after the event's first heart-rate sample.
-    QStringList Fields(int measure, const TRecord &record, const TEventCatalog &events) const;
+    // The line of `bests` for a record reached: measure, value (bpm or the
+    // time, H:MM:SS in TSV), the event's number N, its caption (its start
+    // in CSV and JSON), the start as H:MM:SS after the event's first
+    // heart-rate sample.
+    TTableRow Row(int measure, const TRecord &record, const TEventCatalog &events) const;
+    // The row's keys.
+    static QStringList Keys();
 
 private:
     std::vector<TRecordSet> FEvents;

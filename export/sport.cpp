@@ -1,10 +1,5 @@
 #include "export/sport.h"
 
-#include "export/user_settings.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSettings>
 #include <QStringList>
 #include <iterator>
 
@@ -70,18 +65,3 @@ QString SportCaption(TSport sport) { return QString::fromUtf8(RowOf(sport).Capti
 const char *TcxSport(TSport sport) { return RowOf(sport).Tcx; }
 
 quint8 FitSport(TSport sport) { return RowOf(sport).Fit; }
-
-TSport SportSetting(QString *warning)
-{
-    // The settings file's own place; the other groups are read there too.
-    const QString file = TUserSettings::DefaultFileName();
-    if (!QFileInfo(file).isFile())
-        return TSport::Other;
-    const QSettings settings(file, QSettings::IniFormat);
-    const QString value = settings.value(QStringLiteral("export/sport")).toString().trimmed();
-    TSport sport = TSport::Other;
-    if (!value.isEmpty() && !SportFromName(value.toLower(), sport) && warning)
-        *warning = QStringLiteral("%1: [export] sport = %2 ist keine Sportart (möglich sind %3); es gilt other.")
-                       .arg(QDir::toNativeSeparators(file), value, SportNames());
-    return sport;
-}

@@ -1,8 +1,9 @@
 #pragma once
 
 // The sport of an activity, as the TCX and FIT files carry it: the setting
-// `sport` of the group [export] in the program's settings file, the option
-// --sport, the window's choice "Sportart".
+// `sport` of the group [export] in the program's settings file (read with
+// the others in user_settings), the option --sport, the window's choice
+// "Sportart".
 
 #include <QString>
 #include <QtGlobal>
@@ -35,9 +36,3 @@ const char *TcxSport(TSport sport);
 // FIT's sport (running 1, cycling 2, swimming 5, walking 11, hiking 17,
 // generic 0).
 quint8 FitSport(TSport sport);
-
-// The setting [export] sport of the settings file
-// (TUserSettings::DefaultFileName());
-// Other when the file or the setting is missing. A value that names no
-// sport gives Other and a German line in warning.
-TSport SportSetting(QString *warning = nullptr);

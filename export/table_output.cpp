@@ -97,7 +97,9 @@ QString TTableWriter::CellText(TTableFormat format, const TTableCell &cell)
             return QStringLiteral("null");
         return QString::number(cell.Real, 'f', cell.Decimals);
     case K::Duration:
-        return json ? QString::number(cell.Integer) : dt::ClockDuration(cell.Integer);
+        if (json)
+            return QString::number(cell.Integer);
+        return cell.Text.isEmpty() ? dt::ClockDuration(cell.Integer) : cell.Text;
     case K::Time:
         return format == TTableFormat::Tsv ? cell.Text : json ? JsonString(cell.Iso) : cell.Iso;
     }

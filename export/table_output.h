@@ -27,7 +27,8 @@ struct TTableCell
         Text,
         Integer,
         Real,
-        // Seconds: "HH:MM:SS" in TSV and CSV, the seconds in JSON.
+        // Seconds: "HH:MM:SS" (or the text given) in TSV and CSV, the
+        // seconds in JSON.
         Duration,
         // A caption (the local date as people read it) in TSV, its ISO 8601
         // form in CSV and JSON.
@@ -35,7 +36,8 @@ struct TTableCell
     };
 
     TKind Kind = TKind::Text;
-    // Text; the caption of a time; the ISO form of a time in Iso.
+    // Text; the caption of a time; a duration's own clock text; the ISO
+    // form of a time in Iso.
     QString Text;
     QString Iso;
     qint64 Integer = 0;
@@ -47,6 +49,9 @@ struct TTableCell
     // A real written with a point and the given decimals.
     static TTableCell Of(double value, int decimals) { return {TKind::Real, {}, {}, 0, value, decimals}; }
     static TTableCell Seconds(qint64 seconds) { return {TKind::Duration, {}, {}, seconds, 0, 0}; }
+    // A duration whose TSV and CSV text isn't HH:MM:SS (bests' H:MM:SS, a
+    // sign).
+    static TTableCell Seconds(qint64 seconds, const QString &clock) { return {TKind::Duration, clock, {}, seconds, 0, 0}; }
     static TTableCell Time(const QString &caption, const QString &iso) { return {TKind::Time, caption, iso, 0, 0, 0}; }
     // A field as a command prints it in TSV: ASCII digits as a whole number,
     // digits with a point as a real of as many decimals, H:MM:SS as a

@@ -140,6 +140,23 @@ const std::vector<TKey> &Keys()
                  return std::nullopt;
              return HeartRules::BoundsText(*settings.Heart.ZoneBounds.Value);
          }},
+        {QLatin1StringView("export"), QLatin1StringView("sport"), QLatin1StringView("sport"),
+         [](TUserSettings &settings, const QString &text, TSettingSource source) -> QString {
+             // An empty value is none set, as a missing key.
+             const QString name = text.trimmed();
+             if (name.isEmpty())
+                 return {};
+             TSport sport = TSport::Other;
+             if (!SportFromName(name.toLower(), sport))
+                 return QStringLiteral("„%1“ ist keine Sportart (möglich sind %2)").arg(QuotedValue(name), SportNames());
+             settings.Export.Sport.Set(sport, source);
+             return {};
+         },
+         [](const TUserSettings &settings) -> std::optional<QString> {
+             if (!settings.Export.Sport.IsSet())
+                 return std::nullopt;
+             return SportName(*settings.Export.Sport.Value);
+         }},
     };
     return keys;
 }
@@ -181,14 +198,14 @@ TUserSettings TUserSettings::Read(const QString &fileName)
     if (!info.exists())
         return settings;
     if (!info.isFile() || !info.isReadable()) {
-        settings.Warnings << QStringLiteral("Einstellungsdatei %1 nicht lesbar, ignoriert.")
-                                 .arg(QDir::toNativeSeparators(fileName));
+        settings.Warn({}, QStringLiteral("Einstellungsdatei %1 nicht lesbar, ignoriert.")
+                              .arg(QDir::toNativeSeparators(fileName)));
         return settings;
     }
     const QSettings file(fileName, QSettings::IniFormat);
     if (file.status() != QSettings::NoError) {
-        settings.Warnings << QStringLiteral("Einstellungsdatei %1 fehlerhaft, ignoriert.")
-                                 .arg(QDir::toNativeSeparators(fileName));
+        settings.Warn({}, QStringLiteral("Einstellungsdatei %1 fehlerhaft, ignoriert.")
+                              .arg(QDir::toNativeSeparators(fileName)));
         return settings;
     }
     for (const TKey &key : Keys()) {
@@ -197,9 +214,25 @@ TUserSettings TUserSettings::Read(const QString &fileName)
             continue;
         const QString reason = key.Take(settings, ValueText(file.value(path)), TSettingSource::File);
         if (!reason.isEmpty())
-            settings.Warnings << FileWarning(key.Name, fileName, reason);
+            settings.Warn(key.Group, FileWarning(key.Name, fileName, reason));
     }
     return settings;
+}
+
+void TUserSettings::Warn(QLatin1StringView group, const QString &line)
+{
+    Warnings << line;
+    FWarningGroups << QString(group);
+}
+
+QStringList TUserSettings::GroupWarnings(QLatin1StringView group) const
+{
+    // Warnings may have been cleared since (the dialog's values are its own).
+    QStringList lines;
+    for (qsizetype i = 0; i < Warnings.size() && i < FWarningGroups.size(); ++i)
+        if (FWarningGroups[i] == group)
+            lines << Warnings[i];
+    return lines;
 }
 
 void TUserSettings::Write() const

@@ -12,6 +12,7 @@
 // checked where the values meet, in ZonesInForce.
 
 #include "db/cl_fbData.h"
+#include "export/sport.h"
 
 #include <QString>
 #include <QStringList>
@@ -65,15 +66,25 @@ QString CheckBoundsBelow(const TZoneBounds &bounds, qint32 hrMax);
 QString BoundsText(const TZoneBounds &bounds);
 } // namespace HeartRules
 
+// The group [export]: the files the export buttons write.
+struct TExportSettings
+{
+    TSetting<TSport> Sport; // sport, the TCX and FIT files' (other when not set)
+};
+
 class TUserSettings
 {
 public:
-    THeartSettings Heart; // [herz]
+    THeartSettings Heart;   // [herz]
+    TExportSettings Export; // [export]
 
     // The file read (or to be written).
     QString FileName;
     // One German line per value of the file ignored, naming key and file.
     QStringList Warnings;
+    // The lines of Warnings about the keys of one group ("herz", "export"):
+    // a command says only what it passes over itself.
+    QStringList GroupWarnings(QLatin1StringView group) const;
 
     // $XDG_CONFIG_HOME/hartlyn/hartlyn.conf; ~/.config when XDG_CONFIG_HOME
     // is unset, empty or not absolute.
@@ -91,8 +102,13 @@ public:
     // text is refused, empty when it is taken.
     QString TakeOption(const QString &option, const QString &text);
     // The names of the options that override keys ("hrmax", "hrrest",
-    // "zone-bounds"), in the order of the keys.
+    // "zone-bounds", "sport"), in the order of the keys.
     static QStringList OptionNames();
+
+private:
+    // The group of each line of Warnings, empty for the file's own.
+    QStringList FWarningGroups;
+    void Warn(QLatin1StringView group, const QString &line);
 };
 
 // The zones in force for one database: its profile's, or the user's.

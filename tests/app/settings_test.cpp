@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -191,7 +192,12 @@ TEST_F(SettingsTest, OkRecoloursTheChartAndWritesTheFileThatTheCommandLineReads)
     f.Overview->close();
 
     // A new window starts with the file's zones; "wie berechnet" again
-    // removes the maximum from the file.
+    // removes the maximum from the file and keeps the sport.
+    {
+        QFile file(FileName());
+        ASSERT_TRUE(file.open(QIODevice::Append));
+        file.write("[export]\nsport=cycling\n");
+    }
     TTestForm again;
     again.Start(f.DBName);
     EXPECT_EQ(again.PB_Puls->grab().toImage().pixelColor(20, 92), Lime);
@@ -203,6 +209,8 @@ TEST_F(SettingsTest, OkRecoloursTheChartAndWritesTheFileThatTheCommandLineReads)
     EXPECT_EQ(again.PB_Puls->grab().toImage().pixelColor(20, 92), Aqua);
     EXPECT_EQ(TUserSettings::Read(FileName()).Heart.HrMax.IsSet(), false);
     EXPECT_EQ(*TUserSettings::Read(FileName()).Heart.HrRest.Value, 52);
+    EXPECT_EQ(again.ComboSport->currentText(), QStringLiteral("Radfahren"));
+    EXPECT_EQ(TUserSettings::Read(FileName()).Export.Sport.Value, TSport::Cycling);
 }
 
 TEST_F(SettingsTest, BadEntriesStayInTheDialogWithTheirReason)
@@ -252,16 +260,19 @@ TEST_F(SettingsTest, ABadFileIsNamedInTheStatusLineAndAnUnwritableFolderInTheErr
     {
         QFile file(FileName());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("[herz]\nhrMax=250\n");
+        file.write("[herz]\nhrMax=250\n[export]\nsport=rowing\n");
     }
     // The event's track sets the check box, which clears the line of an
-    // action: the setting ignored is named still.
+    // action: the settings ignored are named still.
     TTestForm f;
     f.Start(Database(true));
     EXPECT_TRUE(f.CheckBox1->isChecked());
     EXPECT_EQ(Status(f)->text(), QStringLiteral("Einstellung hrMax in %1 ignoriert: 250 liegt nicht zwischen 100 "
-                                                   "und 240.")
+                                                   "und 240.  ·  Einstellung sport in %1 ignoriert: „rowing“ ist "
+                                                   "keine Sportart (möglich sind running, cycling, walking, hiking, "
+                                                   "swimming, other).")
                                         .arg(QDir::toNativeSeparators(FileName())));
+    EXPECT_EQ(f.ComboSport->currentText(), QStringLiteral("Sonstige"));
     EXPECT_EQ(f.PB_Puls->grab().toImage().pixelColor(20, 92), Aqua);
     EXPECT_EQ(f.ZonesShown().HrMax.Value, 226);
 

@@ -69,10 +69,10 @@ TEST(CliOutput, DurationsAreTheSameInEveryLocale)
     }
 }
 
-// csv and json of list --zones, summary, zones and settings, read by Python's csv and
-// json modules, against the tab-separated lines: the same cells, numbers as
-// numbers, durations in seconds, the start as ISO 8601 with the offset of
-// the caption's time.
+// csv and json of list --zones, summary, zones, load, bests and settings,
+// read by Python's csv and json modules, against the tab-separated lines:
+// the same cells, numbers as numbers, durations (every H:MM:SS field) in
+// seconds, the start as ISO 8601 with the offset of the caption's time.
 TEST(CliOutput, CsvAndJsonReadBackAsTheTsvFigures)
 {
     const QString db = DemoDatabase();
@@ -96,9 +96,11 @@ for t, c, o in zip(tsv, rows, objects):
             assert t[i] == '%s.%s.%s %s' % (m[3], m[2], m[1], m[4]) or t[i] == '%s.%s.%s' % (m[3], m[2], m[1]), (t[i], c[i])
             continue
         assert c[i] == t[i], (key, c[i], t[i])
-        if i == duration_col:
-            h, mi, s = map(int, t[i].split(':'))
-            assert v == h * 3600 + mi * 60 + s and type(v) is int, (key, v, t[i])
+        clock = re.fullmatch(r'(-?)(\d+):(\d\d):(\d\d)', t[i])
+        assert clock or i != duration_col, (key, t[i])
+        if clock:
+            seconds = int(clock[2]) * 3600 + int(clock[3]) * 60 + int(clock[4])
+            assert type(v) is int and v == (-seconds if clock[1] else seconds), (key, v, t[i])
         elif re.fullmatch(r'-?\d+', t[i]):
             assert type(v) is int and v == int(t[i]), (key, v, t[i])
         elif re.fullmatch(r'-?\d+\.\d+', t[i]):
@@ -118,6 +120,9 @@ print('ok', len(tsv))
         {{QStringLiteral("settings"), QStringLiteral("--hrmax"), QStringLiteral("185")}, -1, -1},
         {{QStringLiteral("load"), QStringLiteral("--to"), QStringLiteral("2017-01-10")}, -1, -1},
         {{QStringLiteral("list"), QStringLiteral("--load")}, 1, 2},
+        // The value a time on the km lines, a bpm on the others.
+        {{QStringLiteral("bests")}, 3, 4},
+        {{QStringLiteral("bests"), QStringLiteral("7")}, 3, 4},
     };
     for (const QString &tz : {QStringLiteral("Europe/Berlin"), QStringLiteral("America/Sao_Paulo")}) {
         for (const auto &c : cases) {
@@ -130,6 +135,8 @@ print('ok', len(tsv))
                 ASSERT_EQ(r.Code, 0) << r.Err.toStdString();
                 out[f] = r.Out;
             }
+            if (c.args.first() == QLatin1String("bests"))
+                EXPECT_TRUE(out[0].contains(QLatin1String("\nkm1\t"))) << "a time among the values";
             // tsv is what the command always printed.
             EXPECT_EQ(out[0], RunCli(Args(db, c.args), env).Out);
             const testenv::TProgramRun py = testenv::RunProgram(
@@ -168,11 +175,12 @@ TEST(CliOutput, WrongOptionsAreNamedAsTyped)
         {{QStringLiteral("list"), QStringLiteral("--format"), QStringLiteral("xml")},
          "Unbekannte Ausgabeform: xml (möglich sind tsv, csv, json)."},
         {{QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("--sport"), QStringLiteral("rowing")},
-         "Unbekannte Sportart: rowing (möglich sind running, cycling, walking, hiking, swimming, other)."},
+         "Ungültiger Wert für --sport: „rowing“ ist keine Sportart (möglich sind running, cycling, walking, hiking, "
+         "swimming, other)."},
         {{QStringLiteral("gpx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("--sport"), QStringLiteral("running")},
          "Die Option --sport gilt nur für tcx und fit und all."},
         {{QStringLiteral("tcx"), QStringLiteral("1"), QStringLiteral("f"), QStringLiteral("--format"), QStringLiteral("csv")},
-         "Die Option --format gilt nur für list und zones und summary und load und settings."},
+         "Die Option --format gilt nur für list und zones und summary und load und bests und settings."},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
@@ -241,12 +249,16 @@ TEST(CliOutput, SportFromTheSettingsFileAndTheOption)
     EXPECT_EQ(sport("running", {}), QStringLiteral("Running"));
     EXPECT_EQ(sport("cycling", {}), QStringLiteral("Biking"));
     EXPECT_EQ(sport("hiking", {}), QStringLiteral("Other"));
+    EXPECT_EQ(sport(" Running ", {}), QStringLiteral("Running"));
+    EXPECT_EQ(sport("", {}), QStringLiteral("Other"));
     EXPECT_EQ(sport("running", {QStringLiteral("--sport"), QStringLiteral("cycling")}), QStringLiteral("Biking"));
     EXPECT_EQ(sport(nullptr, {QStringLiteral("--sport"), QStringLiteral("running")}), QStringLiteral("Running"));
     QString err;
-    EXPECT_EQ(sport("rowing", {}, &err), QStringLiteral("Other"));
-    EXPECT_EQ(err, conf + QStringLiteral(": [export] sport = rowing ist keine Sportart (möglich sind running, cycling, "
-                                         "walking, hiking, swimming, other); es gilt other.\n"));
+    // Only the sport's line: the zones' values are no matter to tcx.
+    EXPECT_EQ(sport("rowing\n[herz]\nhrMax=250", {}, &err), QStringLiteral("Other"));
+    EXPECT_EQ(err, QStringLiteral("Einstellung sport in %1 ignoriert: „rowing“ ist keine Sportart (möglich sind "
+                                  "running, cycling, walking, hiking, swimming, other).\n")
+                       .arg(conf));
     // --sport makes the setting's value no matter.
     EXPECT_EQ(sport("rowing", {QStringLiteral("--sport"), QStringLiteral("running")}), QStringLiteral("Running"));
 }

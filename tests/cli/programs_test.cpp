@@ -155,6 +155,7 @@ TEST(Completion, CommandsOptionsAndValues)
         {"hartlyn-export tcx 1 run.tcx --sport ''", "running cycling walking hiking swimming other"},
         {"hartlyn-export list --", "--db --hrmax --hrrest --zone-bounds --help --version --zones --load --format"},
         {"hartlyn-export --db x.sqlite fit 2 f.fit --", "--db --hrmax --hrrest --zone-bounds --help --version --gps --no-gps --sport"},
+        {"hartlyn-export bests 3 --", "--db --hrmax --hrrest --zone-bounds --help --version --format"},
         {"hartlyn-export all . --formats tcx,g", "tcx,gpx"},
         {"hartlyn-export --db pu", "pulsedb.sqlite"},
         {"hartlyn-export gpx 1 pu", "pulsedb.sqlite"},

@@ -54,6 +54,10 @@ const TCase Cases[] = {
      "getrennt."},
     {"bounds above the profile's hrMax", "[herz]\nzoneBounds=100,115,130,150,195\n", {}, "95,114,133,152,171,190",
      {1, 2, 6, 10, 10, 11}, "Einstellung zoneBounds in %1 ignoriert: die Grenze 195 liegt nicht unter HRmax 190."},
+    // The sport is the export's: its wrong value isn't said here.
+    {"hrMax out of range, a wrong sport", "[herz]\nhrMax=250\n[export]\nsport=rowing\n", {},
+     "95,114,133,152,171,190", {1, 2, 6, 10, 10, 11},
+     "Einstellung hrMax in %1 ignoriert: 250 liegt nicht zwischen 100 und 240."},
     // The options over the file.
     {"--hrmax over the file", "[herz]\nhrMax=185\n", {"--hrmax", "200"}, "100,120,140,160,180,200",
      {3, 5, 11, 10, 1, 10}, {}},

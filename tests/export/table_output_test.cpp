@@ -42,6 +42,11 @@ TEST(TableOutput, QuotingEscapingAndKinds)
               "\"distance\": 1235.0, \"n\": -3},\n"
               "{\"name\": \"zwei\\nZeilen\\t\\\\ \\u0001\", \"start\": \"y\", \"duration\": 59, \"distance\": null}\n"
               "]\n");
+    // A duration with its own clock text (bests' H:MM:SS, before the start).
+    const TTableCell early = TTableCell::Seconds(-95, QStringLiteral("-0:01:35"));
+    EXPECT_EQ(TTableWriter::CellText(TTableFormat::Tsv, early), QStringLiteral("-0:01:35"));
+    EXPECT_EQ(TTableWriter::CellText(TTableFormat::Csv, early), QStringLiteral("-0:01:35"));
+    EXPECT_EQ(TTableWriter::CellText(TTableFormat::Json, early), QStringLiteral("-95"));
     EXPECT_EQ(Table(TTableFormat::Json, keys, {}), QStringLiteral("[]\n"));
     EXPECT_EQ(Table(TTableFormat::Tsv, keys, {}), QString());
 }
