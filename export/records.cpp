@@ -29,6 +29,8 @@ const std::array<TRecordMeasureInfo, RecordMeasureCount> Measures = {{
 
 // A walk lets go of the samples before its windows once that many pile up.
 constexpr qint64 CompactAt = 4096;
+// The heart-rate windows walk the samples in batches of that many.
+constexpr qint64 WalkAt = 1024;
 
 } // namespace
 
@@ -49,12 +51,6 @@ THeartRateRecords::THeartRateRecords()
         FWindows[size_t(m)].Seconds = qint64(Measures[size_t(m)].Size);
 }
 
-qint64 THeartRateRecords::Weight(qint64 sample) const
-{
-    const size_t i = size_t(sample - FBase);
-    return std::min(FSecond[i + 1] - FSecond[i], MaxSampleSeconds);
-}
-
 void THeartRateRecords::Add(qint64 timestamp, qint32 hr)
 {
     if (!FInOrder)
@@ -63,61 +59,84 @@ void THeartRateRecords::Add(qint64 timestamp, qint32 hr)
     const qint64 second = timestamp / 1000;
     if (FClosed || (FCount > 0 && second < FLastTimestamp / 1000)) {
         FInOrder = false;
-        FSecond = std::vector<qint64>();
-        FHr = std::vector<qint32>();
+        Release();
         return;
     }
-    if (FCount == 0)
+    if (FCount == 0) {
         FFirst = second;
+        FSum.push_back(0);
+        FWeight.push_back(0);
+    } else {
+        // The sample before weighs until this one, as the time in zone has it.
+        const size_t last = FSecond.size() - 1;
+        const qint64 weight = std::min(second - FSecond[last], MaxSampleSeconds);
+        FSum.push_back(FSum[last] + quint64(qint64(FHr[last]) * weight));
+        FWeight.push_back(FWeight[last] + weight);
+    }
     FLastTimestamp = timestamp;
     ++FCount;
     FSecond.push_back(second);
     FHr.push_back(hr);
+    if (++FPending >= WalkAt)
+        Walk();
+}
+
+void THeartRateRecords::Walk()
+{
+    if (FPending == 0 || FSecond.empty())
+        return;
+    FPending = 0;
     for (TWindow &w : FWindows)
         Advance(w);
     Compact();
 }
 
-void THeartRateRecords::Advance(TWindow &w)
+void THeartRateRecords::Advance(TWindow &w) const
 {
-    const qint64 n = FBase + qint64(FSecond.size());
+    const qint64 *second = FSecond.data();
+    const qint32 *hr = FHr.data();
+    const quint64 *sum = FSum.data();
+    const qint64 *weight = FWeight.data();
+    const size_t n = FSecond.size();
+    size_t start = size_t(w.Start - FBase);
+    size_t end = size_t(w.End - FBase);
+    // Local copies: the compiler keeps them in registers.
+    const qint64 seconds = w.Seconds;
+    TRecord best = w.Best;
     while (true) {
-        const qint64 end = FSecond[size_t(w.Start - FBase)] + w.Seconds;
-        // Takes in the samples before the window's end; the last one so far
-        // becomes a full one.
-        while (w.End < n && FSecond[size_t(w.End - FBase)] < end) {
-            const qint64 weight = Weight(w.End - 1);
-            w.Sum += qint64(FHr[size_t(w.End - 1 - FBase)]) * weight;
-            w.Weight += weight;
-            ++w.End;
-        }
+        const qint64 until = second[start] + seconds;
+        // Takes in the samples before the window's end.
+        while (end < n && second[end] < until)
+            ++end;
         // No sample at or after the end yet: the window may still grow.
-        if (w.End >= n)
-            return;
-        const size_t last = size_t(w.End - 1 - FBase);
-        const qint64 cut = std::min({FSecond[last + 1] - FSecond[last], MaxSampleSeconds, end - FSecond[last]});
-        const qint64 weight = w.Weight + cut;
-        if (weight > 0) {
-            const qint64 average = (w.Sum + qint64(FHr[last]) * cut) / weight;
-            if (!w.Best.Reached || average > w.Best.Value) {
-                w.Best.Reached = true;
-                w.Best.Value = average;
-                w.Best.From = end - w.Seconds;
-                w.Best.To = end - 1;
+        if (end >= n)
+            break;
+        // The last sample cut at the window's end.
+        const size_t last = end - 1;
+        const qint64 cut = std::min({second[end] - second[last], MaxSampleSeconds, until - second[last]});
+        const qint64 total = weight[last] - weight[start] + cut;
+        if (total > 0) {
+            const qint64 held = qint64(sum[last] - sum[start]) + qint64(hr[last]) * cut;
+            // Below the best + 1 on average can't beat it: no division for
+            // most windows.
+            const bool below = best.Reached && held >= 0 && best.Value >= 0 && held < (best.Value + 1) * total;
+            if (!below) {
+                const qint64 average = held / total;
+                if (!best.Reached || average > best.Value) {
+                    best.Reached = true;
+                    best.Value = average;
+                    best.From = second[start];
+                    best.To = until - 1;
+                }
             }
         }
         // The next window starts at the next sample.
-        if (w.Start < w.End - 1) {
-            const qint64 weightOut = Weight(w.Start);
-            w.Sum -= qint64(FHr[size_t(w.Start - FBase)]) * weightOut;
-            w.Weight -= weightOut;
-        }
-        ++w.Start;
-        if (w.End <= w.Start) {
-            w.End = w.Start + 1;
-            w.Sum = w.Weight = 0;
-        }
+        ++start;
+        end = std::max(end, start + 1);
     }
+    w.Best = best;
+    w.Start = FBase + qint64(start);
+    w.End = FBase + qint64(end);
 }
 
 void THeartRateRecords::Compact()
@@ -130,18 +149,29 @@ void THeartRateRecords::Compact()
         return;
     FSecond.erase(FSecond.begin(), FSecond.begin() + drop);
     FHr.erase(FHr.begin(), FHr.begin() + drop);
+    FSum.erase(FSum.begin(), FSum.begin() + drop);
+    FWeight.erase(FWeight.begin(), FWeight.begin() + drop);
     FBase = first;
+}
+
+void THeartRateRecords::Release()
+{
+    FSecond = std::vector<qint64>();
+    FHr = std::vector<qint32>();
+    FSum = std::vector<quint64>();
+    FWeight = std::vector<qint64>();
 }
 
 void THeartRateRecords::Close()
 {
+    Walk();
     FClosed = true;
-    FSecond = std::vector<qint64>();
-    FHr = std::vector<qint32>();
+    Release();
 }
 
-void THeartRateRecords::Result(TRecordSet &records) const
+void THeartRateRecords::Result(TRecordSet &records)
 {
+    Walk();
     for (int m = 0; m < HeartRateMeasureCount; ++m)
         records[size_t(m)] = FWindows[size_t(m)].Best;
 }

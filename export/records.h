@@ -91,28 +91,36 @@ public:
     // The walk is past the event: the samples kept are let go; a sample
     // still to come counts as out of order.
     void Close();
-    void Result(TRecordSet &records) const;
+    // Walks the samples still pending first.
+    void Result(TRecordSet &records);
 
 private:
     struct TWindow
     {
         qint64 Seconds = 0;
-        // The window starting at sample Start holds samples [Start, End);
-        // Sum and Weight add up all of them but the last.
+        // The window starting at sample Start holds samples [Start, End).
         qint64 Start = 0;
         qint64 End = 1;
-        qint64 Sum = 0;
-        qint64 Weight = 0;
         TRecord Best;
     };
-    qint64 Weight(qint64 sample) const;
-    void Advance(TWindow &w);
+    // The windows over the samples added since the last walk: each window
+    // in its own tight loop over them rather than all five per sample.
+    void Walk();
+    void Advance(TWindow &w) const;
     void Compact();
+    void Release();
 
-    // The samples kept, from sample FBase on.
+    // The samples kept, from sample FBase on, with the running sums of
+    // heart rate × weight and of weight over the samples before each one,
+    // shared by all windows (the sum wraps, its differences don't). Apart,
+    // each stays small enough to come from the heap rather than its own
+    // mapping, one per event.
     std::vector<qint64> FSecond;
     std::vector<qint32> FHr;
+    std::vector<quint64> FSum;
+    std::vector<qint64> FWeight;
     qint64 FBase = 0;
+    qint64 FPending = 0;
     std::array<TWindow, HeartRateMeasureCount> FWindows;
     qint64 FLastTimestamp = 0;
     qint64 FFirst = 0;
