@@ -252,15 +252,22 @@ void List(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatal
     Print(stdout, out.Text());
 }
 
-// One line per period with events: the fourteen fields.
-void Summary(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, TPeriodKind kind,
-             TTableFormat format)
+// The training summary of all events in the zones in force.
+std::unique_ptr<TTrainingSummary> SummaryInForce(const TCommandLine &cmd, const TDbSession &dataBase,
+                                                 const TEventCatalog &events)
 {
-    const auto summary = Reading(dataBase.FileName(), [&] {
+    return Reading(dataBase.FileName(), [&] {
         TfbData zones;
         SetZonesInForce(cmd, dataBase, zones);
         return std::make_unique<TTrainingSummary>(dataBase, events, std::function<void(double)>(), &zones);
     });
+}
+
+// One line per period with events: the fourteen fields.
+void Summary(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events, TPeriodKind kind,
+             TTableFormat format)
+{
+    const auto summary = SummaryInForce(cmd, dataBase, events);
     TTableWriter out(format, TPeriodFigures::SummaryKeys());
     for (const TPeriodFigures &period : summary->Periods(kind))
         out.Add(period.Row());
@@ -288,11 +295,7 @@ void Bests(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCata
 void Load(const TCommandLine &cmd, const TDbSession &dataBase, const TEventCatalog &events)
 {
     // summary's pass, in the zones in force.
-    const auto summary = Reading(dataBase.FileName(), [&] {
-        TfbData zones;
-        SetZonesInForce(cmd, dataBase, zones);
-        return std::make_unique<TTrainingSummary>(dataBase, events, std::function<void(double)>(), &zones);
-    });
+    const auto summary = SummaryInForce(cmd, dataBase, events);
     const TTrainingLoad load(*summary);
     TTableWriter out(cmd.Format, {QStringLiteral("date"), QStringLiteral("load"), QStringLiteral("fitness"),
                                   QStringLiteral("fatigue"), QStringLiteral("form"), QStringLiteral("events")});

@@ -61,9 +61,6 @@ TTrainingLoad::TTrainingLoad(const TTrainingSummary &summary)
     });
 }
 
-QDate TTrainingLoad::FirstDay() const { return FEvents.empty() ? QDate() : QDate::fromJulianDay(FEvents.front().Day); }
-QDate TTrainingLoad::LastDay() const { return FEvents.empty() ? QDate() : QDate::fromJulianDay(FEvents.back().Day); }
-
 void TTrainingLoad::ForEachDay(const QDate &to, const std::function<void(const TLoadDay &)> &f) const
 {
     if (FEvents.empty())

@@ -64,11 +64,6 @@ public:
     // The loads of the summary's events, by the local date of their start.
     explicit TTrainingLoad(const TTrainingSummary &summary);
 
-    bool IsEmpty() const { return FEvents.empty(); }
-    // The first and the last event's day; invalid without events.
-    QDate FirstDay() const;
-    QDate LastDay() const;
-
     // Calls f for every calendar day from the first event's day to `to`
     // (the last event's day when invalid), in date order, each day's
     // figures by the formulas; days after the last event have load 0.
