@@ -195,10 +195,11 @@ void TMainForm::CheckFailed(const QString &message, bool cancelled)
 
 void TMainForm::ShowChange(TOpenedDataBase &read)
 {
+    const bool sameProfile = read.File.SameFile(FShownFile) && read.Profile == FShownProfile && FProfile &&
+                             SameZones(read.Zones, *FProfile);
     // The same file with the same profile and the events shown, maybe more:
     // new tabs at the end, the event shown as it is.
-    if (read.File.SameFile(FShownFile) && read.EventsError.isEmpty() && read.Profile == FShownProfile &&
-        FProfile && SameZones(read.Zones, *FProfile) && StartsWith(read.Events, ADS1) && ADS1.RecordCount() > 0) {
+    if (sameProfile && read.EventsError.isEmpty() && StartsWith(read.Events, ADS1) && ADS1.RecordCount() > 0) {
         FShownFile = read.File;
         if (read.Events.RecordCount() > ADS1.RecordCount()) {
             AppendEvents(read.Events);
@@ -207,8 +208,7 @@ void TMainForm::ShowChange(TOpenedDataBase &read)
         }
         return;
     }
-    if (read.File.SameFile(FShownFile) && ADS1.RecordCount() == 0 && read.Events.RecordCount() == 0 &&
-        read.Profile == FShownProfile && FProfile && SameZones(read.Zones, *FProfile))
+    if (sameProfile && ADS1.RecordCount() == 0 && read.Events.RecordCount() == 0)
         return;
     // Anything else is read afresh; the event of the same start stays
     // selected.

@@ -81,15 +81,16 @@ void TOverviewCalendar::SetDay(const QDate &day)
     update();
 }
 
-std::vector<int> TOverviewCalendar::EventsOn(const QDate &day) const
+const std::vector<int> &TOverviewCalendar::EventsOn(const QDate &day) const
 {
+    static const std::vector<int> none;
     const auto found = FByDay.find(day);
-    return found == FByDay.end() ? std::vector<int>() : found->second;
+    return found == FByDay.end() ? none : found->second;
 }
 
 int TOverviewCalendar::CursorEvent() const
 {
-    const std::vector<int> events = EventsOn(FDay);
+    const std::vector<int> &events = EventsOn(FDay);
     if (events.empty())
         return -1;
     return std::find(events.begin(), events.end(), FCurrent) != events.end() ? FCurrent : events.front();
@@ -140,7 +141,7 @@ QRect TOverviewCalendar::BlockRect(int event) const
     if (index < 0 || index >= Rows * 7)
         return {};
     const QRect cell = CellRect(int(index / 7), int(index % 7));
-    const std::vector<int> events = EventsOn(day);
+    const std::vector<int> &events = EventsOn(day);
     const int k = int(std::find(events.begin(), events.end(), event) - events.begin());
     // Below the day's number, stacked, as high as a line of text; as many as
     // the cell holds.

@@ -34,7 +34,7 @@ public:
     QDate Month() const { return QDate(FDay.year(), FDay.month(), 1); }
     void SetDay(const QDate &day);
     // The events of a day by their start, from 0 in tab order.
-    std::vector<int> EventsOn(const QDate &day) const;
+    const std::vector<int> &EventsOn(const QDate &day) const;
     // Where an event's block is drawn; empty when its day isn't shown.
     QRect BlockRect(int event) const;
     // The event under the cursor: the selected one when it is on the day,
